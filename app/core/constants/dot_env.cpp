@@ -1,0 +1,95 @@
+#include "core/constants/dot_env.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+std::optional<QHash<QString, QString>> &store()
+{
+    static std::optional<QHash<QString, QString>> values;
+    return values;
+}
+
+QString unquoted(QString value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+void DotEnv::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DotEnvError(QStringLiteral("The .env file could not be found or read: %1").arg(path).toStdString());
+    loadFromText(QString::fromUtf8(file.readAll()), path);
+}
+
+void DotEnv::loadFromText(const QString &text, const QString &origin)
+{
+    if (text.trimmed().isEmpty())
+        throw DotEnvError(QStringLiteral("The .env file is empty: %1").arg(origin).toStdString());
+    QHash<QString, QString> values;
+    const QStringList lines = text.split(u'\n');
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        QString key = line.left(equals).trimmed();
+        if (key.startsWith(QStringLiteral("export ")))
+            key = key.mid(7).trimmed();
+        values.insert(key, unquoted(line.mid(equals + 1).trimmed()));
+    }
+    store() = std::move(values);
+}
+
+bool DotEnv::isInitialized()
+{
+    return store().has_value();
+}
+
+const QHash<QString, QString> &DotEnv::values()
+{
+    if (!store())
+        throw DotEnvError("The .env loader is not initialized: load the .env asset first");
+    return *store();
+}
+
+QString DotEnv::get(const QString &key)
+{
+    return values().value(key);
+}
+
+bool DotEnv::contains(const QString &key)
+{
+    return values().contains(key);
+}
+
+void DotEnv::reset()
+{
+    store().reset();
+}
+
+QString DotEnv::defaultPath()
+{
+    const QString overridden = qEnvironmentVariable("VELMORA_ENV_FILE");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/assets/.env");
+}
+
+} // namespace velmora

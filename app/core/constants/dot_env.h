@@ -1,0 +1,38 @@
+#pragma once
+
+// The KEY=VALUE configuration asset, loaded once at start-up and read by key afterwards.
+
+#include <QHash>
+#include <QString>
+
+#include <stdexcept>
+
+namespace velmora {
+
+class DotEnvError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DotEnv {
+public:
+    // Reads the file; a missing, unreadable or empty file raises DotEnvError.
+    static void load(const QString &path);
+    // Loads from already read text (tests, and the file loader itself).
+    static void loadFromText(const QString &text, const QString &origin = QStringLiteral("<text>"));
+    static bool isInitialized();
+    // "" for a missing key; raises DotEnvError before load().
+    static QString get(const QString &key);
+    static bool contains(const QString &key);
+    // Back to the unloaded state (tests).
+    static void reset();
+
+    // Where the application looks for its asset: VELMORA_ENV_FILE when set, else
+    // assets/.env beside the executable.
+    static QString defaultPath();
+
+private:
+    static const QHash<QString, QString> &values();
+};
+
+} // namespace velmora

@@ -1,0 +1,6 @@
+#include "core/app/velmora_application.h"
+
+int main(int argc, char **argv)
+{
+    return velmora::runVelmora(argc, argv);
+}

@@ -1,0 +1,68 @@
+# Build helpers shared by every component of Velmora.
+
+set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+set_property(GLOBAL PROPERTY VELMORA_QML_PLUGINS "")
+
+# Adds every folder below ROOT (but ROOT itself) that holds a CMakeLists.txt.
+function(velmora_add_component_dirs root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file ${lists})
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+function(velmora_apply_warnings target)
+  target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
+endfunction()
+
+# velmora_library(NAME SOURCES ... LINKS ...): a static library of application code.
+# Headers are included from the app/ root: #include "core/bloc/bloc.h".
+function(velmora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LINKS})
+  velmora_apply_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
+endfunction()
+
+# velmora_qml_module(NAME URI Velmora.Home SOURCES ... QML_FILES ... RESOURCES ... LINKS ...):
+# a feature folder as one static QML module; its C++ types register through QML_ELEMENT.
+function(velmora_qml_module name)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LINKS" ${ARGN})
+  qt_add_library(${name} STATIC)
+  qt_add_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+    RESOURCE_PREFIX /qt/qml
+    NO_GENERATE_PLUGIN_SOURCE_FILE_SUFFIX
+  )
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Qml Qt6::Quick ${ARG_LINKS})
+  velmora_apply_warnings(${name})
+  string(REPLACE "." "_" plugin_class ${ARG_URI})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_QML_PLUGINS "${name}plugin|${plugin_class}Plugin")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
+endfunction()
+
+# velmora_test(NAME SOURCES ... LINKS ... [LABELS ...] [ENVIRONMENT ...]): one GoogleTest program under CTest.
+function(velmora_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_test_support ${ARG_LINKS})
+  velmora_apply_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                                           BUILD_RPATH "$ORIGIN")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_BINARY_DIR=${CMAKE_BINARY_DIR};${ARG_ENVIRONMENT}")
+endfunction()

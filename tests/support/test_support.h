@@ -1,0 +1,90 @@
+#pragma once
+
+// Helpers for tests that run against real parts: coroutines driven to completion on the
+// event loop, temporary homes, and the stand-in backend as a real process on loopback.
+
+#include <QCoroTask>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmora::test {
+
+// Runs the event loop until the task completes (or the timeout passes) and returns its value.
+template <typename T>
+T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+void await(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Spins the event loop until the predicate holds; false on timeout.
+bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A temporary folder set as HOME and the XDG folders for the life of the object.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+};
+
+// The stand-in backend, started as its own process on a free loopback port.
+class StandInBackend {
+public:
+    StandInBackend();
+    ~StandInBackend();
+
+    QString baseUrl() const;                  // http://127.0.0.1:PORT
+    QString envFile() const;                  // the .env it wrote for the application
+    // Loads that .env into the application's loader.
+    void loadEnv() const;
+    // The requests it has seen, newest last: [{method, path, query, headers}].
+    QJsonArray requests() const;
+    void clearRequests() const;
+    // Per-path faults: status (0 = none), delay in ms, junk body.
+    void setFault(const QString &path, int status, int delayMs = 0, bool junk = false) const;
+    void clearFaults() const;
+    // Plain blocking GET for assertions on the backend itself.
+    QByteArray get(const QString &pathAndQuery, int *status = nullptr) const;
+
+private:
+    QByteArray control(const QByteArray &method, const QString &path, const QByteArray &body = {}) const;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
+};
+
+template <typename T>
+T await(QCoro::Task<T> task, std::chrono::milliseconds timeout)
+{
+    std::optional<T> result;
+    std::exception_ptr failure;
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            result = co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = runner();
+    if (!waitUntil([&] { return done; }, timeout))
+        throw std::runtime_error("task did not complete in time");
+    if (failure)
+        std::rethrow_exception(failure);
+    return std::move(*result);
+}
+
+} // namespace velmora::test
