@@ -13,7 +13,8 @@ namespace standin {
 
 struct Request {
     std::string method;
-    std::string path;                            // without the query
+    std::string path;                            // without the query, percent-decoded
+    std::string rawPath;                         // without the query, exactly as sent (what clients sign)
     std::multimap<std::string, std::string> query;
     std::multimap<std::string, std::string> headers; // names lower-cased
     std::string body;
@@ -32,6 +33,8 @@ struct Response {
     static Response json(std::string body, int status = 200);
     static Response text(std::string body, std::string contentType, int status = 200);
     static Response notFound();
+    // TMDB's own answer for an unknown resource (status 404, status_code 34).
+    static Response tmdbNotFound();
 };
 
 // What a handler can reach besides its request.
@@ -50,6 +53,13 @@ public:
 };
 
 using Handler = std::function<Response(const Request &, Context &)>;
+
+// True when the request carries X-Timestamp (ms since the epoch, within 15 minutes of now) and
+// X-Signature, the lowercase hex HMAC-SHA-256 of rawPath + ":" + timestamp keyed with the
+// BACKEND_SECRET_KEY written to .env. Services that the application signs for answer 401 otherwise.
+bool hasValidSignature(const Request &request, const Context &context);
+// The 401 answer for a missing or wrong signature.
+Response unauthorized();
 
 class Routes {
 public:
