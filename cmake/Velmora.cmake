@@ -40,7 +40,6 @@ function(velmora_qml_module name)
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
     RESOURCE_PREFIX /qt/qml
-    NO_GENERATE_PLUGIN_SOURCE_FILE_SUFFIX
   )
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Qml Qt6::Quick ${ARG_LINKS})

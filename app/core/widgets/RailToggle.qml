@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Theme
+import Velmora.Core
+
+// The rail's expand and collapse control at its foot.
+FocusScope {
+    id: toggle
+
+    property bool isExpanded: false
+    property bool disableAnimations: Motion.disableAnimations
+    readonly property string name: NavDestinations.text(isExpanded ? "navCollapseSidebar" : "navExpandSidebar")
+    readonly property bool _isHovered: hover.hovered
+    readonly property bool _isFocused: activeFocus
+    signal toggled()
+
+    objectName: "railToggle"
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+
+    Keys.onReturnPressed: toggle.toggled()
+    Keys.onEnterPressed: toggle.toggled()
+    Keys.onSpacePressed: toggle.toggled()
+
+    ToolTip.visible: !isExpanded && _isHovered
+    ToolTip.text: name
+    ToolTip.delay: 400
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    Pressable {
+        anchors.fill: parent
+        pressedScale: 0.97
+        haptics: false
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: toggle._isHovered ? AppTheme.alpha(AppTheme.primaryForeground, 0.08) : "transparent"
+            border.width: 2
+            border.color: toggle._isFocused ? AppTheme.primaryForeground : "transparent"
+            Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.Bezier; easing.bezierCurve: Motion.easeOut } }
+            Behavior on border.color { ColorAnimation { duration: 180; easing.type: Easing.Bezier; easing.bezierCurve: Motion.easeOut } }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
+                toggle.focus = false
+                if (toggle.activeFocus && toggle.parent)
+                    toggle.parent.forceActiveFocus()
+                toggle.toggled()
+            }
+        }
+
+        SymbolIcon {
+            id: chevron
+            x: 20
+            width: 24
+            height: 24
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron_right"
+            color: AppTheme.textSecondary
+            rotation: toggle.isExpanded ? 180 : 0
+            transform: Scale {
+                origin.x: 12
+                xScale: Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+            }
+            Behavior on rotation {
+                NumberAnimation { duration: toggle.disableAnimations ? 0 : 360; easing.type: Easing.Bezier; easing.bezierCurve: Motion.panel }
+            }
+        }
+
+        Text {
+            anchors.left: chevron.right
+            anchors.leftMargin: 16
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: NavDestinations.text("navCollapse")
+            color: AppTheme.textSecondary
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            maximumLineCount: 1
+            clip: true
+            opacity: toggle.isExpanded ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: toggle.disableAnimations ? 0 : 200 } }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import Velmora.Theme
+import Velmora.Core
+
+// The top strip of the TV screens: logo and name at the left, the four destination pills at
+// the right in one remote-control region. `selectedIndex` is the screen's destination, or -1.
+// Choosing another destination replaces the current location with its path.
+Item {
+    id: header
+
+    property int selectedIndex: -1
+    signal navigated(string path)
+
+    objectName: "tvHeaderWidget"
+    width: parent ? parent.width : 1280
+    height: 104
+
+    function _activate(index) {
+        if (index === header.selectedIndex)
+            return
+        Haptics.selectionClick()
+        const path = NavDestinations.items[index].path
+        ShellNavigation.replace(path)
+        header.navigated(path)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0.02, 0.03, 0.03, 0.92) }
+            GradientStop { position: 1.0; color: "transparent" }
+        }
+    }
+
+    Row {
+        anchors.left: parent.left
+        anchors.leftMargin: 48
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        AppLogo {
+            width: 44
+            height: 44
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Velmora"
+            color: "white"
+            font.pixelSize: 26
+            font.weight: Font.Bold
+            font.letterSpacing: -0.4
+        }
+    }
+
+    RemoteFocusRegion {
+        id: region
+        objectName: "tvHeaderRegion"
+        regionId: "tv_top_header_region"
+        ordered: true
+        anchors.right: parent.right
+        anchors.rightMargin: 48
+        anchors.verticalCenter: parent.verticalCenter
+        width: pills.width + 12
+        height: 56
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.07)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
+
+        Row {
+            id: pills
+            anchors.centerIn: parent
+            spacing: 4
+
+            Repeater {
+                model: NavDestinations.items
+                TvHeaderItem {
+                    required property var modelData
+                    required property int index
+                    navData: modelData
+                    width: 148
+                    height: 44
+                    isSelected: index === header.selectedIndex
+                    onSelect: header._activate(index)
+                }
+            }
+        }
+    }
+}

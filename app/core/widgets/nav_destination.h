@@ -1,0 +1,45 @@
+#pragma once
+
+// The four top-level destinations in branch order, shared by the floating bar, the rail and
+// the TV header, and their labels.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmora {
+
+enum class NavDestination { home = 0, search = 1, watchlist = 2, library = 3 };
+
+struct NavItem {
+    NavDestination destination;
+    QString icon;         // glyph name drawn unfilled
+    QString selectedIcon; // same glyph; the selected look is its filled form
+    char16_t codePoint;   // the glyph's code point in the rounded symbol set
+    QString path;         // the branch's first location
+};
+
+const QList<NavItem> &navItems();
+// "NavDestination.home" and so on.
+QString toString(NavDestination destination);
+// The catalogue label of a destination by index; "" outside 0..3.
+QString localizedNavLabel(int index);
+// A text of the catalogue by key, in English until the catalogue module is linked here.
+QString navText(const char *key);
+
+// QML access: NavDestinations.items, NavDestinations.label(i), NavDestinations.text("navCollapse").
+class NavDestinations : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList items READ items CONSTANT)
+public:
+    using QObject::QObject;
+    QVariantList items() const;
+    Q_INVOKABLE QString label(int index) const { return localizedNavLabel(index); }
+    Q_INVOKABLE QString text(const QString &key) const { return navText(key.toLatin1().constData()); }
+};
+
+} // namespace velmora

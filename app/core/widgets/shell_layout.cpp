@@ -1,0 +1,24 @@
+#include "core/widgets/shell_layout.h"
+
+namespace velmora {
+
+QString ShellLayout::layoutFor(bool isTv, double width)
+{
+    if (isTv)
+        return QStringLiteral("tv");
+    return width > 1000.0 ? QStringLiteral("rail") : QStringLiteral("bar");
+}
+
+double ShellLayout::itemX(double availableWidth, int currentIndex, int index)
+{
+    const double s = slotWidth(availableWidth);
+    return index * s + (index > currentIndex ? s : 0);
+}
+
+double ShellLayout::itemWidth(double availableWidth, int currentIndex, int index)
+{
+    const double s = slotWidth(availableWidth);
+    return index == currentIndex ? 2 * s : s;
+}
+
+} // namespace velmora

@@ -1,0 +1,89 @@
+#include "qml_scene.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Velmora_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CouchModePlugin)
+
+namespace velmora::test {
+
+QmlScene::QmlScene(const QByteArray &qml, QSize size) : m_window(std::make_unique<QQuickWindow>())
+{
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+    QObject *object = component.create();
+    m_root = qobject_cast<QQuickItem *>(object);
+    if (!m_root) {
+        m_errors = component.errorString();
+        delete object;
+        return;
+    }
+    m_root->setParentItem(m_window->contentItem());
+    m_root->setSize(size);
+    m_window->resize(size);
+    m_window->setColor(Qt::black);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        m_errors = QStringLiteral("window not exposed");
+    m_window->requestActivate();
+    (void)QTest::qWaitForWindowActive(m_window.get(), 1000); // offscreen windows may never be active
+    settle();
+}
+
+QmlScene::~QmlScene()
+{
+    delete m_root;
+}
+
+namespace {
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QQuickItem *QmlScene::find(const QString &objectName) const
+{
+    return m_root ? findItem(m_root, objectName) : nullptr;
+}
+
+QPoint QmlScene::centreOf(const QQuickItem *item) const
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void QmlScene::resize(QSize size)
+{
+    m_window->resize(size);
+    m_root->setSize(size);
+    settle();
+}
+
+void QmlScene::settle(int ms) const
+{
+    QTest::qWait(ms);
+}
+
+QString QmlScene::screenshot(const QString &name) const
+{
+    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/artifacts/widgets");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QImage image = m_window->grabWindow();
+    if (image.isNull() || !image.save(path))
+        return QString();
+    return path;
+}
+
+} // namespace velmora::test

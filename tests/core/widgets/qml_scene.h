@@ -1,0 +1,42 @@
+#pragma once
+
+// A real window showing a QML scene from the application's own modules.
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include <memory>
+
+namespace velmora::test {
+
+class QmlScene {
+public:
+    // `qml` is the scene's source; it may import Velmora.Core, Velmora.Theme, Velmora.CouchMode.
+    QmlScene(const QByteArray &qml, QSize size);
+    ~QmlScene();
+
+    QQuickWindow *window() const { return m_window.get(); }
+    QQuickItem *root() const { return m_root; }
+    QString errors() const { return m_errors; }
+    bool ok() const { return m_root != nullptr; }
+
+    // The first item below the root with this objectName, or null.
+    QQuickItem *find(const QString &objectName) const;
+    // Centre of an item in window coordinates.
+    QPoint centreOf(const QQuickItem *item) const;
+    void resize(QSize size);
+    // Lets bindings, loaders and animations settle.
+    void settle(int ms = 50) const;
+    // Saves the window as PNG under <build>/artifacts/widgets/<name>.png; returns the path, or "" when the window could not be grabbed.
+    QString screenshot(const QString &name) const;
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_root = nullptr;
+    QString m_errors;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,143 @@
+#include "core/widgets/haptics.h"
+#include "core/widgets/remote_focus.h"
+#include "core/widgets/shell_navigation.h"
+#include "qml_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace velmora {
+namespace {
+
+// A TV screen: the header at the top and a row of focusable cards under it.
+QByteArray tvScreen(int selectedIndex)
+{
+    return QByteArray(R"(
+        import QtQuick
+        import Velmora.Core
+        RemoteFocusRoot {
+            objectName: "root"
+            Rectangle { anchors.fill: parent; color: "#101418" }
+            TvHeaderWidget { objectName: "header"; selectedIndex: )") + QByteArray::number(selectedIndex) + R"( }
+            Row {
+                x: 60; y: 220; spacing: 30
+                Repeater {
+                    model: 5
+                    Rectangle {
+                        objectName: "card_" + index
+                        width: 200; height: 120; radius: 12
+                        color: activeFocus ? "#3c6" : "#334"
+                        RemoteFocus.focusable: true
+                    }
+                }
+            }
+        })";
+}
+
+class TvFocus : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("FORCE_TV_MODE", "1"); }
+    void TearDown() override { qunsetenv("FORCE_TV_MODE"); }
+
+    QString focused(const test::QmlScene &scene) const
+    {
+        QQuickItem *item = scene.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    void press(const test::QmlScene &scene, Qt::Key key) const { QTest::keyClick(scene.window(), key); }
+};
+
+TEST_F(TvFocus, ArrowsWalkTheHeaderRegionAndLeaveIt)
+{
+    test::QmlScene scene(tvScreen(0), QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    auto *root = qobject_cast<RemoteFocusScope *>(scene.root());
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(scene.find("tvHeaderWidget") || scene.find("header"));
+
+    press(scene, Qt::Key_Right); // nothing focused yet: the first item, top left
+    EXPECT_EQ(focused(scene), "tvHeaderItem_0");
+    struct Step { Qt::Key key; const char *expected; };
+    const Step steps[] = {
+        {Qt::Key_Right, "tvHeaderItem_1"}, {Qt::Key_Right, "tvHeaderItem_2"}, {Qt::Key_Right, "tvHeaderItem_3"},
+        {Qt::Key_Right, "tvHeaderItem_3"}, // the end of the region holds focus
+        {Qt::Key_Down, "card_4"},          // down leaves the region for the nearest card below
+        {Qt::Key_Left, "card_3"},
+        {Qt::Key_Up, "tvHeaderItem_3"},    // entering the region again: the pill that had focus last
+        {Qt::Key_Left, "tvHeaderItem_2"},  {Qt::Key_Left, "tvHeaderItem_1"}, {Qt::Key_Left, "tvHeaderItem_0"},
+        {Qt::Key_Left, "tvHeaderItem_0"},  {Qt::Key_Up, "tvHeaderItem_0"}, // nothing above
+    };
+    for (const Step &step : steps) {
+        press(scene, step.key);
+        EXPECT_EQ(focused(scene), QString::fromLatin1(step.expected)) << "after key " << step.key;
+    }
+    // The pills draw their own focused look; cards get the root's highlight.
+    EXPECT_FALSE(root->highlightVisible());
+    press(scene, Qt::Key_Down);
+    EXPECT_TRUE(root->highlightVisible());
+    QQuickItem *card = scene.window()->activeFocusItem();
+    EXPECT_EQ(root->highlightRect(), card->mapRectToItem(root, QRectF(0, 0, card->width(), card->height())));
+}
+
+TEST_F(TvFocus, SelectNavigatesByReplaceExceptOnTheHighlightedPill)
+{
+    test::QmlScene scene(tvScreen(0), QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QSignalSpy replaced(&ShellNavigation::instance(), &ShellNavigation::replaceRequested);
+    QSignalSpy haptics(&Haptics::instance(), &Haptics::feedback);
+
+    press(scene, Qt::Key_Right);
+    ASSERT_EQ(focused(scene), "tvHeaderItem_0");
+    press(scene, Qt::Key_Return); // the screen's own destination: nothing happens
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_EQ(haptics.count(), 0);
+
+    press(scene, Qt::Key_Right);
+    press(scene, Qt::Key_Right);
+    press(scene, Qt::Key_Enter);
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced.at(0).at(0).toString(), "/library/watchlist");
+    ASSERT_EQ(haptics.count(), 1);
+    EXPECT_EQ(haptics.at(0).at(0).toString(), "selectionClick");
+
+    press(scene, Qt::Key_Right);
+    press(scene, Qt::Key_Space);
+    ASSERT_EQ(replaced.count(), 2);
+    EXPECT_EQ(replaced.at(1).at(0).toString(), "/library");
+
+    QSignalSpy back(qobject_cast<RemoteFocusScope *>(scene.root()), &RemoteFocusScope::backRequested);
+    press(scene, Qt::Key_Escape);
+    press(scene, Qt::Key_Back);
+    EXPECT_EQ(back.count(), 2);
+}
+
+TEST_F(TvFocus, WithoutHighlightEveryPillIsPlainAndNavigates)
+{
+    test::QmlScene scene(tvScreen(-1), QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    for (int i = 0; i < 4; ++i) {
+        QQuickItem *pill = scene.find(QStringLiteral("tvHeaderItem_%1").arg(i));
+        ASSERT_TRUE(pill);
+        EXPECT_FALSE(pill->property("isSelected").toBool()) << i;
+    }
+    QSignalSpy replaced(&ShellNavigation::instance(), &ShellNavigation::replaceRequested);
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(scene.find("tvHeaderItem_0")));
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced.at(0).at(0).toString(), "/");
+}
+
+TEST(RemoteKeys, TheRemoteKeySet)
+{
+    for (int key : {Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        EXPECT_TRUE(RemoteFocusScope::isSelectKey(key)) << key;
+    for (int key : {Qt::Key_Escape, Qt::Key_Back})
+        EXPECT_TRUE(RemoteFocusScope::isBackKey(key)) << key;
+    EXPECT_TRUE(RemoteFocusScope::isContextMenuKey(Qt::Key_Menu));
+    EXPECT_FALSE(RemoteFocusScope::isSelectKey(Qt::Key_A));
+    EXPECT_FALSE(RemoteFocusScope::isBackKey(Qt::Key_Backspace));
+}
+
+} // namespace
+} // namespace velmora
