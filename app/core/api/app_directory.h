@@ -1,0 +1,26 @@
+#pragma once
+
+// Process-wide record of the temporary and the application cache directories, set once
+// at start-up before the first ApiClient is built (the response cache lives under cachePath).
+
+#include <QString>
+
+namespace velmora {
+
+class AppDirectory {
+public:
+    // Records both folders (creating them when missing). Later calls replace them (tests).
+    static void init(const QString &tempPath, const QString &cachePath);
+    // The platform's standard temporary and cache locations for this application.
+    static void initFromStandardPaths();
+    static bool isInitialized();
+
+    // "" before init.
+    static QString tempPath();
+    static QString cachePath();
+
+    // Back to the uninitialised state (tests).
+    static void reset();
+};
+
+} // namespace velmora

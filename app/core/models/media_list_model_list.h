@@ -1,0 +1,64 @@
+#pragma once
+
+// A list of titles as a model for the list and grid views: one row per record, the fields the
+// cards draw as roles, and the record's JSON form for handing it on (routes, events).
+
+#include "core/models/media_list_model.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace velmora {
+
+class MediaListModelList : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        MediaTypeRole,
+        OverviewRole,
+        PosterUrlRole,
+        BackdropUrlRole,
+        YearRole,
+        RatingRole,
+        VoteAverageRole,
+        ProgressRole,
+        LastPositionMsRole,
+        DurationMsRole,
+        SeasonNumberRole,
+        EpisodeNumberRole,
+        LastWatchedAtRole,
+        RecordRole,
+    };
+
+    explicit MediaListModelList(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_items.size()); }
+    const QList<MediaListModel> &items() const { return m_items; }
+    void setItems(const QList<MediaListModel> &items);
+
+    // The row's record in its JSON form; an empty map out of range.
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+    // A record handed in from QML: the registered record type itself, or its JSON form as a
+    // map. Nothing for anything else, or for a map the record reader rejects.
+    static std::optional<MediaListModel> fromVariant(const QVariant &value);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<MediaListModel> m_items;
+};
+
+} // namespace velmora

@@ -1,0 +1,82 @@
+#include "core/storage/secret_store.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+
+#ifdef VELMORA_HAVE_KEYCHAIN
+#include <qt6keychain/keychain.h>
+#endif
+
+namespace velmora {
+
+KeychainSecretStore::KeychainSecretStore(const QString &service) : m_service(service) {}
+
+bool KeychainSecretStore::isAvailable()
+{
+#ifdef VELMORA_HAVE_KEYCHAIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecretStore::read(const QString &name)
+{
+#ifdef VELMORA_HAVE_KEYCHAIN
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
+    job->setAutoDelete(false);
+    // Never fall back to a plain file: a key stored in the clear is no key at all.
+    job->setInsecureFallback(false);
+    job->setKey(name);
+    job->start();
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (job->error() != QKeychain::NoError)
+        throw SecretStoreError(QStringLiteral("The secret store could not be read: ") + job->errorString());
+    co_return job->textData();
+#else
+    Q_UNUSED(name);
+    throw SecretStoreError(QStringLiteral("This build has no secret store support."));
+#endif
+}
+
+QCoro::Task<> KeychainSecretStore::write(const QString &name, const QString &value)
+{
+#ifdef VELMORA_HAVE_KEYCHAIN
+    auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(name);
+    job->setTextData(value);
+    job->start();
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
+    if (job->error() != QKeychain::NoError)
+        throw SecretStoreError(QStringLiteral("The secret store could not be written: ") + job->errorString());
+#else
+    Q_UNUSED(name);
+    Q_UNUSED(value);
+    throw SecretStoreError(QStringLiteral("This build has no secret store support."));
+#endif
+}
+
+QCoro::Task<std::optional<QString>> MemorySecretStore::read(const QString &name)
+{
+    ++m_reads;
+    if (m_failing)
+        throw SecretStoreError(QStringLiteral("The secret store could not be read: unavailable"));
+    const auto it = entries.constFind(name);
+    if (it == entries.constEnd())
+        co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<> MemorySecretStore::write(const QString &name, const QString &value)
+{
+    if (m_failing)
+        throw SecretStoreError(QStringLiteral("The secret store could not be written: unavailable"));
+    entries.insert(name, value);
+    co_return;
+}
+
+} // namespace velmora

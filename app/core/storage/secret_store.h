@@ -1,0 +1,59 @@
+#pragma once
+
+// The operating system's secret store, behind a small interface so that unit tests can use
+// an in-memory one. The real one speaks Secret Service over D-Bus through qtkeychain.
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace velmora {
+
+class SecretStoreError : public std::runtime_error {
+public:
+    explicit SecretStoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+    // The entry's text; nullopt when there is no such entry. Throws SecretStoreError when the
+    // store cannot be reached.
+    virtual QCoro::Task<std::optional<QString>> read(const QString &name) = 0;
+    // Throws SecretStoreError when the entry cannot be written.
+    virtual QCoro::Task<> write(const QString &name, const QString &value) = 0;
+};
+
+// Secret Service through qtkeychain; entries live under the service name given.
+class KeychainSecretStore : public SecretStore {
+public:
+    explicit KeychainSecretStore(const QString &service = QStringLiteral("velmora"));
+    QCoro::Task<std::optional<QString>> read(const QString &name) override;
+    QCoro::Task<> write(const QString &name, const QString &value) override;
+    // False when the build has no qtkeychain.
+    static bool isAvailable();
+
+private:
+    QString m_service;
+};
+
+// In memory, for unit tests; can be told to fail.
+class MemorySecretStore : public SecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(const QString &name) override;
+    QCoro::Task<> write(const QString &name, const QString &value) override;
+    void setFailing(bool failing) { m_failing = failing; }
+    int readCount() const { return m_reads; }
+    QHash<QString, QString> entries;
+
+private:
+    bool m_failing = false;
+    int m_reads = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,123 @@
+#include "core/storage/secure_box_service.h"
+
+#include "core/constants/dot_env.h"
+#include "core/storage/async_gate.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+struct KeyRequest {
+    std::shared_ptr<AsyncGate> gate = std::make_shared<AsyncGate>();
+    QByteArray key;
+    std::exception_ptr error;
+};
+
+struct ServiceState {
+    std::optional<QString> keyName;
+    std::shared_ptr<KeyRequest> request;
+    std::shared_ptr<SecretStore> store;
+};
+
+ServiceState &state()
+{
+    static ServiceState s;
+    return s;
+}
+
+} // namespace
+
+QString SecureBoxService::_keyName()
+{
+    auto &s = state();
+    if (!s.keyName) {
+        QString name;
+        if (DotEnv::isInitialized())
+            name = DotEnv::get(QStringLiteral("BOX_KEY_NAME"));
+        s.keyName = name.isEmpty() ? QStringLiteral("velmora_box_key") : name;
+    }
+    return *s.keyName;
+}
+
+void SecureBoxService::setSecretStore(std::shared_ptr<SecretStore> store) { state().store = std::move(store); }
+
+std::shared_ptr<SecretStore> SecureBoxService::secretStore()
+{
+    auto &s = state();
+    if (!s.store)
+        s.store = std::make_shared<KeychainSecretStore>();
+    return s.store;
+}
+
+void SecureBoxService::resetForTests()
+{
+    auto &s = state();
+    s.keyName.reset();
+    s.request.reset();
+    s.store.reset();
+}
+
+QCoro::Task<QByteArray> SecureBoxService::_getOrCreateSecureStorageKey()
+{
+    const QString name = _keyName();
+    std::shared_ptr<SecretStore> store = secretStore();
+    const std::optional<QString> stored = co_await store->read(name);
+    if (stored && !stored->isEmpty()) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            stored->toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || stored->size() % 4 != 0)
+            throw SecretStoreError(QStringLiteral("The box key entry \"%1\" in the secret store is not valid base64url.").arg(name));
+        co_return decoded.decoded;
+    }
+    QByteArray key(32, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), int(key.size())) != 1)
+        throw SecretStoreError(QStringLiteral("The secure random source failed."));
+    const QString text = QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding));
+    co_await store->write(name, text);
+    co_return key;
+}
+
+QCoro::Task<QByteArray> SecureBoxService::_getOrCreateEncryptionKey()
+{
+    co_return co_await _getOrCreateSecureStorageKey();
+}
+
+QCoro::Task<QByteArray> SecureBoxService::_getOrCreateEncryptionKeyCached()
+{
+    auto &s = state();
+    std::shared_ptr<KeyRequest> request = s.request;
+    if (!request) {
+        request = std::make_shared<KeyRequest>();
+        s.request = request;
+        try {
+            request->key = co_await _getOrCreateEncryptionKey();
+        } catch (...) {
+            request->error = std::current_exception();
+        }
+        request->gate->open();
+    } else {
+        auto gate = request->gate;
+        co_await gate->wait();
+    }
+    if (request->error)
+        std::rethrow_exception(request->error);
+    QByteArray key = request->key;   // a copy: this compiler moves from co_return members
+    co_return key;
+}
+
+QCoro::Task<BoxPtr> SecureBoxService::openEncryptedBox(const QString &nameArg)
+{
+    const QString name = nameArg;   // the caller's text may be gone once we resume
+    QByteArray key = co_await _getOrCreateEncryptionKeyCached();
+    auto cipher = std::make_shared<const BoxCipher>(key);
+    OPENSSL_cleanse(key.data(), size_t(key.size()));
+    QCoro::Task<BoxPtr> opening = BoxStore::openBox(name, cipher);
+    co_return co_await std::move(opening);
+}
+
+} // namespace velmora
