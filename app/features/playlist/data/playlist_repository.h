@@ -1,0 +1,50 @@
+#pragma once
+
+// The playlist store over playlists_box (opened, encrypted, at start-up). It has no state:
+// every call looks the open box up by name, so any number of instances behave as one.
+// Reads and changes absorb their failures (an empty list, a dropped change); the restore
+// used by the backup reports them. Changes go through the box's one write queue.
+
+#include "core/models/media_list_model.h"
+#include "core/storage/box.h"
+#include "features/playlist/data/playlist_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace velmora {
+
+struct PlaylistRead {
+    QList<PlaylistModel> playlists;
+    int skipped = 0;   // stored playlists and items that could not be read and were left out
+};
+
+class PlaylistRepository {
+public:
+    static constexpr const char *boxName = "playlists_box";
+
+    PlaylistRepository();
+
+    // Seeds an empty box with the starter playlists, then every playlist in key order.
+    QCoro::Task<QList<PlaylistModel>> fetchPlaylists() const;
+    // The same, with the count of what could not be read.
+    QCoro::Task<PlaylistRead> readPlaylists() const;
+    // A new empty playlist under a fresh id (the creation time in milliseconds).
+    QCoro::Task<> createPlaylist(const QString &title, const QString &iconName) const;
+    // Removes the first saved item that is the same title, or appends the item.
+    QCoro::Task<> toggleMediaInPlaylist(const QString &playlistId, const MediaListModel &item) const;
+    QCoro::Task<> deletePlaylist(const QString &playlistId) const;
+
+    // Backup restore: merge adds the playlists whose id is absent; overwrite makes the box hold
+    // exactly these. Returns how many were written; a failure reaches the caller, and a
+    // failed overwrite leaves the box as it was.
+    QCoro::Task<int> restorePlaylists(const QList<PlaylistModel> &playlists, bool overwrite) const;
+
+    static const QList<PlaylistModel> &starterPlaylists();
+
+    // The open box; throws BoxError when it is not open.
+    static BoxPtr _getBox();
+};
+
+} // namespace velmora

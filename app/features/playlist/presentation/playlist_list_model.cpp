@@ -1,0 +1,66 @@
+#include "features/playlist/presentation/playlist_list_model.h"
+
+namespace velmora {
+
+PlaylistListModel::PlaylistListModel(QObject *parent) : QAbstractListModel(parent) { registerPlaylistMetaType(); }
+
+int PlaylistListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_playlists.size());
+}
+
+QVariant PlaylistListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_playlists.size())
+        return {};
+    const PlaylistModel &playlist = m_playlists.at(index.row());
+    switch (role) {
+    case IdRole: return playlist.id;
+    case Qt::DisplayRole:
+    case TitleRole: return playlist.title;
+    case IconNameRole: return playlist.iconName;
+    case IconSymbolRole: return PlaylistModel::iconSymbol(playlist.iconName);
+    case ItemCountRole: return int(playlist.mediaItems.size());
+    case PosterUrlsRole: {
+        QStringList posters;
+        for (const MediaListModel &item : playlist.mediaItems) {
+            if (posters.size() == 4)
+                break;
+            if (const auto url = item.posterUrl())
+                posters << *url;
+        }
+        return posters;
+    }
+    case PlaylistRole: return QVariant::fromValue(playlist);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> PlaylistListModel::roleNames() const
+{
+    return {
+        {IdRole, "playlistId"},  {TitleRole, "title"},         {IconNameRole, "iconName"},
+        {IconSymbolRole, "iconSymbol"}, {ItemCountRole, "itemCount"}, {PosterUrlsRole, "posterUrls"},
+        {PlaylistRole, "playlist"},
+    };
+}
+
+void PlaylistListModel::setPlaylists(const QList<PlaylistModel> &playlists)
+{
+    const bool countChanges = playlists.size() != m_playlists.size();
+    beginResetModel();
+    m_playlists = playlists;
+    endResetModel();
+    if (countChanges)
+        Q_EMIT countChanged();
+}
+
+QVariant PlaylistListModel::byId(const QString &id) const
+{
+    for (const PlaylistModel &playlist : m_playlists)
+        if (playlist.id == id)
+            return QVariant::fromValue(playlist);
+    return {};
+}
+
+} // namespace velmora

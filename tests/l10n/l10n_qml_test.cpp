@@ -1,0 +1,59 @@
+// The QML object follows the interface language: bindings on its texts and on its
+// messages with arguments re-evaluate when the language changes.
+#include <gtest/gtest.h>
+
+#include "table_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "l10n/current_catalogue.h"
+
+Q_IMPORT_QML_PLUGIN(Velmora_L10nPlugin)
+
+using namespace velmora;
+
+namespace {
+
+struct LanguageReset {
+    ~LanguageReset() { CurrentCatalogue::instance().setLanguage(QStringLiteral("en")); }
+};
+
+} // namespace
+
+TEST(L10nQml, BindingsFollowTheLanguage)
+{
+    LanguageReset reset;
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Velmora.L10n
+        QtObject {
+            property string title: L10n.search
+            property string episodes: L10n.msg.episodes(3)
+            property string results: L10n.msg.resultsCount(1)
+            property string language: L10n.language
+            function switchTo(code) { L10n.language = code }
+        })", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("title").toString(), "Search");
+    EXPECT_EQ(object->property("episodes").toString(), "3 Episodes");
+    EXPECT_EQ(object->property("results").toString(), "1 result");
+
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("de_AT"));
+    EXPECT_EQ(object->property("language").toString(), "de");
+    EXPECT_EQ(object->property("title").toString(), "Suche");
+    EXPECT_EQ(object->property("episodes").toString(), "3 Folgen");
+    EXPECT_EQ(object->property("results").toString(), "1 Ergebnis");
+
+    // From QML itself; an unsupported code keeps the current language.
+    QMetaObject::invokeMethod(object.get(), "switchTo", Q_ARG(QVariant, QStringLiteral("ja")));
+    EXPECT_EQ(object->property("title").toString(), "検索");
+    QMetaObject::invokeMethod(object.get(), "switchTo", Q_ARG(QVariant, QStringLiteral("xx")));
+    EXPECT_EQ(object->property("language").toString(), "ja");
+    EXPECT_EQ(CurrentCatalogue::instance().messages().localeName(), "ja");
+}

@@ -1,0 +1,298 @@
+// The language tables against each other: every key everywhere, the same argument slots,
+// the plural forms each language needs, and the constraints the texts must keep.
+#include <gtest/gtest.h>
+
+#include "table_support.h"
+
+#include <QSet>
+
+using namespace velmora::test;
+
+namespace {
+
+QString text(const QString &code, const QString &key)
+{
+    return allTables().value(code).value(key).toString();
+}
+
+// Keys whose texts are named by the other subsystems and whose wording is not constrained.
+const QSet<QString> kNeighbourKeys = {
+    "search", "watchlist", "libraryTitle", "navSearch", "navWatchlist", "navLibrary", "tvSeries", "movie",
+    "featuredList", "homeCustomization", "downloadSubtitles", "partOfCollection", "selectStreamingSource",
+    "server2", "server3", "preferredServer", "clearAll", "unknown", "genreAll", "cancel", "theme",
+    "backupRestore", "inWatchlist", "castAndCrew", "noResultsFor", "season"};
+
+// Texts that stay English: key -> the tables that carry the English text ("*" = all).
+const QMap<QString, QStringList> kEnglishKept = {
+    {"presetMinimal", {"de", "fr", "id", "tr"}},
+    {"collectionLabel", {"fr"}},
+    {"tvLabel", {"ar", "bn", "de", "es", "fr", "id", "it", "ja", "kn", "ko", "ml", "pa", "pt", "ta", "tr", "zh"}},
+    {"beta", {"de", "es", "id", "it", "pt", "tr"}},
+    {"filmographySection", {"ta"}},
+    {"velmoraVersion", {"*"}},
+    {"sizeProgress", {"ar", "bn", "de", "es", "fr", "gu", "id", "it", "ja", "kn", "ko", "ml", "mr", "pa", "pt", "ru", "ta", "te", "tr", "zh"}},
+    {"downloadsTitle", {"de", "pt"}},
+    {"playlistsTitle", {"de", "pt"}},
+    {"genreAnimation", {"ar", "de", "fr"}},
+    {"genreAction", {"ar", "de", "fr"}},
+    {"genreThriller", {"de", "fr", "id", "it"}},
+    {"genreHorror", {"de", "it"}},
+    {"genreDrama", {"de", "es", "id", "pt"}},
+    {"genreSciFi", {"de"}},
+    {"genreRomance", {"es", "fr", "pt"}},
+    {"navHome", {"it"}},
+    {"officialWebsiteSubtitle", {"*"}},
+    {"onboardingAudioLanguageCaption", {"*"}},
+    {"playbackAudioSection", {"*"}},
+    {"youtube", {"*"}},
+    {"trailer", {"de", "id", "it", "pt"}},
+    {"version", {"de", "fr"}},
+    {"downloadsSection", {"de", "pt"}},
+    {"languageDescriptionNoMetadata", {"de", "es", "it", "pt"}},
+};
+
+// Pairs of keys that share one wording in the listed tables.
+struct SharedWording { QString key, other; QStringList codes; };
+const QList<SharedWording> kShared = {
+    {"navSearch", "search", allLanguageCodes()},
+    {"navWatchlist", "watchlist", allLanguageCodes()},
+    {"navLibrary", "libraryTitle", allLanguageCodes()},
+    {"deleteAll", "clearAll", {"bn", "de", "hi", "id", "mr", "te"}},
+    {"storageManagement", "manageStorage", {"ar", "ko", "ru"}},
+    {"autoDeleteWatchHistory", "autoDeleteHistory", {"de", "es", "fr", "it", "pt"}},
+    {"noResultsFoundFor", "noResultsFor", {"id", "zh"}},
+    {"joinTelegram", "joinOurTelegram", {"ja"}},
+    {"genreDrama", "storyline", {"zh"}},
+};
+
+QStringList pluralFormsOf(const QJsonValue &v)
+{
+    QStringList forms = v.toObject().keys();
+    forms.sort();
+    return forms;
+}
+
+} // namespace
+
+TEST(TableStructure, EveryTableHoldsEveryKeyWithTheEnglishSlots)
+{
+    const QJsonObject en = allTables().value("en");
+    const QStringList keys = messageKeys(en);
+    ASSERT_GT(keys.size(), 290);
+    for (const auto &code : allLanguageCodes()) {
+        const QJsonObject table = allTables().value(code);
+        ASSERT_FALSE(table.isEmpty()) << "no table for " << code.toStdString();
+        EXPECT_EQ(table.value("@@locale").toString(), code);
+        QStringList theirs = messageKeys(table);
+        theirs.sort();
+        QStringList ours = keys;
+        ours.sort();
+        EXPECT_EQ(theirs, ours) << code.toStdString();
+        for (const auto &key : keys) {
+            const QJsonValue mine = table.value(key);
+            if (en.value(key).isObject()) {
+                EXPECT_TRUE(mine.isObject()) << code.toStdString() << " " << key.toStdString();
+                continue;
+            }
+            QList<int> expected = slotOrder(en.value(key).toString());
+            QList<int> found = slotOrder(mine.toString());
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, expected) << code.toStdString() << " " << key.toStdString();
+        }
+    }
+}
+
+TEST(TableStructure, PluralMessagesHaveTheFormsOfTheirLanguage)
+{
+    const QStringList pluralKeys = {"savedCount", "downloadingSection", "broadcastFeedsCount", "eventsCount", "resultsCount"};
+    for (const auto &code : allLanguageCodes()) {
+        QStringList expected;
+        if (code == "ar")
+            expected = {"few", "many", "one", "other", "two", "zero"};
+        else if (code == "ru")
+            expected = {"few", "many", "one", "other"};
+        else if (QStringList{"id", "ja", "ko", "zh"}.contains(code))
+            expected = {"other"};
+        else
+            expected = {"one", "other"};
+        for (const auto &key : pluralKeys) {
+            QStringList want = expected;
+            if (code == "ar" && key == "downloadingSection")
+                want.removeAll("zero");
+            const QJsonValue forms = allTables().value(code).value(key);
+            EXPECT_EQ(pluralFormsOf(forms), want) << code.toStdString() << " " << key.toStdString();
+            // A form the rule picks for many counts shows the count; one that names a single
+            // count (English "one", Arabic zero/one/two) may leave it out.
+            for (const auto &form : forms.toObject().keys()) {
+                const bool single = (code == "en" && form == "one")
+                    || (code == "ar" && QStringList{"zero", "one", "two"}.contains(form))
+                    || (QStringList{"de", "es", "it", "ml", "mr", "ta", "te", "tr"}.contains(code) && form == "one");
+                if (!single) {
+                    EXPECT_TRUE(forms.toObject().value(form).toString().contains("{1}"))
+                        << code.toStdString() << " " << key.toStdString() << " " << form.toStdString();
+                }
+            }
+            if (key == "downloadingSection") {
+                for (const auto &form : forms.toObject()) {
+                    EXPECT_TRUE(form.toString().contains(QRegularExpression("\\((\\{1\\}|\\d)\\)")))
+                        << code.toStdString() << " parentheses around the count";
+                }
+            }
+        }
+    }
+    // Arabic zero forms say "none" and carry no digit.
+    for (const auto &key : {"savedCount", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
+        const QString zero = allTables().value("ar").value(key).toObject().value("zero").toString();
+        EXPECT_FALSE(zero.isEmpty());
+        EXPECT_FALSE(zero.contains(QRegularExpression("[0-9{]"))) << key;
+    }
+}
+
+TEST(TableStructure, EnglishStaysWhereKeptAndOnlyThere)
+{
+    const QJsonObject en = allTables().value("en");
+    for (const auto &key : messageKeys(en)) {
+        if (kNeighbourKeys.contains(key) || en.value(key).isObject())
+            continue;
+        const QStringList kept = kEnglishKept.value(key);
+        for (const auto &code : allLanguageCodes()) {
+            if (code == "en")
+                continue;
+            const bool same = text(code, key) == en.value(key).toString();
+            const bool shouldBeSame = kept.contains("*") || kept.contains(code);
+            EXPECT_EQ(same, shouldBeSame) << code.toStdString() << " " << key.toStdString() << ": "
+                                          << text(code, key).toStdString();
+        }
+    }
+    EXPECT_EQ(text("hi", "sizeProgress"), "{1} / {2} ({3})");
+    EXPECT_EQ(text("it", "downloadsTitle"), "Download");
+    EXPECT_EQ(text("it", "playlistsTitle"), "Playlist");
+    EXPECT_EQ(text("id", "downloadsTitle"), "Unduhan");
+    EXPECT_EQ(text("id", "playlistsTitle"), "Playlist");
+}
+
+TEST(TableStructure, SharedWordingsMatch)
+{
+    for (const auto &pair : kShared)
+        for (const auto &code : pair.codes)
+            EXPECT_EQ(text(code, pair.key), text(code, pair.other))
+                << code.toStdString() << " " << pair.key.toStdString() << " / " << pair.other.toStdString();
+}
+
+TEST(TableStructure, KeptNamesAndMarks)
+{
+    const QStringList indic = {"bn", "gu", "hi", "kn", "ml", "mr", "pa", "ta", "te"};
+    for (const auto &code : allLanguageCodes()) {
+        const std::string c = code.toStdString();
+        for (const auto &key : {"onboardingWelcomeTitle", "allCaughtUp", "telegramSheetDescription"})
+            EXPECT_TRUE(text(code, key).contains("Velmora")) << c << " " << key;
+        EXPECT_TRUE(text(code, "failedToCreateSession").contains("Varavir")) << c;
+        for (const auto &key : {"joinTelegram", "joinOurTelegram"})
+            EXPECT_TRUE(text(code, key).contains(code == "hi" ? "टेलीग्राम" : "Telegram")) << c << " " << key;
+        for (const auto &key : {"formatQuality", "multiQualitySubtitlesFastStable", "multiQualityFastStableRecommended",
+                                "multiServerMultiQualityMultiLang", "multiQualityMultiLangAnime"})
+            EXPECT_TRUE(text(code, key).contains(" • ")) << c << " " << key;
+        for (const auto &key : {"loadingServer", "loadingAllStreams", "loadingTitle", "alreadyDownloadingQuality"})
+            EXPECT_TRUE(text(code, key).endsWith(u'…')) << c << " " << key;
+        EXPECT_TRUE(text(code, "pausedDownload").contains(" — ")) << c;
+        EXPECT_TRUE(text(code, "backupExportedShare").contains("—")) << c;
+        EXPECT_EQ(text(code, "historyWatchlistPlaylists").count(" · "), 2) << c;
+        for (const auto &key : {"onboardingRecommendationsNote", "onboardingLayoutSubtitle"})
+            EXPECT_EQ(text(code, key).contains("Settings"), indic.contains(code) || code == "en") << c << " " << key;
+        const QString zero = code == "bn" ? "০" : code == "mr" ? "०" : "0";
+        if (code == "zh") {
+            EXPECT_EQ(text(code, "zeroItemsSaved"), "已保存 0 项（包含不完整/孤立文件）。");
+        } else {
+            EXPECT_TRUE(text(code, "zeroItemsSaved").startsWith(zero)) << c;
+        }
+        const QString ten = code == "bn" ? "১০" : (code == "ko" || code == "ta") ? "TOP 10" : "10";
+        EXPECT_TRUE(text(code, "topTenToday").contains(ten)) << c;
+    }
+    const QMap<QString, QString> ai = {{"de", "KI"}, {"es", "IA"}, {"fr", "IA"}, {"it", "IA"}, {"pt", "IA"}, {"ru", "ИИ"}};
+    for (const auto &code : allLanguageCodes()) {
+        const QString s = text(code, "onboardingRecommendationsSubtitle");
+        if (code == "ar") {
+            EXPECT_FALSE(s.contains("AI"));
+        } else {
+            EXPECT_TRUE(s.contains(ai.value(code, "AI"))) << code.toStdString();
+        }
+    }
+    for (const auto &code : {"ja", "kn", "ta", "zh"})
+        EXPECT_TRUE(text(code, "chooseAlternativeWebSource").contains("Web")) << code;
+    EXPECT_TRUE(text("ar", "chooseAlternativeWebSource").contains("web"));
+    EXPECT_TRUE(text("ar", "multiQualityMultiLangAnime").endsWith("anime"));
+    for (const auto &key : {"skipIntro", "skipRecap", "skipCredits", "skipPreview"})
+        EXPECT_TRUE(text("ta", key).startsWith(QString(key).mid(4))) << key;
+    for (const auto &code : {"hi", "ja", "kn", "ta"})
+        EXPECT_TRUE(text(code, "backupSavedToDownloads").contains("Downloads")) << code;
+    EXPECT_TRUE(text("de", "backupSavedToDownloads").contains("Downloads-Ordner"));
+    EXPECT_TRUE(text("pt", "backupSavedToDownloads").contains("pasta Downloads"));
+    for (const auto &code : {"ar", "bn", "es", "fr", "gu", "id", "it", "ko", "ml", "mr", "pa", "ru", "te", "tr", "zh"})
+        EXPECT_FALSE(text(code, "backupSavedToDownloads").contains("Downloads")) << code;
+}
+
+TEST(TableStructure, EnglishTypography)
+{
+    const QJsonObject en = allTables().value("en");
+    for (const auto &key : messageKeys(en)) {
+        const QString s = en.value(key).isObject() ? QString() : en.value(key).toString();
+        EXPECT_FALSE(s.contains("...")) << key.toStdString();
+    }
+    for (const auto &key : {"onboardingLanguageSubtitle", "onboardingLayoutSubtitle", "onboardingRecommendationsNoSubtitle",
+                            "mergeWithCurrentDataSubtitle", "backupRestoreFailedMessage", "allCaughtUp", "couldNotCheckForUpdates"})
+        EXPECT_TRUE(en.value(key).toString().contains(u'’')) << key;
+    for (const auto &key : {"collectionError", "subtitlesDownloadFailed", "onboardingWelcomeSubtitle"})
+        EXPECT_TRUE(en.value(key).toString().contains(u'\'')) << key;
+}
+
+TEST(TableStructure, ArgumentOrderFollowsEachLanguage)
+{
+    // (key, the tables whose text begins with the slot, that slot)
+    struct Rule { QString key; QStringList codes; int first; };
+    const QStringList indicJaKoTr = {"bn", "gu", "hi", "ja", "kn", "ko", "ml", "mr", "pa", "ta", "te", "tr"};
+    const QList<Rule> beginsWith = {
+        {"collectionWatchedProgress", {"bn", "gu", "ja", "kn", "ko", "ml", "mr", "pa", "ta", "te", "tr"}, 2},
+        {"collectionWatchedProgress", {"en", "de", "es", "fr", "hi", "id", "it", "pt"}, 1},
+        {"loadingServer", QStringList{"de"} + indicJaKoTr, 1},
+        {"couldNotResolveServer", QStringList{"de"} + indicJaKoTr, 1},
+        {"noSourcesFromServer", QStringList{"zh"} + indicJaKoTr, 1},
+        {"versionReady", {"tr"}, 1},
+        {"resumingFrom", indicJaKoTr, 1},
+        {"exportedOn", indicJaKoTr, 1},
+    };
+    for (const auto &rule : beginsWith)
+        for (const auto &code : allLanguageCodes()) {
+            const QString s = text(code, rule.key);
+            const bool starts = s.startsWith(QStringLiteral("{%1}").arg(rule.first));
+            if (rule.codes.contains(code)) {
+                EXPECT_TRUE(starts) << code.toStdString() << " " << rule.key.toStdString() << ": " << s.toStdString();
+            } else if (rule.key != "collectionWatchedProgress") {
+                EXPECT_FALSE(starts) << code.toStdString() << " " << rule.key.toStdString() << ": " << s.toStdString();
+            }
+        }
+    for (const auto &code : allLanguageCodes()) {
+        EXPECT_TRUE(text(code, "failedToInitializeSource").endsWith("{2}")) << code.toStdString();
+        EXPECT_TRUE(text(code, "failedToInitializePlayer").endsWith("{1}")) << code.toStdString();
+        EXPECT_TRUE(text(code, "couldNotCheckForUpdates").endsWith("{1}")) << code.toStdString();
+        EXPECT_LT(text(code, "formatQuality").indexOf("{1}"), text(code, "formatQuality").indexOf("{2}"));
+        for (const auto &key : {"sizeProgress", "historyWatchlistPlaylists", "restoredItemsAndSettings", "languageDescription",
+                                "hoursAndMinutesRemaining"})
+        {
+            const QList<int> order = slotOrder(text(code, key));
+            EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << code.toStdString() << " " << key;
+        }
+        const bool verbFirst = QStringList{"ar", "es", "ru", "zh", "en"}.contains(code);
+        EXPECT_EQ(text(code, "restoredItemsAndSettings").startsWith("{1}"), !verbFirst) << code.toStdString();
+        EXPECT_EQ(text(code, "restoredItems").startsWith("{1}"), !verbFirst) << code.toStdString();
+        EXPECT_EQ(text(code, "itemsSavedOffline").startsWith("{1}"), code != "zh") << code.toStdString();
+        const bool wordBefore = QStringList{"ar", "id", "ja", "ru", "zh"}.contains(code);
+        for (const auto &key : {"minutesRemaining", "hoursRemaining", "hoursAndMinutesRemaining"})
+            EXPECT_EQ(text(code, key).startsWith("{1}"), !wordBefore) << code.toStdString() << " " << key;
+        const bool feedWordFirst = QStringList{"ar", "es", "fr", "id", "it", "pt", "ru"}.contains(code);
+        EXPECT_EQ(text(code, "feedLabel").startsWith("{1}"), !feedWordFirst) << code.toStdString();
+        const bool quotedFirst = QStringList{"bn", "gu", "hi", "kn", "ko", "ml", "mr", "pa", "ta", "te", "tr"}.contains(code);
+        EXPECT_EQ(text(code, "noResultsFoundFor").startsWith("\"{1}\""), quotedFirst) << code.toStdString();
+        EXPECT_TRUE(text(code, "episodes").startsWith("{1}")) << code.toStdString();
+    }
+}
