@@ -1,5 +1,8 @@
 #include "core/theme/app_theme.h"
 
+#include "l10n/current_catalogue.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -7,11 +10,20 @@ namespace velmora {
 
 namespace {
 
-// The catalogue's accent names. The message catalogue replaces this table; until then the
-// English texts, which are the stored names themselves.
+// Stored accent names are English; screens show the catalogue's text for each.
 QString accentMessage(const QString &name)
 {
-    return name;
+    using Message = QString (AppLocalizations::*)() const;
+    static const QHash<QString, Message> messages = {
+        {QStringLiteral("Neon Green"), &AppLocalizations::accentNeonGreen},
+        {QStringLiteral("Vibrant Orange"), &AppLocalizations::accentVibrantOrange},
+        {QStringLiteral("Ocean Blue"), &AppLocalizations::accentOceanBlue},
+        {QStringLiteral("Amethyst Purple"), &AppLocalizations::accentAmethystPurple},
+        {QStringLiteral("Crimson Red"), &AppLocalizations::accentCrimsonRed},
+        {QStringLiteral("Golden Yellow"), &AppLocalizations::accentGoldenYellow},
+    };
+    const Message message = messages.value(name);
+    return message ? (CurrentCatalogue::instance().messages().*message)() : name;
 }
 
 } // namespace

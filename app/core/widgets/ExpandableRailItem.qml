@@ -12,7 +12,7 @@ FocusScope {
     property bool isSelected: false
     property bool isExpanded: false
     property bool disableAnimations: Motion.disableAnimations
-    readonly property string label: NavDestinations.label(navItem.index)
+    readonly property string label: NavDestinations.labels[navItem.index]
     readonly property bool _isHovered: hover.hovered
     readonly property bool _isFocused: activeFocus
     signal tapped()

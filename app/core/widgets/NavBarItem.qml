@@ -10,7 +10,7 @@ Item {
     required property var navItem
     property bool isSelected: false
     property bool disableAnimations: Motion.disableAnimations
-    readonly property string label: NavDestinations.label(navItem.index)
+    readonly property string label: NavDestinations.labels[navItem.index]
     signal tapped()
 
     objectName: "navBarItem_" + navItem.index

@@ -1,4 +1,5 @@
 import QtQuick
+import Velmora.L10n
 import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
@@ -9,7 +10,7 @@ FocusScope {
 
     property bool isExpanded: false
     property bool disableAnimations: Motion.disableAnimations
-    readonly property string name: NavDestinations.text(isExpanded ? "navCollapseSidebar" : "navExpandSidebar")
+    readonly property string name: isExpanded ? L10n.navCollapseSidebar : L10n.navExpandSidebar
     readonly property bool _isHovered: hover.hovered
     readonly property bool _isFocused: activeFocus
     signal toggled()
@@ -81,7 +82,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: NavDestinations.text("navCollapse")
+            text: L10n.navCollapse
             color: AppTheme.textSecondary
             font.pixelSize: 14
             font.weight: Font.Medium

@@ -9,7 +9,7 @@ Item {
     required property var navData
     property bool isSelected: false
     readonly property bool focused: activeFocus
-    readonly property string label: NavDestinations.label(navData.index)
+    readonly property string label: NavDestinations.labels[navData.index]
     signal select()
 
     objectName: "tvHeaderItem_" + navData.index

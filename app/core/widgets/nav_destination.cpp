@@ -1,5 +1,7 @@
 #include "core/widgets/nav_destination.h"
 
+#include "l10n/current_catalogue.h"
+
 #include <QHash>
 #include <QVariantMap>
 
@@ -26,18 +28,18 @@ QString toString(NavDestination destination)
 
 QString navText(const char *key)
 {
-    // English texts of the catalogue messages the shell shows; the one place that switches
-    // to the message catalogue.
-    static const QHash<QByteArray, QString> english = {
-        {"navHome", QStringLiteral("Home")},
-        {"navSearch", QStringLiteral("Search")},
-        {"navWatchlist", QStringLiteral("Watchlist")},
-        {"navLibrary", QStringLiteral("Library")},
-        {"navExpandSidebar", QStringLiteral("Expand sidebar")},
-        {"navCollapseSidebar", QStringLiteral("Collapse sidebar")},
-        {"navCollapse", QStringLiteral("Collapse")},
+    const AppLocalizations &messages = CurrentCatalogue::instance().messages();
+    static const QHash<QByteArray, QString (AppLocalizations::*)() const> texts = {
+        {"navHome", &AppLocalizations::navHome},
+        {"navSearch", &AppLocalizations::navSearch},
+        {"navWatchlist", &AppLocalizations::navWatchlist},
+        {"navLibrary", &AppLocalizations::navLibrary},
+        {"navExpandSidebar", &AppLocalizations::navExpandSidebar},
+        {"navCollapseSidebar", &AppLocalizations::navCollapseSidebar},
+        {"navCollapse", &AppLocalizations::navCollapse},
     };
-    return english.value(QByteArray(key));
+    const auto text = texts.value(QByteArray(key));
+    return text ? (messages.*text)() : QString();
 }
 
 QString localizedNavLabel(int index)
@@ -46,6 +48,19 @@ QString localizedNavLabel(int index)
     if (index < 0 || index > 3)
         return {};
     return navText(keys[index]);
+}
+
+NavDestinations::NavDestinations(QObject *parent) : QObject(parent)
+{
+    connect(&CurrentCatalogue::instance(), &CurrentCatalogue::languageChanged, this, &NavDestinations::labelsChanged);
+}
+
+QStringList NavDestinations::labels() const
+{
+    QStringList labels;
+    for (int index = 0; index < 4; ++index)
+        labels << localizedNavLabel(index);
+    return labels;
 }
 
 QVariantList NavDestinations::items() const

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -26,20 +27,23 @@ const QList<NavItem> &navItems();
 QString toString(NavDestination destination);
 // The catalogue label of a destination by index; "" outside 0..3.
 QString localizedNavLabel(int index);
-// A text of the catalogue by key, in English until the catalogue module is linked here.
+// A shell text of the catalogue by key, in the interface language.
 QString navText(const char *key);
 
-// QML access: NavDestinations.items, NavDestinations.label(i), NavDestinations.text("navCollapse").
+// QML access: NavDestinations.items, NavDestinations.labels[i] (rebinds on a language change).
 class NavDestinations : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList items READ items CONSTANT)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY labelsChanged)
 public:
-    using QObject::QObject;
+    explicit NavDestinations(QObject *parent = nullptr);
     QVariantList items() const;
-    Q_INVOKABLE QString label(int index) const { return localizedNavLabel(index); }
-    Q_INVOKABLE QString text(const QString &key) const { return navText(key.toLatin1().constData()); }
+    QStringList labels() const;
+
+Q_SIGNALS:
+    void labelsChanged();
 };
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 Q_IMPORT_QML_PLUGIN(Velmora_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_CouchModePlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_L10nPlugin)
 
 namespace velmora::test {
 
