@@ -510,7 +510,7 @@ TEST_F(StandInBackendTest, DiscoverHonoursFiltersAndSorting)
         EXPECT_GE(topRated.at(i - 1).toObject().value("vote_average").toDouble(),
                   topRated.at(i).toObject().value("vote_average").toDouble());
     const QJsonObject all = signedGet(tmdb("/discover/movie?page=2")).object();
-    EXPECT_EQ(all.value("results").toArray().size(), all.value("total_results").toInt() - 10);
+    EXPECT_EQ(all.value("results").toArray().size(), std::min(10, all.value("total_results").toInt() - 10));
 }
 
 TEST_F(StandInBackendTest, ServesRealImages)
