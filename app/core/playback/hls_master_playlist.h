@@ -1,0 +1,49 @@
+#pragma once
+
+// Reading an HLS master playlist (audio renditions and quality variants) and rewriting it so
+// that a player sees one chosen variant and one selected audio rendition.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+struct HlsAudioRendition {
+    QString name;
+    QString language;  // "Unknown" when the playlist gives none
+    QString groupId;
+    QString uri;       // absolute, or "" when the rendition is muxed into the variants
+    bool isDefault = false;
+
+    friend bool operator==(const HlsAudioRendition &, const HlsAudioRendition &) = default;
+};
+
+struct HlsVariant {
+    QString label; // "720p", "1500k" or "Variant"
+    QString url;   // absolute
+
+    friend bool operator==(const HlsVariant &, const HlsVariant &) = default;
+};
+
+struct HlsMasterInfo {
+    QList<HlsAudioRendition> audioRenditions;
+    QList<HlsVariant> variants;           // a later variant with the same label replaces the earlier
+    std::optional<QString> selectedAudio; // the first DEFAULT=YES rendition's name
+};
+
+class HlsMasterPlaylist {
+public:
+    static HlsMasterInfo parse(const QString &text, const QString &masterUrl);
+    // The master text for a player: only `chosenUrl` kept (unless it is the master itself),
+    // `selectedAudio` made the default rendition, every address absolute.
+    static QString rewrite(const QString &text, const QString &masterUrl, const QString &chosenUrl,
+                           const std::optional<QString> &selectedAudio);
+    // `uri` made absolute against `base` unless it already starts with "http".
+    static QString absolute(const QString &uri, const QString &base);
+    // The value of NAME="..."-style attributes, or none.
+    static std::optional<QString> quotedAttribute(const QString &line, const QString &name);
+};
+
+} // namespace velmora

@@ -1,0 +1,30 @@
+#include "core/playback/player_status.h"
+
+#include "l10n/app_localizations.h"
+
+namespace velmora {
+
+QString localizedPlayerStatus(const AppLocalizations &messages, PlayerStatusKey key,
+                              const std::optional<QString> &name, const std::optional<QString> &error)
+{
+    const QString n = name.value_or(QString());
+    const QString e = error.value_or(QString());
+    switch (key) {
+    case PlayerStatusKey::loadingAllStreams: return messages.loadingAllStreams();
+    case PlayerStatusKey::loadingServer: return messages.loadingServer(n);
+    case PlayerStatusKey::fetchingSourceStreams: return messages.fetchingSourceStreams(n);
+    case PlayerStatusKey::noActiveServers: return messages.noActiveServers();
+    case PlayerStatusKey::noStreamSources: return messages.noStreamSources();
+    case PlayerStatusKey::noSourcesFromServer: return messages.noSourcesFromServer(n);
+    case PlayerStatusKey::couldNotResolveServer: return messages.couldNotResolveServer(n);
+    case PlayerStatusKey::failedToCreateSession: return messages.failedToCreateSession();
+    case PlayerStatusKey::failedToInitialize: return messages.failedToInitializePlayer(e);
+    case PlayerStatusKey::failedToInitializeSource: return messages.failedToInitializeSource(n, e);
+    case PlayerStatusKey::noPlayableSourceStreams: return messages.noPlayableSourceStreams(n);
+    case PlayerStatusKey::playbackFailedSourceStreams: return messages.playbackFailedSourceStreams(n);
+    case PlayerStatusKey::playbackFailedAllStreams: return messages.playbackFailedAllStreams();
+    }
+    return QString();
+}
+
+} // namespace velmora

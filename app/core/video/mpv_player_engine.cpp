@@ -1,0 +1,522 @@
+#include "core/video/mpv_player_engine.h"
+
+#include <mpv/client.h>
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QUrl>
+
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+std::atomic<bool> g_lowLatencyDefault{false};
+
+enum Observed : uint64_t {
+    ObsTimePos = 1,
+    ObsDuration,
+    ObsPause,
+    ObsPausedForCache,
+    ObsEofReached,
+    ObsTrackList,
+    ObsSpeed,
+    ObsVolume,
+    ObsWidth,
+    ObsHeight,
+    ObsSeeking,
+};
+
+QString nodeString(const mpv_node &node)
+{
+    return node.format == MPV_FORMAT_STRING ? QString::fromUtf8(node.u.string) : QString();
+}
+
+qint64 nodeInt(const mpv_node &node)
+{
+    if (node.format == MPV_FORMAT_INT64)
+        return node.u.int64;
+    if (node.format == MPV_FORMAT_DOUBLE)
+        return qint64(node.u.double_);
+    return 0;
+}
+
+bool nodeFlag(const mpv_node &node)
+{
+    return node.format == MPV_FORMAT_FLAG && node.u.flag;
+}
+
+// A list or map node whose strings point into `storage`, which must outlive it.
+struct NodeBuilder {
+    std::vector<QByteArray> strings;
+    std::vector<std::vector<mpv_node>> values;
+    std::vector<std::vector<char *>> keys;
+    std::vector<mpv_node_list> lists;
+
+    NodeBuilder() { lists.reserve(8); values.reserve(8); keys.reserve(8); strings.reserve(64); }
+
+    char *keep(const QByteArray &s)
+    {
+        strings.push_back(s);
+        return strings.back().data();
+    }
+    mpv_node string(const QByteArray &s)
+    {
+        mpv_node n{};
+        n.format = MPV_FORMAT_STRING;
+        n.u.string = keep(s);
+        return n;
+    }
+    mpv_node map(const std::vector<std::pair<QByteArray, mpv_node>> &entries)
+    {
+        values.emplace_back();
+        keys.emplace_back();
+        for (const auto &[k, v] : entries) {
+            keys.back().push_back(keep(k));
+            values.back().push_back(v);
+        }
+        lists.push_back(mpv_node_list{int(entries.size()), values.back().data(), keys.back().data()});
+        mpv_node n{};
+        n.format = MPV_FORMAT_NODE_MAP;
+        n.u.list = &lists.back();
+        return n;
+    }
+    mpv_node array(const std::vector<mpv_node> &items)
+    {
+        values.push_back(items);
+        lists.push_back(mpv_node_list{int(items.size()), values.back().data(), nullptr});
+        mpv_node n{};
+        n.format = MPV_FORMAT_NODE_ARRAY;
+        n.u.list = &lists.back();
+        return n;
+    }
+};
+
+void wakeup(void *context)
+{
+    // Called on an mpv thread: hand over to the UI loop. Queued calls to an object that has
+    // been destroyed are dropped by Qt, and the callback is removed before destruction.
+    QMetaObject::invokeMethod(static_cast<QObject *>(context), "processEvents", Qt::QueuedConnection);
+}
+
+} // namespace
+
+MpvHandle::~MpvHandle()
+{
+    if (m_handle)
+        mpv_terminate_destroy(m_handle);
+}
+
+void MpvPlayerEngine::setLowLatencyDefault(bool on)
+{
+    g_lowLatencyDefault = on;
+}
+
+bool MpvPlayerEngine::lowLatencyDefault()
+{
+    return g_lowLatencyDefault;
+}
+
+MpvPlayerEngine::MpvPlayerEngine(QObject *parent) : MpvPlayerEngine(Options{}, parent) {}
+
+MpvPlayerEngine::MpvPlayerEngine(const Options &options, QObject *parent)
+    : PlayerEngine(parent), m_videoOutput(options.videoOutput),
+      m_lowLatency(options.lowLatency.value_or(g_lowLatencyDefault.load()))
+{
+    // libmpv parses numbers with the C locale and refuses to start otherwise.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle *h = mpv_create();
+    if (!h) {
+        m_error = QStringLiteral("The video engine could not be created.");
+        return;
+    }
+    const auto set = [h](const char *name, const char *value) { mpv_set_option_string(h, name, value); };
+    set("config", "no");
+    set("load-scripts", "no");
+    set("ytdl", "no");
+    set("osc", "no");
+    set("terminal", "no");
+    set("input-default-bindings", "no");
+    set("input-vo-keyboard", "no");
+    set("load-unsafe-playlists", "no");
+    set("idle", "yes");
+    set("keep-open", "yes");
+    set("hwdec", "auto-safe");
+    set("vo", m_videoOutput ? "libmpv" : "null");
+    if (!options.audioOutput)
+        set("ao", "null");
+    if (m_lowLatency)
+        set("profile", "low-latency");
+    if (mpv_initialize(h) < 0) {
+        mpv_terminate_destroy(h);
+        m_error = QStringLiteral("The video engine could not be started.");
+        return;
+    }
+    m_handle = std::make_shared<MpvHandle>(h);
+    mpv_observe_property(h, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, ObsPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, ObsEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, ObsTrackList, "track-list", MPV_FORMAT_NODE);
+    mpv_observe_property(h, ObsSpeed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, ObsVolume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, ObsWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(h, ObsHeight, "dheight", MPV_FORMAT_INT64);
+    mpv_observe_property(h, ObsSeeking, "seeking", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(h, wakeup, this);
+}
+
+MpvPlayerEngine::~MpvPlayerEngine()
+{
+    if (!m_handle)
+        return;
+    mpv_set_wakeup_callback(m_handle->get(), nullptr, nullptr);
+    // Asynchronous: a surface's render thread may be drawing, and a blocking stop would wait on it.
+    const char *command[] = {"stop", nullptr};
+    mpv_command_async(m_handle->get(), 0, command);
+    // A surface's renderer may still hold the handle; it is destroyed with the last holder.
+}
+
+void MpvPlayerEngine::fail(const QString &message)
+{
+    m_error = message;
+    Q_EMIT errorOccurred(message);
+}
+
+void MpvPlayerEngine::resetMediaState()
+{
+    m_loaded = false;
+    m_completed = false;
+    m_buffering = true;
+    m_awaitingFirstFrame = true;
+    m_position = 0;
+    m_duration = 0;
+    m_error.clear();
+    m_tracks.clear();
+    Q_EMIT initializedChanged();
+    Q_EMIT completedChanged();
+    Q_EMIT bufferingChanged();
+    Q_EMIT positionChanged();
+    Q_EMIT durationChanged();
+    Q_EMIT tracksChanged();
+}
+
+bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, const QString &formatHint)
+{
+    // Nested opens of the demuxer (HLS playlists and segments) may use only these protocols.
+    QByteArray lavf = "protocol_whitelist=[" + whitelist.toUtf8() + "]";
+    if (m_lowLatency)
+        lavf += ",fflags=+nobuffer";
+    mpv_set_property_string(m_handle->get(), "demuxer-lavf-o", lavf.constData());
+    const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
+    mpv_set_property_string(m_handle->get(), "demuxer-lavf-format", hls ? "hls" : "");
+    resetMediaState();
+    const QByteArray url = target.toUtf8();
+    const char *command[] = {"loadfile", url.constData(), "replace", nullptr};
+    const int rc = mpv_command(m_handle->get(), command);
+    if (rc < 0) {
+        fail(QString::fromUtf8(mpv_error_string(rc)));
+        return false;
+    }
+    play();
+    return true;
+}
+
+bool MpvPlayerEngine::open(const QString &address, const HttpHeaders &headers, const QString &formatHint)
+{
+    if (!m_handle) {
+        fail(m_error);
+        return false;
+    }
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        fail(QStringLiteral("Only http and https addresses can be played."));
+        return false;
+    }
+    NodeBuilder b;
+    std::vector<mpv_node> fields;
+    QByteArray userAgent;
+    QByteArray referrer;
+    for (const auto &[name, value] : headers) {
+        if (!isAllowedHeader(name, value)) {
+            fail(QStringLiteral("A request header of this stream is not allowed."));
+            return false;
+        }
+        if (name.compare("User-Agent", Qt::CaseInsensitive) == 0)
+            userAgent = value;
+        else if (name.compare("Referer", Qt::CaseInsensitive) == 0)
+            referrer = value;
+        else
+            fields.push_back(b.string(name + ": " + value));
+    }
+    mpv_node list = b.array(fields);
+    mpv_set_property(m_handle->get(), "http-header-fields", MPV_FORMAT_NODE, &list);
+    mpv_set_property_string(m_handle->get(), "user-agent", userAgent.isEmpty() ? "Mozilla/5.0" : userAgent.constData());
+    mpv_set_property_string(m_handle->get(), "referrer", referrer.constData());
+    return load(url.toString(QUrl::FullyEncoded), QStringLiteral("http,https,tcp,tls,crypto,data"), formatHint);
+}
+
+bool MpvPlayerEngine::openFile(const QString &path)
+{
+    if (!m_handle) {
+        fail(m_error);
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.isFile() || !info.isReadable()) {
+        fail(QStringLiteral("The file cannot be read."));
+        return false;
+    }
+    mpv_node empty{};
+    empty.format = MPV_FORMAT_NODE_ARRAY;
+    mpv_node_list none{0, nullptr, nullptr};
+    empty.u.list = &none;
+    mpv_set_property(m_handle->get(), "http-header-fields", MPV_FORMAT_NODE, &empty);
+    // A path, never an address: a leading "/" keeps mpv from reading it as a protocol.
+    return load(info.absoluteFilePath(), QStringLiteral("file,crypto,data"), {});
+}
+
+void MpvPlayerEngine::stop()
+{
+    if (!m_handle)
+        return;
+    const char *command[] = {"stop", nullptr};
+    mpv_command_async(m_handle->get(), 0, command);
+    m_loaded = false;
+    Q_EMIT initializedChanged();
+}
+
+void MpvPlayerEngine::play()
+{
+    if (!m_handle)
+        return;
+    int flag = 0;
+    mpv_set_property_async(m_handle->get(), 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayerEngine::pause()
+{
+    if (!m_handle)
+        return;
+    int flag = 1;
+    mpv_set_property_async(m_handle->get(), 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayerEngine::seek(qint64 positionMs)
+{
+    if (!m_handle)
+        return;
+    const QByteArray target = QByteArray::number(double(std::max<qint64>(0, positionMs)) / 1000.0, 'f', 3);
+    const char *command[] = {"seek", target.constData(), "absolute", nullptr};
+    mpv_command_async(m_handle->get(), 0, command);
+    if (m_completed) {
+        m_completed = false;
+        Q_EMIT completedChanged();
+    }
+    m_position = std::max<qint64>(0, positionMs);
+    Q_EMIT positionChanged();
+}
+
+void MpvPlayerEngine::setSpeed(double speed)
+{
+    if (!m_handle || !std::isfinite(speed) || speed <= 0)
+        return;
+    mpv_set_property_async(m_handle->get(), 0, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
+void MpvPlayerEngine::setVolume(double volume)
+{
+    if (!m_handle || !std::isfinite(volume))
+        return;
+    volume = std::clamp(volume, 0.0, 100.0);
+    mpv_set_property_async(m_handle->get(), 0, "volume", MPV_FORMAT_DOUBLE, &volume);
+}
+
+void MpvPlayerEngine::selectAudioTrack(int id)
+{
+    if (!m_handle)
+        return;
+    const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArray("no");
+    mpv_set_property_string(m_handle->get(), "aid", value.constData());
+}
+
+void MpvPlayerEngine::selectSubtitleTrack(int id)
+{
+    if (!m_handle)
+        return;
+    const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArray("no");
+    mpv_set_property_string(m_handle->get(), "sid", value.constData());
+}
+
+void MpvPlayerEngine::selectVideoTrack(int id)
+{
+    if (!m_handle)
+        return;
+    const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArray("no");
+    mpv_set_property_string(m_handle->get(), "vid", value.constData());
+}
+
+void MpvPlayerEngine::noteFrameRendered()
+{
+    ++m_renderedFrames;
+    Q_EMIT renderedFramesChanged();
+}
+
+void MpvPlayerEngine::setFlag(bool &field, bool value, void (MpvPlayerEngine::*signal)())
+{
+    if (field == value)
+        return;
+    field = value;
+    (this->*signal)();
+}
+
+void MpvPlayerEngine::processEvents()
+{
+    if (!m_handle)
+        return;
+    while (true) {
+        mpv_event *event = mpv_wait_event(m_handle->get(), 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+// From the observed property's own copy: asking libmpv synchronously here could wait on a
+// render thread that itself waits on this (UI) thread.
+void MpvPlayerEngine::readTracks(const mpv_node &node)
+{
+    QList<MediaTrack> tracks;
+    if (node.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < node.u.list->num; ++i) {
+            const mpv_node &entry = node.u.list->values[i];
+            if (entry.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            MediaTrack t;
+            for (int k = 0; k < entry.u.list->num; ++k) {
+                const QByteArray key(entry.u.list->keys[k]);
+                const mpv_node &v = entry.u.list->values[k];
+                if (key == "id") t.id = int(nodeInt(v));
+                else if (key == "type") t.type = nodeString(v);
+                else if (key == "title") t.title = nodeString(v);
+                else if (key == "lang") t.language = nodeString(v);
+                else if (key == "selected") t.selected = nodeFlag(v);
+                else if (key == "default") t.isDefault = nodeFlag(v);
+                else if (key == "demux-w") t.width = int(nodeInt(v));
+                else if (key == "demux-h") t.height = int(nodeInt(v));
+            }
+            tracks << t;
+        }
+    }
+    if (tracks != m_tracks) {
+        m_tracks = tracks;
+        Q_EMIT tracksChanged();
+    }
+}
+
+void MpvPlayerEngine::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_FILE_LOADED:
+        setFlag(m_loaded, true, &MpvPlayerEngine::initializedChanged);
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        setFlag(m_buffering, false, &MpvPlayerEngine::bufferingChanged);
+        if (m_awaitingFirstFrame) {
+            m_awaitingFirstFrame = false;
+            Q_EMIT firstFrame();
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (!end)
+            break;
+        if (end->reason == MPV_END_FILE_REASON_EOF) {
+            setFlag(m_completed, true, &MpvPlayerEngine::completedChanged);
+        } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            setFlag(m_buffering, false, &MpvPlayerEngine::bufferingChanged);
+            fail(QString::fromUtf8(mpv_error_string(end->error)));
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *p = static_cast<const mpv_event_property *>(event.data);
+        if (!p)
+            break;
+        const bool has = p->format != MPV_FORMAT_NONE && p->data;
+        switch (event.reply_userdata) {
+        case ObsTimePos:
+            if (has) {
+                const qint64 ms = qint64(std::llround(*static_cast<double *>(p->data) * 1000.0));
+                if (ms != m_position) {
+                    m_position = ms;
+                    Q_EMIT positionChanged();
+                }
+            }
+            break;
+        case ObsDuration: {
+            const qint64 ms = has ? qint64(std::llround(*static_cast<double *>(p->data) * 1000.0)) : 0;
+            if (ms != m_duration) {
+                m_duration = ms;
+                Q_EMIT durationChanged();
+            }
+            break;
+        }
+        case ObsPause:
+            if (has && m_paused != bool(*static_cast<int *>(p->data))) {
+                m_paused = *static_cast<int *>(p->data);
+                Q_EMIT playingChanged();
+            }
+            break;
+        case ObsPausedForCache:
+        case ObsSeeking:
+            if (has)
+                setFlag(m_buffering, *static_cast<int *>(p->data) != 0, &MpvPlayerEngine::bufferingChanged);
+            break;
+        case ObsEofReached:
+            if (has && *static_cast<int *>(p->data))
+                setFlag(m_completed, true, &MpvPlayerEngine::completedChanged);
+            break;
+        case ObsTrackList:
+            if (has)
+                readTracks(*static_cast<const mpv_node *>(p->data));
+            break;
+        case ObsSpeed:
+            if (has && m_speed != *static_cast<double *>(p->data)) {
+                m_speed = *static_cast<double *>(p->data);
+                Q_EMIT speedChanged();
+            }
+            break;
+        case ObsVolume:
+            if (has && m_volume != *static_cast<double *>(p->data)) {
+                m_volume = *static_cast<double *>(p->data);
+                Q_EMIT volumeChanged();
+            }
+            break;
+        case ObsWidth:
+        case ObsHeight: {
+            const int value = has ? int(*static_cast<int64_t *>(p->data)) : 0;
+            int &field = event.reply_userdata == ObsWidth ? m_videoWidth : m_videoHeight;
+            if (field != value) {
+                field = value;
+                Q_EMIT videoSizeChanged();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace velmora

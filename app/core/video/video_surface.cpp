@@ -1,0 +1,136 @@
+#include "core/video/video_surface.h"
+
+#include <mpv/render_gl.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QQuickOpenGLUtils>
+#include <QQuickWindow>
+
+namespace velmora {
+
+namespace {
+
+void *procAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+// Lives on the render thread; the render context is made and freed there with GL current.
+class MpvRenderer : public QQuickFramebufferObject::Renderer {
+public:
+    ~MpvRenderer() override { release(); }
+
+    QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
+    {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
+        return new QOpenGLFramebufferObject(size, format);
+    }
+
+    void synchronize(QQuickFramebufferObject *item) override
+    {
+        auto *surface = static_cast<VideoSurface *>(item);
+        m_surface = surface;
+        MpvPlayerEngine *engine = surface->engine();
+        std::shared_ptr<MpvHandle> handle = engine && engine->hasVideoOutput() ? engine->handle() : nullptr;
+        if (handle != m_handle) {
+            release();
+            m_handle = std::move(handle);
+        }
+    }
+
+    void render() override
+    {
+        if (!m_handle)
+            return;
+        if (!m_context && !create())
+            return;
+        QOpenGLFramebufferObject *fbo = framebufferObject();
+        mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
+        int flipY = 0;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_OPENGL_FBO, &target},
+            {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        const uint64_t flags = mpv_render_context_update(m_context);
+        mpv_render_context_render(m_context, params);
+        if (flags & MPV_RENDER_UPDATE_FRAME)
+            QMetaObject::invokeMethod(m_surface.data(), "frameRendered", Qt::QueuedConnection);
+        QQuickOpenGLUtils::resetOpenGLState();
+    }
+
+private:
+    bool create()
+    {
+        mpv_opengl_init_params gl{procAddress, nullptr};
+        int advanced = 1;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+            {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        if (mpv_render_context_create(&m_context, m_handle->get(), params) < 0) {
+            m_context = nullptr;
+            m_handle.reset();
+            return false;
+        }
+        mpv_render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, this);
+        return true;
+    }
+
+    void release()
+    {
+        if (m_context) {
+            mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+            mpv_render_context_free(m_context);
+            m_context = nullptr;
+        }
+        m_handle.reset();
+    }
+
+    // On an mpv thread: ask the item for a new frame through the UI loop.
+    static void onUpdate(void *self)
+    {
+        auto *renderer = static_cast<MpvRenderer *>(self);
+        QMetaObject::invokeMethod(renderer->m_surface.data(), "update", Qt::QueuedConnection);
+    }
+
+    QPointer<VideoSurface> m_surface;
+    std::shared_ptr<MpvHandle> m_handle;
+    mpv_render_context *m_context = nullptr;
+};
+
+} // namespace
+
+VideoSurface::VideoSurface(QQuickItem *parent) : QQuickFramebufferObject(parent)
+{
+    setMirrorVertically(true);
+}
+
+void VideoSurface::setEngine(MpvPlayerEngine *engine)
+{
+    if (m_engine == engine)
+        return;
+    m_engine = engine;
+    Q_EMIT engineChanged();
+    update();
+}
+
+QQuickFramebufferObject::Renderer *VideoSurface::createRenderer() const
+{
+    return new MpvRenderer;
+}
+
+void VideoSurface::frameRendered()
+{
+    ++m_renderedFrames;
+    Q_EMIT renderedFramesChanged();
+    if (m_engine)
+        m_engine->noteFrameRendered();
+}
+
+} // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+// Draws the pictures of an MpvPlayerEngine through libmpv's OpenGL render API. Needs an
+// OpenGL scene graph (a real display or Xvfb; the offscreen platform has none).
+
+#include "core/video/mpv_player_engine.h"
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <qqmlregistration.h>
+
+namespace velmora {
+
+class VideoSurface : public QQuickFramebufferObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(velmora::MpvPlayerEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
+    Q_PROPERTY(int renderedFrames READ renderedFrames NOTIFY renderedFramesChanged)
+public:
+    explicit VideoSurface(QQuickItem *parent = nullptr);
+
+    MpvPlayerEngine *engine() const { return m_engine; }
+    void setEngine(MpvPlayerEngine *engine);
+    int renderedFrames() const { return m_renderedFrames; }
+
+    Renderer *createRenderer() const override;
+
+    // From the renderer (queued onto the UI thread).
+    Q_INVOKABLE void frameRendered();
+
+Q_SIGNALS:
+    void engineChanged();
+    void renderedFramesChanged();
+
+private:
+    QPointer<MpvPlayerEngine> m_engine;
+    int m_renderedFrames = 0;
+};
+
+} // namespace velmora

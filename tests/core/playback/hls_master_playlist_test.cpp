@@ -1,0 +1,191 @@
+#include "core/playback/hls_master_playlist.h"
+#include "core/playback/hls_loopback_server.h"
+
+#include "support/test_support.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+const QString kMasterUrl = QStringLiteral("https://cdn.example.test/show/ep1/master.m3u8?token=abc");
+
+// A master as providers write it: blank lines and stray spaces, relative and absolute
+// addresses, two audio groups' renditions, a variant without resolution, a repeated label.
+const QString kMaster = QStringLiteral(
+    "#EXTM3U\n"
+    "\n"
+    "  #EXT-X-VERSION:4  \n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aac\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=NO,AUTOSELECT=YES,URI=\"audio/en.m3u8\"\n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aac\",NAME=\"Hindi\",LANGUAGE=\"hi\",DEFAULT=YES,AUTOSELECT=YES,URI=\"https://other.test/hi.m3u8\"\n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"Commentary\",DEFAULT=YES\n"
+    "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",URI=\"subs/en.m3u8\"\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,AUDIO=\"aac\"\n"
+    "1080/index.m3u8\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=1499600,AUDIO=\"aac\"\n"
+    "# a comment between the tag and its address\n"
+    "/abs/1500.m3u8\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=2800000,RESOLUTION=1280x720\n"
+    "720/a.m3u8\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=2900000,RESOLUTION=1280x720\n"
+    "https://mirror.test/720/b.m3u8\n"
+    "#EXT-X-STREAM-INF:CODECS=\"avc1\"\n"
+    "plain.m3u8\n");
+
+} // namespace
+
+TEST(HlsMasterPlaylist, ReadsRenditionsAndVariants)
+{
+    const HlsMasterInfo info = HlsMasterPlaylist::parse(kMaster, kMasterUrl);
+
+    const QList<HlsAudioRendition> audio{
+        {"English", "en", "aac", "https://cdn.example.test/show/ep1/audio/en.m3u8", false},
+        {"Hindi", "hi", "aac", "https://other.test/hi.m3u8", true},
+        {"Commentary", "Unknown", "", "", true},
+    };
+    EXPECT_EQ(info.audioRenditions, audio);
+    ASSERT_TRUE(info.selectedAudio.has_value());
+    EXPECT_EQ(*info.selectedAudio, "Hindi"); // the first DEFAULT=YES
+
+    const QList<HlsVariant> variants{
+        {"1080p", "https://cdn.example.test/show/ep1/1080/index.m3u8"},
+        {"1500k", "https://cdn.example.test/abs/1500.m3u8"},
+        {"720p", "https://mirror.test/720/b.m3u8"}, // the later 720p replaces the earlier one
+        {"Variant", "https://cdn.example.test/show/ep1/plain.m3u8"},
+    };
+    EXPECT_EQ(info.variants, variants);
+}
+
+TEST(HlsMasterPlaylist, ReadingEdgeCases)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int renditions;
+        int variants;
+        std::optional<QString> selected;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", 0, 0, std::nullopt},
+        {"audio without NAME is skipped", "#EXT-X-MEDIA:TYPE=AUDIO,LANGUAGE=\"en\"\n", 0, 0, std::nullopt},
+        {"no default selects nothing", "#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"A\"\n", 1, 0, std::nullopt},
+        {"a variant without address ends reading", "#EXT-X-STREAM-INF:BANDWIDTH=1\n#EXT-X-ENDLIST\n", 0, 0, std::nullopt},
+        {"CRLF lines", "#EXTM3U\r\n#EXT-X-STREAM-INF:RESOLUTION=640x360\r\nv.m3u8\r\n", 0, 1, std::nullopt},
+        {"junk", QString::fromLatin1("\x01\x02 garbage ### \n\n\n#EXT-X-STREAM-INF:RESOLUTION=axb\nx"), 0, 1, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto info = HlsMasterPlaylist::parse(c.text, kMasterUrl);
+        EXPECT_EQ(info.audioRenditions.size(), c.renditions);
+        EXPECT_EQ(info.variants.size(), c.variants);
+        EXPECT_EQ(info.selectedAudio, c.selected);
+    }
+}
+
+TEST(HlsMasterPlaylist, RewriteKeepsOnlyTheChosenVariantAndSelectsTheRendition)
+{
+    const QString out = HlsMasterPlaylist::rewrite(kMaster, kMasterUrl, QStringLiteral("https://mirror.test/720/b.m3u8"),
+                                                   QStringLiteral("English"));
+    const QStringList lines = out.split('\n');
+    const QStringList expected{
+        "#EXTM3U",
+        "#EXT-X-VERSION:4",
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aac\",NAME=\"English\",LANGUAGE=\"en\",URI=\"https://cdn.example.test/show/ep1/audio/en.m3u8\",DEFAULT=YES,AUTOSELECT=YES",
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aac\",NAME=\"Hindi\",LANGUAGE=\"hi\",URI=\"https://other.test/hi.m3u8\",DEFAULT=NO,AUTOSELECT=NO",
+        "#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"Commentary\",DEFAULT=NO,AUTOSELECT=NO",
+        "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",URI=\"https://cdn.example.test/show/ep1/subs/en.m3u8\"",
+        // the 1500k variant's tag goes with its address although a comment stands between
+        "# a comment between the tag and its address",
+        "#EXT-X-STREAM-INF:BANDWIDTH=2900000,RESOLUTION=1280x720",
+        "https://mirror.test/720/b.m3u8",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(HlsMasterPlaylist, RewriteForTheMasterKeepsEveryVariantAndWithoutSelectionOnlyDropsDefaults)
+{
+    const QString master = QStringLiteral(
+        "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"Main\",DEFAULT=YES,AUTOSELECT=YES,URI=\"a.m3u8\"\n"
+        "#EXT-X-STREAM-INF:RESOLUTION=640x360\nlow.m3u8\n#EXT-X-STREAM-INF:RESOLUTION=1280x720\nhigh.m3u8\n");
+    const QString base = QStringLiteral("http://h.test/p/master.m3u8");
+    const QString out = HlsMasterPlaylist::rewrite(master, base, base, std::nullopt);
+    EXPECT_EQ(out, QStringLiteral("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"Main\",URI=\"http://h.test/p/a.m3u8\"\n"
+                                  "#EXT-X-STREAM-INF:RESOLUTION=640x360\nhttp://h.test/p/low.m3u8\n"
+                                  "#EXT-X-STREAM-INF:RESOLUTION=1280x720\nhttp://h.test/p/high.m3u8"));
+
+    // A relative chosen address is compared once made absolute.
+    const QString one = HlsMasterPlaylist::rewrite(master, base, QStringLiteral("high.m3u8"), QStringLiteral("Main"));
+    EXPECT_FALSE(one.contains("low.m3u8"));
+    EXPECT_TRUE(one.endsWith("#EXT-X-STREAM-INF:RESOLUTION=1280x720\nhttp://h.test/p/high.m3u8"));
+    EXPECT_TRUE(one.contains("NAME=\"Main\",URI=\"http://h.test/p/a.m3u8\",DEFAULT=YES,AUTOSELECT=YES"));
+}
+
+namespace {
+
+struct HttpAnswer {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QByteArray cors;
+};
+
+HttpAnswer send(const QUrl &url, const QByteArray &verb = "GET")
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(url);
+    QNetworkReply *reply = network.sendCustomRequest(request, verb);
+    test::waitUntil([&] { return reply->isFinished(); });
+    HttpAnswer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+                 reply->rawHeader("Content-Type"), reply->rawHeader("Access-Control-Allow-Origin")};
+    delete reply;
+    return a;
+}
+
+} // namespace
+
+TEST(HlsLoopbackServer, ServesOnlyThePlaylistAndReplacesThePreviousListener)
+{
+    HlsLoopbackServer server;
+    const QUrl first = server.serve("#EXTM3U\nfirst");
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.host(), "127.0.0.1");
+    EXPECT_EQ(first.path(), "/master.m3u8");
+
+    const HttpAnswer ok = send(first);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, "#EXTM3U\nfirst");
+    EXPECT_EQ(ok.contentType, "application/vnd.apple.mpegurl");
+    EXPECT_TRUE(ok.cors.isEmpty()); // not readable by other local pages
+
+    struct Case { const char *path; QByteArray verb; int status; };
+    for (const Case &c : {Case{"/other.m3u8", "GET", 404}, Case{"/", "GET", 404}, Case{"/master.m3u8", "POST", 404},
+                          Case{"/master.m3u8?x=1", "GET", 200}}) {
+        SCOPED_TRACE(c.path);
+        QUrl url = first;
+        url.setPath(QString::fromLatin1(c.path).section('?', 0, 0));
+        if (QString::fromLatin1(c.path).contains('?'))
+            url.setQuery(QString::fromLatin1(c.path).section('?', 1));
+        EXPECT_EQ(send(url, c.verb).status, c.status);
+    }
+
+    const QUrl second = server.serve("#EXTM3U\nsecond");
+    EXPECT_EQ(send(second).body, "#EXTM3U\nsecond");
+    if (second.port() != first.port()) {
+        EXPECT_EQ(send(first).status, 0); // the old port no longer answers
+    }
+
+    // A client that sends half a request and junk does not disturb the next one.
+    QTcpSocket junk;
+    junk.connectToHost("127.0.0.1", quint16(second.port()));
+    ASSERT_TRUE(junk.waitForConnected(2000));
+    junk.write(QByteArray(20000, 'x'));
+    junk.flush();
+    EXPECT_EQ(send(second).status, 200);
+
+    server.close();
+    EXPECT_FALSE(server.isListening());
+}

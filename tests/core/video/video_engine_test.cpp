@@ -1,0 +1,241 @@
+#include "core/playback/hls_loopback_server.h"
+#include "core/playback/hls_master_playlist.h"
+#include "core/video/mpv_player_engine.h"
+#include "core/video/video_surface.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+Q_IMPORT_QML_PLUGIN(Velmora_VideoPlugin)
+
+namespace {
+
+// One backend for the whole program: the media are made by ffmpeg on first request.
+test::StandInBackend &backend()
+{
+    static test::StandInBackend instance;
+    return instance;
+}
+
+MpvPlayerEngine::Options headless()
+{
+    return {.videoOutput = false, .audioOutput = false, .lowLatency = false};
+}
+
+std::set<QString> requestedPaths()
+{
+    std::set<QString> paths;
+    for (const auto &r : backend().requests())
+        paths.insert(r.toObject().value("path").toString());
+    return paths;
+}
+
+} // namespace
+
+TEST(VideoEngine, PlaysSeeksSwitchesAudioAndReportsTheEnd)
+{
+    MpvPlayerEngine engine(headless());
+    ASSERT_TRUE(engine.handle()) << engine.errorText().toStdString();
+    int firstFrames = 0;
+    QObject::connect(&engine, &PlayerEngine::firstFrame, [&] { ++firstFrames; });
+
+    const QString master = backend().baseUrl() + "/media/hls/master.m3u8";
+    ASSERT_TRUE(engine.open(master, {{"Referer", "http://example.test/"}, {"X-Stream-Tag", "abc"}}, "hls"));
+    ASSERT_TRUE(test::waitUntil([&] { return engine.isInitialized(); }, 60s)) << engine.errorText().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return engine.position() > 2000; }, 20s)) << engine.position();
+    EXPECT_EQ(firstFrames, 1);
+    EXPECT_NEAR(double(engine.duration()), 30000.0, 1500.0);
+    EXPECT_TRUE(engine.isPlaying());
+
+    // The headers went out as given, on every request of the stream.
+    bool sawHeader = false;
+    for (const auto &r : backend().requests()) {
+        const auto headers = r.toObject().value("headers").toObject();
+        if (r.toObject().value("path").toString().startsWith("/media/hls/"))
+            sawHeader = sawHeader || headers.value("x-stream-tag").toString() == "abc";
+    }
+    EXPECT_TRUE(sawHeader);
+
+    // Two audio renditions of different languages; switch to the second.
+    QList<MediaTrack> audio;
+    ASSERT_TRUE(test::waitUntil([&] {
+        audio.clear();
+        for (const auto &t : engine.tracks())
+            if (t.type == "audio")
+                audio << t;
+        return audio.size() >= 2;
+    }, 10s));
+    std::set<QString> languages;
+    for (const auto &t : audio)
+        languages.insert(t.language);
+    EXPECT_TRUE(languages.count("en") && languages.count("es"));
+    const MediaTrack second = audio.at(1);
+    engine.selectAudioTrack(second.id);
+    EXPECT_TRUE(test::waitUntil([&] {
+        for (const auto &t : engine.tracks())
+            if (t.id == second.id && t.type == "audio")
+                return t.selected;
+        return false;
+    }, 10s));
+
+    engine.seek(15000);
+    ASSERT_TRUE(test::waitUntil([&] { return engine.position() >= 15000 && !engine.isBuffering(); }, 15s));
+    EXPECT_LT(engine.position(), 20000);
+
+    engine.pause();
+    EXPECT_TRUE(test::waitUntil([&] { return !engine.isPlaying(); }, 5s));
+    const qint64 paused = engine.position();
+    test::waitUntil([] { return false; }, 500ms);
+    EXPECT_NEAR(double(engine.position()), double(paused), 100.0);
+
+    engine.setSpeed(2.0);
+    engine.seek(26000);
+    engine.play();
+    EXPECT_TRUE(test::waitUntil([&] { return engine.isCompleted(); }, 20s)) << engine.position();
+    EXPECT_DOUBLE_EQ(engine.speed(), 2.0);
+}
+
+TEST(VideoEngine, PlaysOnlyTheChosenVariantOfTheRewrittenMaster)
+{
+    const QString masterUrl = backend().baseUrl() + "/media/hls/master.m3u8";
+    int status = 0;
+    const QString text = QString::fromUtf8(backend().get("/media/hls/master.m3u8", &status));
+    ASSERT_EQ(status, 200);
+    const HlsMasterInfo info = HlsMasterPlaylist::parse(text, masterUrl);
+    ASSERT_EQ(info.variants.size(), 2);
+    const HlsVariant chosen = info.variants.at(1);
+    EXPECT_EQ(chosen.label, "180p");
+
+    HlsLoopbackServer server;
+    const QUrl local = server.serve(HlsMasterPlaylist::rewrite(text, masterUrl, chosen.url, QStringLiteral("Spanish")).toUtf8());
+    ASSERT_TRUE(local.isValid());
+
+    backend().clearRequests();
+    MpvPlayerEngine engine(headless());
+    ASSERT_TRUE(engine.open(local.toString(), {}, "hls"));
+    ASSERT_TRUE(test::waitUntil([&] { return engine.position() > 1000; }, 30s)) << engine.errorText().toStdString();
+    EXPECT_GE(server.requestCount(), 1);
+
+    int videoTracks = 0;
+    for (const auto &t : engine.tracks()) {
+        if (t.type == "video") {
+            ++videoTracks;
+            EXPECT_EQ(t.height, 180);
+        }
+    }
+    EXPECT_EQ(videoTracks, 1);
+    const auto paths = requestedPaths();
+    EXPECT_TRUE(paths.count("/media/hls/video/180/index.m3u8"));
+    EXPECT_FALSE(paths.count("/media/hls/video/360/index.m3u8"));
+}
+
+TEST(VideoEngine, RefusesUnsafeAddressesAndHeaders)
+{
+    MpvPlayerEngine engine(headless());
+    struct Case { QString address; HttpHeaders headers; };
+    const std::vector<Case> cases{
+        {"file:///etc/passwd", {}},
+        {"ytdl://something", {}},
+        {"/etc/passwd", {}},
+        {"rtmp://example.test/live", {}},
+        {"http://", {}},
+        {"http://example.test/a.m3u8", {{"X-A", "ok\r\nX-Injected: 1"}}},
+        {"http://example.test/a.m3u8", {{"Host", "other.test"}}},
+        {"http://example.test/a.m3u8", {{"Bad Name", "v"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        int errors = 0;
+        auto connection = QObject::connect(&engine, &PlayerEngine::errorOccurred, [&] { ++errors; });
+        EXPECT_FALSE(engine.open(c.address, c.headers));
+        EXPECT_EQ(errors, 1);
+        QObject::disconnect(connection);
+    }
+    // A playlist from the network cannot make the demuxer read local files.
+    HlsLoopbackServer server;
+    const QUrl playlist = server.serve("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nfile:///etc/passwd\n#EXT-X-ENDLIST\n");
+    QString error;
+    auto connection = QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString &m) { error = m; });
+    ASSERT_TRUE(engine.open(playlist.toString(), {}, "hls"));
+    EXPECT_TRUE(test::waitUntil([&] { return !error.isEmpty(); }, 15s));
+    EXPECT_FALSE(engine.isInitialized() && engine.duration() > 0);
+    QObject::disconnect(connection);
+
+    EXPECT_FALSE(engine.openFile("relative/file.mp4"));
+    EXPECT_FALSE(engine.openFile("/no/such/file.mp4"));
+}
+
+TEST(VideoEngine, OpensALocalFileAndReportsAMissingStream)
+{
+    int status = 0;
+    const QByteArray mp4 = backend().get("/media/sample.mp4", &status);
+    ASSERT_EQ(status, 200);
+    test::TemporaryHome home;
+    const QString path = home.path() + "/Documents/sample.mp4";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mp4);
+    file.close();
+
+    MpvPlayerEngine engine(headless());
+    ASSERT_TRUE(engine.openFile(path));
+    ASSERT_TRUE(test::waitUntil([&] { return engine.isCompleted(); }, 20s)) << engine.position();
+    EXPECT_NEAR(double(engine.duration()), 4000.0, 300.0);
+
+    QString error;
+    QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString &message) { error = message; });
+    ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/hls/missing.m3u8"));
+    EXPECT_TRUE(test::waitUntil([&] { return !error.isEmpty(); }, 20s));
+}
+
+// Under Xvfb with OpenGL: the surface draws decoded pictures, not a black rectangle.
+TEST(VideoSurface, RendersDecodedFrames)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL); // the render API draws with OpenGL
+    // The engine outlives the view, as a player page's engine outlives its surface.
+    MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = false});
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(640, 360);
+    auto *surface = new VideoSurface(view.contentItem());
+    surface->setSize(QSizeF(640, 360));
+    surface->setEngine(&engine);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.isExposed(); }, 10s));
+
+    ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/hls/master.m3u8", {}, "hls"));
+    ASSERT_TRUE(test::waitUntil([&] { return surface->renderedFrames() > 10 && engine.position() > 1500; }, 40s))
+        << "frames " << surface->renderedFrames() << " " << engine.errorText().toStdString();
+
+    const QImage shot = view.grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    int bright = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 8) {
+        for (int x = 0; x < shot.width(); x += 8) {
+            const QRgb p = shot.pixel(x, y);
+            if (qGray(p) > 40)
+                ++bright;
+            colours.insert(p & 0xF0F0F0);
+        }
+    }
+    const QString artefacts = qEnvironmentVariable("VELMORA_TEST_ARTEFACTS", QDir::tempPath());
+    shot.save(artefacts + "/video_surface.png");
+    EXPECT_GT(bright, (shot.width() / 8) * (shot.height() / 8) / 4);
+    EXPECT_GT(colours.size(), 8u); // a test pattern, not a flat fill
+    EXPECT_EQ(engine.renderedFrames(), surface->renderedFrames());
+}

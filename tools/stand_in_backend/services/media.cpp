@@ -1,0 +1,143 @@
+// Real media made by ffmpeg on first request into the work folder: a 30-second HLS stream
+// with two video variants (360p, 180p), two audio renditions (English 440 Hz, Spanish
+// 880 Hz) and a WebVTT subtitle rendition, and a 4-second MP4. Test patterns only.
+//
+//   /media/hls/master.m3u8         the master playlist (relative addresses)
+//   /media/hls/<rendition files>   media playlists and segments
+//   /media/sample.mp4              the MP4
+
+#include "stand_in.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *kMaster =
+    "#EXTM3U\n"
+    "#EXT-X-VERSION:3\n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI=\"audio/en/index.m3u8\"\n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"Spanish\",LANGUAGE=\"es\",DEFAULT=NO,AUTOSELECT=YES,URI=\"audio/es/index.m3u8\"\n"
+    "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=NO,AUTOSELECT=NO,URI=\"subs/en.m3u8\"\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=900000,RESOLUTION=640x360,CODECS=\"avc1.64001e,mp4a.40.2\",AUDIO=\"aud\",SUBTITLES=\"subs\"\n"
+    "video/360/index.m3u8\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=300000,RESOLUTION=320x180,CODECS=\"avc1.64000d,mp4a.40.2\",AUDIO=\"aud\",SUBTITLES=\"subs\"\n"
+    "video/180/index.m3u8\n";
+
+const char *kSubtitlePlaylist =
+    "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:30\n#EXT-X-MEDIA-SEQUENCE:0\n"
+    "#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:30.0,\nen.vtt\n#EXT-X-ENDLIST\n";
+
+const char *kSubtitleText =
+    "WEBVTT\n\n00:00:00.500 --> 00:00:04.000\nHello from the test stream\n\n"
+    "00:00:05.000 --> 00:00:09.000\n<i>Second</i> cue\n";
+
+bool run(const std::string &command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool writeFile(const fs::path &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+std::string quote(const fs::path &path)
+{
+    return "'" + path.string() + "'";
+}
+
+bool makeHls(const fs::path &root)
+{
+    const std::string ff = "ffmpeg -nostdin -y -loglevel error ";
+    const std::string hls = " -f hls -hls_time 2 -hls_playlist_type vod -hls_segment_filename ";
+    struct Video { const char *name; const char *size; const char *rate; };
+    for (const Video v : {Video{"360", "640x360", "700k"}, Video{"180", "320x180", "250k"}}) {
+        const fs::path dir = root / "video" / v.name;
+        fs::create_directories(dir);
+        if (!run(ff + "-f lavfi -i testsrc2=size=" + v.size + ":rate=25:duration=30 -c:v libx264 -preset ultrafast "
+                 "-pix_fmt yuv420p -b:v " + v.rate + " -g 50 -keyint_min 50 -sc_threshold 0" + hls
+                 + quote(dir / "seg%03d.ts") + " " + quote(dir / "index.m3u8")))
+            return false;
+    }
+    struct Audio { const char *name; const char *frequency; };
+    for (const Audio a : {Audio{"en", "440"}, Audio{"es", "880"}}) {
+        const fs::path dir = root / "audio" / a.name;
+        fs::create_directories(dir);
+        if (!run(ff + "-f lavfi -i sine=frequency=" + a.frequency + ":sample_rate=48000:duration=30 -c:a aac -b:a 64k"
+                 + hls + quote(dir / "seg%03d.ts") + " " + quote(dir / "index.m3u8")))
+            return false;
+    }
+    fs::create_directories(root / "subs");
+    return writeFile(root / "subs" / "en.m3u8", kSubtitlePlaylist) && writeFile(root / "subs" / "en.vtt", kSubtitleText)
+        && writeFile(root / "master.m3u8", kMaster);
+}
+
+bool makeMp4(const fs::path &file)
+{
+    return run("ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc2=size=320x240:rate=25:duration=4 "
+               "-f lavfi -i sine=frequency=660:sample_rate=48000:duration=4 -c:v libx264 -preset ultrafast "
+               "-pix_fmt yuv420p -c:a aac -b:a 64k -shortest -movflags +faststart " + quote(file));
+}
+
+// Made once per server; a failed attempt is retried on the next request.
+bool ensure(const fs::path &marker, const std::function<bool()> &make)
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (fs::exists(marker))
+        return true;
+    if (!make())
+        return false;
+    return writeFile(marker, "ok");
+}
+
+std::string contentTypeOf(const fs::path &file)
+{
+    const std::string ext = file.extension().string();
+    if (ext == ".m3u8") return "application/vnd.apple.mpegurl";
+    if (ext == ".ts") return "video/mp2t";
+    if (ext == ".vtt") return "text/vtt";
+    if (ext == ".mp4") return "video/mp4";
+    return "application/octet-stream";
+}
+
+standin::Response serveFile(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return standin::Response::notFound();
+    std::ostringstream body;
+    body << in.rdbuf();
+    return standin::Response::text(body.str(), contentTypeOf(file));
+}
+
+} // namespace
+
+STAND_IN_SERVICE(media)
+{
+    routes.get("/media/hls/*", [](const standin::Request &request, standin::Context &context) {
+        const fs::path root = fs::path(context.workDir()) / "media" / "hls";
+        if (!ensure(root / ".done", [&] { return makeHls(root); }))
+            return standin::Response::text("ffmpeg failed", "text/plain", 500);
+        const fs::path relative = fs::path(request.params.at("*")).lexically_normal();
+        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+            return standin::Response::notFound();
+        return serveFile(root / relative);
+    });
+    routes.get("/media/sample.mp4", [](const standin::Request &, standin::Context &context) {
+        const fs::path dir = fs::path(context.workDir()) / "media";
+        fs::create_directories(dir);
+        if (!ensure(dir / ".mp4done", [&] { return makeMp4(dir / "sample.mp4"); }))
+            return standin::Response::text("ffmpeg failed", "text/plain", 500);
+        return serveFile(dir / "sample.mp4");
+    });
+}
