@@ -1,5 +1,9 @@
 #include "core/bloc/bloc.h"
 
+#include <QtGlobal>
+
+#include <exception>
+
 namespace velmora {
 
 BlocBase::BlocBase(QObject *parent) : QObject(parent) {}
@@ -18,7 +22,14 @@ void BlocBase::close()
 QCoro::Task<> BlocBase::track(QCoro::Task<> task)
 {
     ++m_running;
-    co_await std::move(task);
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        // A handler that fails ends without a state; the bloc stays usable and still closes.
+        qWarning("state machine handler failed: %s", error.what());
+    } catch (...) {
+        qWarning("state machine handler failed");
+    }
     --m_running;
     if (m_closed)
         deleteWhenIdle();

@@ -5,6 +5,7 @@
 
 #include "core/storage/box_value.h"
 
+#include <QMetaType>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -79,3 +80,5 @@ struct MediaListModel {
 };
 
 } // namespace velmora
+
+Q_DECLARE_METATYPE(velmora::MediaListModel)

@@ -17,7 +17,8 @@ namespace {
 struct CounterIncremented { int by = 1; };
 struct CounterSlowIncremented { int by = 1; };
 struct CounterIgnored {};
-using CounterEvent = std::variant<CounterIncremented, CounterSlowIncremented, CounterIgnored>;
+struct CounterBroken {};
+using CounterEvent = std::variant<CounterIncremented, CounterSlowIncremented, CounterIgnored, CounterBroken>;
 
 struct CounterInitial {};
 struct CounterLoading {};
@@ -30,6 +31,7 @@ public:
     {
         on<CounterIncremented>(&CounterBloc::onIncrement);
         on<CounterSlowIncremented>(&CounterBloc::onSlowIncrement);
+        on<CounterBroken>(&CounterBloc::onBroken);
     }
     int value = 0;
     std::vector<int> seen;
@@ -49,6 +51,11 @@ private:
         value += event.by;
         seen.push_back(value);
         emit(CounterLoaded{value});
+    }
+    QCoro::Task<> onBroken(CounterBroken, Emitter &)
+    {
+        co_await QCoro::sleepFor(10ms);
+        throw std::runtime_error("broken handler");
     }
 };
 
@@ -89,6 +96,18 @@ TEST(BlocTest, ClosedBlocIgnoresEmitsAndDeletesItselfWhenIdle)
     ASSERT_FALSE(bloc.isNull());
     ASSERT_TRUE(velmora::test::waitUntil([&] { return bloc.isNull(); }, 2s));
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(BlocTest, FailingHandlerNeitherStopsTheBlocNorKeepsItAlive)
+{
+    QPointer<CounterBloc> bloc = new CounterBloc;
+    bloc->add(CounterBroken{});
+    ASSERT_TRUE(velmora::test::waitUntil([&] { return bloc->runningHandlers() == 0; }, 2s));
+    bloc->add(CounterIncremented{});
+    EXPECT_EQ(bloc->stateAs<CounterLoaded>()->value, 1);
+    bloc->add(CounterBroken{});
+    bloc->close();
+    EXPECT_TRUE(velmora::test::waitUntil([&] { return bloc.isNull(); }, 2s));
 }
 
 TEST(BlocTest, EventsAfterCloseAreIgnored)
