@@ -524,7 +524,16 @@ struct Server::Impl : public Routes, public Context {
         out.status = response.status;
         for (const auto &[name, value] : response.headers)
             out.set_header(name, value);
-        out.set_content(response.body, response.contentType.c_str());
+        if (const auto stream = response.stream) {
+            out.set_content_provider(stream->length, response.contentType.c_str(),
+                                     [stream](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         char buffer[64 * 1024];
+                                         const size_t wrote = stream->read(offset, buffer, std::min(length, sizeof buffer));
+                                         return wrote > 0 && sink.write(buffer, wrote);
+                                     });
+        } else {
+            out.set_content(response.body, response.contentType.c_str());
+        }
         if (options.verbose)
             std::fprintf(stderr, "%s %s -> %d\n", request.method.c_str(), request.path.c_str(), response.status);
     }

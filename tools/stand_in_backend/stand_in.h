@@ -5,7 +5,9 @@
 // with STAND_IN_SERVICE, plus its fixture files under fixtures/<service>/.
 
 #include <functional>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,14 @@ struct Response {
     std::string body;
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
+    // A body made in pieces instead of `body` (large, slow or broken transfers): `length` bytes
+    // in all; `read` fills the buffer with the bytes from `offset` on and returns how many it
+    // wrote, or 0 to cut the connection short. The server cuts a Range request's part itself.
+    struct Stream {
+        std::size_t length = 0;
+        std::function<std::size_t(std::size_t offset, char *buffer, std::size_t capacity)> read;
+    };
+    std::shared_ptr<Stream> stream;
 
     static Response json(std::string body, int status = 200);
     static Response text(std::string body, std::string contentType, int status = 200);

@@ -1,14 +1,12 @@
 #include "core/app/velmora_application.h"
 
-#include "core/app/qml_modules.h"
-#include "core/constants/dot_env.h"
-#include "couchmode/is_tv.h"
+#include "core/app/startup.h"
 
+#include <QCoroTask>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 
 #include <cstdio>
+#include <memory>
 
 namespace velmora {
 
@@ -16,29 +14,26 @@ int runVelmora(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
-    importQmlModules();
+    QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
 
-    bool tv = false;
-    try {
-        tv = IsTv::instance().isTv();
-        DotEnv::load(DotEnv::defaultPath());
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "velmora: %s\n", error.what());
+    std::unique_ptr<VelmoraSession> session;
+    bool failed = false;
+    // A failed step ends the process with its error rather than leaving an empty window.
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            session = co_await startVelmora();
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "velmora: %s\n", error.what());
+            failed = true;
+            QCoreApplication::exit(1);
+        }
+    };
+    auto running = run();
+    if (failed)
         return 1;
-    }
-
-    QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty(QStringLiteral("rootName"),
-                                             tv ? QStringLiteral("TvApp") : QStringLiteral("VelmoraApp"));
-    engine.loadData(R"(
-        import QtQuick
-        Window {
-            width: 1280; height: 720; visible: true; color: "#101010"; title: "Velmora"
-            Text { anchors.centerIn: parent; color: "white"; font.pixelSize: 28; text: "Velmora: " + rootName }
-        })");
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    return app.exec();
+    const int status = app.exec();
+    session.reset();
+    return failed ? 1 : status;
 }
 
 } // namespace velmora

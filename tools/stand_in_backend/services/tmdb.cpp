@@ -66,6 +66,10 @@ Catalogue loadCatalogue(Context &context)
 {
     Catalogue catalogue;
     catalogue.movies = objects(parseArray(context, "tmdb/movies.json"));
+    // A long run of low-rated westerns, so discover grids have several pages.
+    if (context.hasFixture("tmdb/movies_westerns.json"))
+        for (const auto &movie : objects(parseArray(context, "tmdb/movies_westerns.json")))
+            catalogue.movies.push_back(movie);
     catalogue.series = objects(parseArray(context, "tmdb/series.json"));
     catalogue.people = objects(parseArray(context, "tmdb/people.json"));
     catalogue.collections = objects(parseArray(context, "tmdb/collections.json"));

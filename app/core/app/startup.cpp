@@ -1,0 +1,210 @@
+#include "core/app/startup.h"
+
+#include "core/api/app_directory.h"
+#include "core/app/app_providers.h"
+#include "core/app/qml_modules.h"
+#include "core/constants/dot_env.h"
+#include "core/di/injection_container.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/storage/box.h"
+#include "core/video/mpv_player_engine.h"
+#include "features/analytics/data/analytics_repository.h"
+#include "l10n/current_catalogue.h"
+#include "core/storage/secure_box_service.h"
+#include "core/widgets/shell_navigation.h"
+#include "couchmode/is_tv.h"
+
+#include <QCoroTimer>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <chrono>
+
+namespace velmora {
+
+VelmoraSession::VelmoraSession() = default;
+
+VelmoraSession::~VelmoraSession()
+{
+    if (root)
+        delete root.data();
+    engine.reset();
+}
+
+namespace {
+
+constexpr QSize windowSize(1280, 720);
+constexpr QSize minimumWindowSize(1060, 640);
+
+// Lets other work run between the window's own steps.
+QCoro::Task<> yieldToLoop()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(0);
+    co_await timer;
+}
+
+// Step 4: brings the window up as a normal 1280 x 720 window in the centre of its screen.
+QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSession> session)
+{
+    co_await yieldToLoop(); // ready to be shown once the event loop runs
+    if (!window)
+        co_return;
+    // The frameless flag (our own title bar) is set by the window itself.
+    if (window->windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
+        window->setWindowStates(Qt::WindowNoState);
+    window->resize(windowSize);
+    if (QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        window->setPosition(area.center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
+    }
+    window->setMinimumSize(minimumWindowSize);
+    window->setColor(Qt::transparent);
+    window->setFlag(Qt::Tool, false); // kept in the task bar
+    co_await yieldToLoop();
+    if (!window)
+        co_return;
+    window->setMinimumSize(minimumWindowSize);
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(Qt::WindowNoState);
+    window->show();
+    window->raise();
+    window->requestActivate();
+    if (session)
+        session->windowPrepared = true;
+}
+
+// The boxes start-up opens, in this order; the others are opened by their users.
+const char *const startupBoxes[] = {
+    "search_history", "settings_box", "library_box", "playlists_box", "analytics_box",
+    "feature_flags_box", "ad_links_box", "ad_manager_box", "subtitle_style_box",
+};
+
+// Step 10: all nine openings start at once and are awaited together; one failure stops
+// start-up once the others have finished (those stay open).
+QCoro::Task<> openBoxes()
+{
+    // The openings hold their names by reference while they run: the names outlive them here.
+    QStringList names;
+    for (const char *name : startupBoxes)
+        names << QString::fromLatin1(name);
+    std::vector<QCoro::Task<BoxPtr>> openings;
+    for (const QString &name : std::as_const(names))
+        openings.push_back(SecureBoxService::openEncryptedBox(name));
+    std::exception_ptr failure;
+    for (auto &opening : openings) {
+        try {
+            co_await std::move(opening);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QQuickItem *attachRoot(VelmoraSession &session)
+{
+    QQmlEngine &engine = *session.engine;
+    const QString language = session.isTv ? AppProviders::tvLanguage() : QStringLiteral("en");
+    QLocale::setDefault(QLocale(language));
+    engine.setUiLanguage(language);
+    CurrentCatalogue::instance().setLanguage(language);
+
+    const QUrl url(session.isTv ? QStringLiteral("qrc:/qt/qml/Velmora/App/TvApp.qml")
+                                : QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"));
+    QQmlComponent component(&engine, url);
+    QObject *object = component.create();
+    auto *root = qobject_cast<QQuickItem *>(object);
+    if (!root) {
+        delete object;
+        throw StartupError("cannot build the root: " + component.errorString().toStdString());
+    }
+    QQuickItem *content = session.window->contentItem();
+    if (QQuickItem *slot = session.window->property("content").value<QQuickItem *>())
+        content = slot;
+    root->setParentItem(content);
+    root->setSize(content->size());
+    QObject::connect(content, &QQuickItem::widthChanged, root, [root, content] { root->setWidth(content->width()); });
+    QObject::connect(content, &QQuickItem::heightChanged, root, [root, content] { root->setHeight(content->height()); });
+    root->forceActiveFocus();
+    return root;
+}
+
+} // namespace
+
+QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
+{
+    // 1. The toolkit is bound: the caller made the QGuiApplication.
+    auto session = std::make_unique<VelmoraSession>();
+    importQmlModules();
+
+    // 2. TV check, taken once here. A missing plug-in stops before any window exists.
+    try {
+        session->isTv = IsTv::instance().isTv();
+    } catch (const IsTvLoadError &error) {
+        throw StartupError(error.what());
+    }
+
+    // 3. Window control: the window exists (hidden) from here on.
+    session->engine = std::make_unique<QQmlApplicationEngine>();
+    // Where the application's own QML modules lie (not a default import path before Qt 6.5).
+    session->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // 7 (set before any QML is built): toolkit errors while building, laying out or painting are dropped.
+    session->engine->setOutputWarningsToStandardError(false);
+    session->engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/AppWindow.qml")));
+    if (session->engine->rootObjects().isEmpty())
+        throw StartupError("cannot create the application window");
+    session->window = qobject_cast<QQuickWindow *>(session->engine->rootObjects().constFirst());
+    if (!session->window)
+        throw StartupError("the application window is not a window");
+
+    // 4. Not awaited: runs interleaved with the rest.
+    prepareWindow(session->window, QPointer<VelmoraSession>(session.get()));
+
+    // 5. Orientations (a desktop window has no orientation lock; kept for the platforms that do).
+    session->allowedOrientations = Qt::PortraitOrientation | Qt::InvertedPortraitOrientation;
+    if (session->isTv)
+        session->allowedOrientations |= Qt::LandscapeOrientation | Qt::InvertedLandscapeOrientation;
+    // 6. System bars: a desktop window has none.
+
+    // 8. Configuration; a missing or empty .env stops start-up.
+    DotEnv::load(DotEnv::defaultPath());
+
+    // 9. The box files lie directly in the documents folder.
+    BoxStore::init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // 10.
+    co_await openBoxes();
+
+    // 11. Before the first HTTP client.
+    AppDirectory::initFromStandardPaths();
+
+    // 12. Registers only; nothing is made yet.
+    initDependencies();
+
+    // 13. Not awaited, not on TV: download tracking starts here once its service is built.
+    session->downloadTrackingStarted = false;
+
+    // 14. Not awaited: the repository never fails and the task finishes on its own.
+    sl.get<AnalyticsRepository>()->sendEvent(AnalyticsEvent::appOpen);
+
+    // 15. Every player engine made from now on runs with the low-latency profile.
+    MpvPlayerEngine::setLowLatencyDefault(true);
+
+    // 16. Chrome that navigates without the router in reach (the TV header) goes through it.
+    ShellNavigation::instance().setReplaceHandler([](const QString &path) { AppRouter::instance().go(path); });
+    session->root = attachRoot(*session);
+    co_return session;
+}
+
+} // namespace velmora

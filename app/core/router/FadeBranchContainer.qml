@@ -1,0 +1,58 @@
+import QtQuick
+import Velmora.Router
+
+// The four branch navigators stacked in branch order: a tab switch fades the old tab out over
+// the first 130 ms while the new one fades in, eased out, over 260 ms. Hidden tabs stay built.
+Item {
+    id: container
+
+    readonly property int currentIndex: Router.currentIndex
+    property int _prev: currentIndex
+    property int _shown: currentIndex
+    property real _c: 1.0
+    property real _in: 1.0
+    property real _out: 0.0
+    readonly property bool running: _c < 1.0
+
+    onCurrentIndexChanged: {
+        _prev = _shown
+        _shown = currentIndex
+        switchAnimation.stop()
+        if (Router.reduceMotion) {
+            _c = 1.0; _in = 1.0; _out = 0.0
+            return
+        }
+        switchAnimation.start()
+    }
+
+    ParallelAnimation {
+        id: switchAnimation
+        NumberAnimation { target: container; property: "_c"; from: 0; to: 1; duration: 260 }
+        NumberAnimation {
+            target: container; property: "_in"; from: 0; to: 1; duration: 260
+            easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+        NumberAnimation { target: container; property: "_out"; from: 1; to: 0; duration: 130 }
+    }
+
+    Repeater {
+        model: 4
+        delegate: Item {
+            id: slot
+            required property int index
+            readonly property bool current: index === container.currentIndex
+            readonly property bool fading: container.running && index === container._prev && !current
+            objectName: "branch" + index
+            anchors.fill: parent
+            visible: current || fading
+            opacity: current ? container._in : fading ? container._out : 0
+            enabled: current
+            z: current ? 1 : 0
+
+            Navigator {
+                anchors.fill: parent
+                stack: slot.index
+            }
+        }
+    }
+}

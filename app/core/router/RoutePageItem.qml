@@ -1,0 +1,127 @@
+import QtQuick
+import Velmora.Router
+
+// One page with its transition: slide, fade-rise or player. The screen is the route's
+// QML screen when it is built, else the placeholder with the route's name.
+Item {
+    id: pageItem
+
+    property RoutePage page
+    property bool animate: true
+    property int depthFromTop: 0
+    property bool leaving: false
+
+    readonly property int kind: page ? page.kind : RoutePage.Slide
+    readonly property bool reduce: Router.reduceMotion
+    readonly property var riseCurve: [0.22, 1.0, 0.36, 1.0, 1, 1]
+    readonly property alias screen: loader.item
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    // Keeps its state while covered; only the top two are drawn.
+    visible: depthFromTop <= 1 || leaving
+    enabled: depthFromTop === 0 && !leaving
+    z: leaving ? 1000 : 0
+
+    function leave() {
+        leaving = true
+        if (!animate || reduce && kind === RoutePage.Slide) {
+            destroy()
+            return
+        }
+        leaveAnimation.start()
+    }
+
+    Rectangle {
+        // The player routes are drawn on opaque black.
+        anchors.fill: parent
+        color: "black"
+        visible: pageItem.kind === RoutePage.Player
+    }
+
+    Item {
+        id: content
+        width: parent.width
+        height: parent.height
+        transformOrigin: Item.Center
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            focus: true
+            Component.onCompleted: {
+                const page = pageItem.page
+                if (!page)
+                    return
+                if (page.error !== "")
+                    setSource("qrc:/qt/qml/Velmora/Router/RouteErrorScreen.qml", { page: page })
+                else if (page.screenUrl !== "")
+                    setSource(page.screenUrl, Object.assign({ page: page }, page.arguments))
+                else
+                    setSource("qrc:/qt/qml/Velmora/Router/PlaceholderScreen.qml", { page: page })
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        if (animate)
+            enterAnimation.start()
+    }
+
+    ParallelAnimation {
+        id: enterAnimation
+        // slide: the new page slides in horizontally over the previous one
+        NumberAnimation {
+            target: content; property: "x"
+            from: pageItem.kind === RoutePage.FadeRise || pageItem.kind === RoutePage.Player || pageItem.reduce ? 0 : pageItem.width
+            to: 0
+            duration: pageItem.kind === RoutePage.Slide || pageItem.kind === RoutePage.Default ? (pageItem.reduce ? 0 : 400) : 0
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            target: pageItem; property: "opacity"; from: pageItem.kind === RoutePage.FadeRise || pageItem.kind === RoutePage.Player ? 0 : 1; to: 1
+            duration: pageItem.kind === RoutePage.Player ? 340 : 320
+            easing.type: Easing.BezierSpline; easing.bezierCurve: pageItem.riseCurve
+        }
+        NumberAnimation {
+            target: content; property: "y"
+            from: pageItem.kind === RoutePage.FadeRise && !pageItem.reduce ? pageItem.height * 0.035 : 0; to: 0
+            duration: 320
+            easing.type: Easing.BezierSpline; easing.bezierCurve: pageItem.riseCurve
+        }
+        NumberAnimation {
+            target: content; property: "scale"
+            from: pageItem.kind === RoutePage.Player && !pageItem.reduce ? 1.04 : 1; to: 1
+            duration: 340
+            easing.type: Easing.BezierSpline; easing.bezierCurve: pageItem.riseCurve
+        }
+    }
+
+    SequentialAnimation {
+        id: leaveAnimation
+        ParallelAnimation {
+            NumberAnimation {
+                target: content; property: "x"; to: pageItem.kind === RoutePage.Slide || pageItem.kind === RoutePage.Default ? pageItem.width : 0
+                duration: pageItem.kind === RoutePage.Slide || pageItem.kind === RoutePage.Default ? 400 : 0
+                easing.type: Easing.InOutCubic
+            }
+            NumberAnimation {
+                target: pageItem; property: "opacity"; to: pageItem.kind === RoutePage.FadeRise || pageItem.kind === RoutePage.Player ? 0 : 1
+                duration: pageItem.kind === RoutePage.Player ? 260 : 240
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: pageItem.kind === RoutePage.Player ? [0.42, 0, 1, 1, 1, 1] : pageItem.riseCurve
+            }
+            NumberAnimation {
+                target: content; property: "y"; to: pageItem.kind === RoutePage.FadeRise && !pageItem.reduce ? pageItem.height * 0.035 : 0
+                duration: 240
+                easing.type: Easing.BezierSpline; easing.bezierCurve: pageItem.riseCurve
+            }
+            NumberAnimation {
+                target: content; property: "scale"; to: pageItem.kind === RoutePage.Player && !pageItem.reduce ? 1.04 : 1
+                duration: 260
+                easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
+            }
+        }
+        ScriptAction { script: pageItem.destroy() }
+    }
+}

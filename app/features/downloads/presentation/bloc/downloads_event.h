@@ -1,0 +1,65 @@
+#pragma once
+
+// The events of the downloads state machine.
+
+#include "features/downloads/presentation/bloc/downloads_state.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace velmora {
+
+struct DownloadsLoadRequested {};
+struct SubtitleDownloadProgressChanged {
+    QString key;
+    std::optional<SubtitleDownloadState> state;   // none: the fetch has ended
+};
+struct DownloadItemDeleted {
+    int id = 0;
+    QString filePath;
+    QString quality;
+    std::optional<int> seasonNumber;
+    std::optional<int> episodeNumber;
+};
+struct DownloadMovieRequested {
+    int id = 0;
+    QString title;
+    std::optional<QString> posterUrl;
+    QString mediaType;
+    QString url;
+    QString quality;
+    std::optional<int> seasonNumber;
+    std::optional<int> episodeNumber;
+};
+struct DownloadProgressUpdated {
+    QString group;
+    double progress = 0;
+    qint64 expectedFileSize = -1;
+    double networkSpeed = -1;
+};
+struct DownloadCompleted {
+    QString group;
+    QString filePath;
+};
+struct DownloadCancelled {
+    QString group;
+};
+// A transfer that failed or whose file was not found (told apart from a cancel).
+struct DownloadFailed {
+    QString group;
+};
+struct DownloadPauseToggled {
+    QString group;
+};
+struct DownloadPauseStateChanged {
+    QString group;
+    bool paused = false;
+};
+
+using DownloadsEvent = std::variant<DownloadsLoadRequested, SubtitleDownloadProgressChanged, DownloadItemDeleted,
+                                    DownloadMovieRequested, DownloadProgressUpdated, DownloadCompleted,
+                                    DownloadCancelled, DownloadFailed, DownloadPauseToggled, DownloadPauseStateChanged>;
+
+} // namespace velmora

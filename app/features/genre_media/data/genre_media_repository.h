@@ -1,0 +1,22 @@
+#pragma once
+
+// One page of all films or series of a TMDB genre.
+
+#include "features/genre_media/data/discover_page.h"
+
+#include <memory>
+
+namespace velmora {
+
+class GenreMediaRepository {
+public:
+    explicit GenreMediaRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
+
+    // Series use TMDB's series genres for action (10759) and science fiction (10765).
+    QCoro::Task<QList<MediaListModel>> fetchMediaByGenre(int genreId, QString languageCode, int page, QString mediaType);
+
+private:
+    std::shared_ptr<ApiClient> m_client;
+};
+
+} // namespace velmora

@@ -1,0 +1,187 @@
+#pragma once
+
+// The home feed's state machine, one per application root: the fifteen catalogue rows, the
+// continue-watching row, the two recommendation rows and the row configuration in one
+// HomeLoaded, with the genre filter, language refresh, history updates and customisation.
+
+#include "core/bloc/bloc.h"
+#include "core/models/media_list_model.h"
+#include "core/models/media_list_model_list.h"
+#include "features/home/data/home_repository.h"
+#include "features/home/data/models/home_list_config.h"
+#include "features/library/data/library_repository.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace velmora {
+
+struct HomeLoadRequested {};
+struct HomeRefreshRequested { std::optional<QString> localeCode; };
+struct HomeGenreSelected { std::optional<int> genreId; };
+struct HomeUpdateContinueWatchingRequested {};
+struct HomeCustomizationChanged { HomeListConfig config; };
+struct HomeCustomizationReloadRequested {};
+using HomeEvent = std::variant<HomeLoadRequested, HomeRefreshRequested, HomeGenreSelected,
+                               HomeUpdateContinueWatchingRequested, HomeCustomizationChanged,
+                               HomeCustomizationReloadRequested>;
+
+struct HomeInitial {};
+struct HomeLoading {};
+struct HomeError {
+    QString message;
+    bool isAuthError = false;
+};
+
+struct HomeLoaded {
+    HomeData rows;        // as displayed: filtered by the selected genre
+    HomeData unfiltered;  // as loaded; never changed by copyWith
+    std::optional<int> selectedGenreId;
+    QList<MediaListModel> continueWatching;
+    QList<MediaListModel> movieRecommendations;
+    QList<MediaListModel> tvRecommendations;
+    bool movieRecommendationsLoading = false;
+    bool tvRecommendationsLoading = false;
+    HomeListConfig homeListConfig = HomeListConfig::defaults();
+
+    QList<HomeListId> visibleListIds() const { return homeListConfig.visibleIds(); }
+    bool isSectionEnabled(HomeListId id) const { return homeListConfig.isEnabled(id); }
+    // The displayed list of a row.
+    const QList<MediaListModel> &listFor(HomeListId id) const;
+    // The hero's titles: the unfiltered featured row; indiaTop's when that is empty.
+    QList<MediaListModel> featuredItems() const;
+};
+
+using HomeState = std::variant<HomeInitial, HomeLoading, HomeLoaded, HomeError>;
+
+class RecommendationRun;
+
+// What the home feed takes from other services; each has a working default.
+struct HomeBlocServices {
+    // The installation id (default: the registered AnalyticsRepository; none fails the fetch).
+    std::function<QCoro::Task<QString>()> installationId = {};
+    // The stored row configuration (default: settings_box under settings_home_list_customization).
+    std::function<HomeListConfig()> readHomeListConfig = {};
+    // Re-localises stored titles; true when it changed a record (default: nothing to do).
+    std::function<QCoro::Task<bool>()> refreshStaleTitles = {};
+    // The device clock for the recommendation cache.
+    std::function<QDateTime()> now = {};
+    // How long the first HomeLoaded waits for the recommendations.
+    std::chrono::milliseconds recommendationWait{50};
+};
+
+class HomeBloc : public Bloc<HomeEvent, HomeState> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("one per application root")
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(bool isAuthError READ isAuthError NOTIFY stateChanged)
+    Q_PROPERTY(int selectedGenreId READ selectedGenreId NOTIFY stateChanged)
+    Q_PROPERTY(bool showGenreChips READ showGenreChips NOTIFY stateChanged)
+    Q_PROPERTY(QStringList visibleListIds READ visibleListIds NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap homeListConfig READ homeListConfigMap NOTIFY stateChanged)
+    Q_PROPERTY(bool movieRecommendationsLoading READ movieRecommendationsLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool tvRecommendationsLoading READ tvRecommendationsLoading NOTIFY stateChanged)
+    Q_PROPERTY(QAbstractListModel *featuredItems READ featuredItemsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel *continueWatching READ continueWatchingModel CONSTANT)
+public:
+    static constexpr const char *settingsBoxName = "settings_box";
+    static constexpr const char *searchBoxName = "search_history";
+    static constexpr const char *configKey = "settings_home_list_customization";
+    static constexpr const char *recommendationsSettingKey = "settings_ai_recommendations";
+    static constexpr const char *movieCacheKey = "home_cached_movie_recommendations";
+    static constexpr const char *tvCacheKey = "home_cached_tv_recommendations";
+    static constexpr qint64 cacheLifetimeMs = 6LL * 60 * 60 * 1000;
+
+    HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<LibraryRepository> library,
+             HomeBlocServices services = {}, QObject *parent = nullptr);
+    ~HomeBloc() override;
+
+    bool loading() const { return stateIs<HomeLoading>(); }
+    bool loaded() const { return stateIs<HomeLoaded>(); }
+    bool hasError() const { return stateIs<HomeError>(); }
+    QString errorMessage() const;
+    bool isAuthError() const;
+    int selectedGenreId() const;   // 0 for all genres
+    bool showGenreChips() const;
+    QStringList visibleListIds() const;
+    QVariantMap homeListConfigMap() const;
+    bool movieRecommendationsLoading() const;
+    bool tvRecommendationsLoading() const;
+    MediaListModelList *featuredItemsModel() const { return m_featured; }
+    MediaListModelList *continueWatchingModel() const { return m_models.value(HomeListId::continueWatching); }
+
+    Q_INVOKABLE void loadRequested() { add(HomeLoadRequested{}); }
+    Q_INVOKABLE void refreshRequested(const QString &localeCode = {});
+    // 0 or less selects all genres.
+    Q_INVOKABLE void genreSelected(int genreId);
+    Q_INVOKABLE void updateContinueWatchingRequested() { add(HomeUpdateContinueWatchingRequested{}); }
+    // The configuration in its stored map form.
+    Q_INVOKABLE void customizationChanged(const QVariantMap &config);
+    Q_INVOKABLE void customizationReloadRequested() { add(HomeCustomizationReloadRequested{}); }
+    // The displayed list of a row by its name ("trending"); null for an unknown name.
+    Q_INVOKABLE QAbstractListModel *rowModel(const QString &rowName) const;
+    Q_INVOKABLE QString rowTitle(const QString &rowName) const;
+    Q_INVOKABLE bool isSectionEnabled(const QString &rowName) const;
+
+    // Pure steps, exposed for tests.
+    static HomeLoaded _applyGenreFilter(HomeLoaded state, std::optional<int> genreId);
+    static QList<MediaListModel> _getContinueWatching(const QList<MediaListModel> &history);
+    static QString _getErrorMessage(const std::exception_ptr &failure);
+    static bool _isAuthError(const std::exception_ptr &failure);
+    static QList<MediaListModel> _parseRecommendationItems(const QJsonObject &answer);
+
+    // Recommendation settings and cache over the open boxes.
+    static bool _areRecommendationsEnabled();
+    static QStringList _getSearchHistory();
+    std::optional<QJsonObject> _readRecommendationCache(const QString &key) const;
+    QList<MediaListModel> _getCachedRecommendations(const QString &key, const QString &mediaType) const;
+    QCoro::Task<> _saveRecommendationCache(QString key, QJsonObject answer) const;
+    HomeListConfig _readHomeListConfig() const;
+
+private:
+    QCoro::Task<> _onHomeLoadRequested(HomeLoadRequested event, Emitter &emit);
+    QCoro::Task<> _onHomeRefreshRequested(HomeRefreshRequested event, Emitter &emit);
+    QCoro::Task<> _onHomeGenreSelected(HomeGenreSelected event, Emitter &emit);
+    QCoro::Task<> _onUpdateContinueWatching(HomeUpdateContinueWatchingRequested event, Emitter &emit);
+    QCoro::Task<> _onHomeCustomizationChanged(HomeCustomizationChanged event, Emitter &emit);
+    QCoro::Task<> _onHomeCustomizationReloadRequested(HomeCustomizationReloadRequested event, Emitter &emit);
+
+    // The recommendation fetch of one load (writes the cache) or refresh (does not).
+    QCoro::Task<> fetchRecommendations(std::shared_ptr<RecommendationRun> run, QList<MediaListModel> history,
+                                       bool writeCache);
+    QCoro::Task<> waitForRecommendations(std::shared_ptr<RecommendationRun> run, bool bounded);
+    QCoro::Task<> showLateRecommendations(std::shared_ptr<RecommendationRun> run, quint64 generation, Emitter &emit);
+    QCoro::Task<> refreshTitles();
+    void applyCustomization(const HomeListConfig &config, Emitter &emit);
+    void syncModels();
+
+    std::shared_ptr<HomeRepository> m_repository;
+    std::shared_ptr<LibraryRepository> m_library;
+    HomeBlocServices m_services;
+    // Loads and refreshes started, and the newest of them that has emitted its feed: an
+    // overtaken one emits nothing.
+    quint64 m_feedStarted = 0;
+    quint64 m_feedShown = 0;
+    QHash<HomeListId, MediaListModelList *> m_models;
+    MediaListModelList *m_featured;
+};
+
+} // namespace velmora

@@ -1,0 +1,69 @@
+#pragma once
+
+// What the two source players' repositories share: reading answer values as text, and the
+// episode counts of a series' seasons from the TMDB series record.
+
+#include "core/api/api_client.h"
+
+#include <QCoroTask>
+#include <QJsonValue>
+#include <QMap>
+#include <QString>
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// The text form of an answer value: strings as they are, whole numbers without a fraction,
+// booleans as "true"/"false", objects and lists as compact JSON; "" for null or missing.
+QString sourceJsonText(const QJsonValue &value);
+
+// A whole number of a route's argument map; absent when missing, null or not a number.
+std::optional<int> sourceArgumentInt(const QVariantMap &arguments, const QString &key);
+
+// What the start event of either source player carries about the title and the audio choice.
+struct SourcePlayerStartArguments {
+    int mediaId = 0;
+    QString mediaType = QStringLiteral("movie");
+    QString title;
+    std::optional<QString> subtitle; // the episode line under the title
+    std::optional<int> seasonNumber;
+    std::optional<int> episodeNumber;
+    std::optional<qint64> startPositionMs;
+    bool isContinuation = false;
+    QString preferredAudioLanguage = QStringLiteral("Original Language");
+    QString lastSelectedAudioLanguage;
+
+    // The same keys from a route's argument map; absent ones keep their defaults.
+    void readFrom(const QVariantMap &arguments);
+};
+
+// Records as the screens read them: each item's toVariantMap().
+template <typename Item>
+QVariantList sourceVariantList(const QList<Item> &items)
+{
+    QVariantList list;
+    for (const Item &item : items)
+        list << item.toVariantMap();
+    return list;
+}
+
+struct SeasonEpisodeCounts {
+    static constexpr std::chrono::seconds staleness{86400};
+    static constexpr std::chrono::milliseconds receiveTimeout{5000};
+
+    // Season number (1 and up) to its episode count (above 0); a later entry for a season
+    // replaces an earlier one. Empty on any failure; never throws.
+    static QCoro::Task<QMap<int, int>> fetch(std::shared_ptr<ApiClient> client, int tmdbId);
+    // The counts of a series record's "seasons" list, by the same rules.
+    static QMap<int, int> fromSeries(const QJsonValue &body);
+    // For the screens: season number (as text) to count.
+    static QVariantMap toVariantMap(const QMap<int, int> &counts);
+};
+
+} // namespace velmora

@@ -1,0 +1,200 @@
+#include "features/search/presentation/search_bloc.h"
+
+#include "core/di/service_locator.h"
+#include "core/models/locale_settings.h"
+#include "core/storage/box.h"
+#include "couchmode/is_tv.h"
+#include "features/analytics/data/analytics_repository.h"
+
+#include <QCoroTimer>
+
+namespace velmora {
+
+namespace {
+
+BoxPtr historyBox()
+{
+    BoxPtr box = BoxStore::box(QString::fromLatin1(SearchBloc::boxName));
+    if (!box || !box->isOpen())
+        throw BoxError(QStringLiteral("The search history box is not open."));
+    return box;
+}
+
+} // namespace
+
+SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, SearchBlocServices services, QObject *parent)
+    : Bloc(SearchIdle{}, parent),
+      m_repository(std::move(repository)),
+      m_services(std::move(services)),
+      m_results(new MediaListModelList(this))
+{
+    if (!m_services.sleep)
+        m_services.sleep = [](std::chrono::milliseconds wait) { return QCoro::sleepFor(wait); };
+    if (!m_services.isTv) {
+        m_services.isTv = [] {
+            try {
+                return IsTv::instance().isTv();
+            } catch (const std::exception &) {
+                return false;
+            }
+        };
+    }
+    if (!m_services.reportSearch) {
+        m_services.reportSearch = [](const QString &query) {
+            if (sl.isRegistered<AnalyticsRepository>())
+                (void)sl.get<AnalyticsRepository>()->sendEvent(AnalyticsEvent::search, {.query = query});
+        };
+    }
+    if (!m_services.metadataLanguage)
+        m_services.metadataLanguage = [] { return readMetadataLocaleCode(); };
+
+    on<SearchInitRequested>(&SearchBloc::_onInit);
+    on<SearchQueryChanged>(&SearchBloc::_onQueryChanged);
+    on<SearchHistoryRemoved>(&SearchBloc::_onHistoryRemoved);
+    on<SearchHistoryCleared>(&SearchBloc::_onHistoryCleared);
+    connect(this, &BlocBase::stateChanged, this, &SearchBloc::syncModel);
+    add(SearchInitRequested{});
+    checkDeviceType();
+}
+
+SearchBloc::~SearchBloc() = default;
+
+void SearchBloc::checkDeviceType() { m_isTv = m_services.isTv(); }
+
+QString SearchBloc::status() const
+{
+    static const char *const names[] = {"idle", "loading", "success", "empty", "error"};
+    return QString::fromLatin1(names[state().index()]);
+}
+
+QString SearchBloc::query() const
+{
+    if (const auto *success = stateAs<SearchSuccess>())
+        return success->query;
+    if (const auto *empty = stateAs<SearchEmpty>())
+        return empty->query;
+    if (const auto *error = stateAs<SearchError>())
+        return error->query;
+    return {};
+}
+
+QStringList SearchBloc::history() const
+{
+    return std::visit([](const auto &s) { return s.history; }, state());
+}
+
+void SearchBloc::retry()
+{
+    if (const auto *error = stateAs<SearchError>())
+        add(SearchQueryChanged{error->query});
+}
+
+void SearchBloc::syncModel()
+{
+    const auto *success = stateAs<SearchSuccess>();
+    const QList<MediaListModel> results = success ? success->results : QList<MediaListModel>();
+    if (m_results->items() != results)
+        m_results->setItems(results);
+}
+
+QStringList SearchBloc::_loadHistory()
+{
+    try {
+        QStringList history;
+        for (const BoxValue &value : historyBox()->values())
+            history.prepend(value.toString());
+        return history;
+    } catch (...) {
+        return {};
+    }
+}
+
+void SearchBloc::_saveQuery(const QString &query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const BoxPtr box = historyBox();
+    const QString wanted = trimmed.toLower();
+    for (const BoxKey &key : box->keys()) {
+        if (box->get(key).toString().toLower() == wanted) {
+            (void)box->deleteKey(key);
+            break;
+        }
+    }
+    // Each write shows in the box's memory at once; the file catches up on its own.
+    (void)box->add(trimmed);
+    while (box->length() > maxHistory)
+        (void)box->deleteKey(box->keys().first());
+}
+
+QCoro::Task<> SearchBloc::_onInit(SearchInitRequested, Emitter &emit)
+{
+    emit(SearchIdle{_loadHistory()});
+    co_return;
+}
+
+QCoro::Task<> SearchBloc::_onQueryChanged(SearchQueryChanged event, Emitter &emit)
+{
+    const quint64 generation = ++m_generation;
+    const QString q = event.query.trimmed();
+    if (q.isEmpty()) {
+        emit(SearchIdle{_loadHistory()});
+        co_return;
+    }
+    emit(SearchLoading{_loadHistory()});
+    co_await m_services.sleep(m_isTv ? tvDebounce : debounce);
+    // A newer query (or a cleared field) cancelled this one's quiet time.
+    if (generation != m_generation || isClosed())
+        co_return;
+
+    bool failed = false;
+    QList<MediaListModel> results;
+    try {
+        results = co_await m_repository->search(q, m_services.metadataLanguage());
+        if (q.size() > 3)
+            m_services.reportSearch(q);
+        if (!results.isEmpty() && q.size() > 3)
+            _saveQuery(q);
+    } catch (...) {
+        failed = true;
+    }
+    // An answer overtaken by a newer query is not shown.
+    if (generation != m_generation)
+        co_return;
+    if (failed)
+        emit(SearchError{_loadHistory(), q});
+    else if (results.isEmpty())
+        emit(SearchEmpty{_loadHistory(), q});
+    else
+        emit(SearchSuccess{_loadHistory(), q, results});
+}
+
+QCoro::Task<> SearchBloc::_onHistoryRemoved(SearchHistoryRemoved event, Emitter &emit)
+{
+    try {
+        const BoxPtr box = historyBox();
+        const QString wanted = event.query.trimmed().toLower();
+        for (const BoxKey &key : box->keys()) {
+            if (box->get(key).toString().toLower() == wanted) {
+                co_await box->deleteKey(key);
+                break;
+            }
+        }
+    } catch (...) {
+    }
+    emit(SearchIdle{_loadHistory()});
+}
+
+QCoro::Task<> SearchBloc::_onHistoryCleared(SearchHistoryCleared, Emitter &emit)
+{
+    ++m_generation;
+    try {
+        (void)historyBox()->clear();
+    } catch (...) {
+    }
+    emit(SearchIdle{QStringList()});
+    co_return;
+}
+
+} // namespace velmora

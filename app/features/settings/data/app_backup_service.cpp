@@ -1,0 +1,613 @@
+#include "features/settings/data/app_backup_service.h"
+
+#include "core/api/app_directory.h"
+#include "core/services/app_share_service.h"
+#include "core/storage/box.h"
+#include "core/storage/box_write_queue.h"
+#include "core/theme/palette.h"
+#include "features/library/data/library_repository.h"
+#include "features/playlist/data/playlist_repository.h"
+#include "features/settings/data/settings_repository.h"
+#include "features/watchlist/data/watchlist_repository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <cmath>
+
+namespace velmora {
+
+QString BackupMessages::newerVersion(qint64 version)
+{
+    return QStringLiteral("This backup was created by a newer app version (v%1). Update Velmora and try again.")
+        .arg(version);
+}
+
+QString BackupMessages::badSetting(const QString &key)
+{
+    return QStringLiteral("This backup holds a setting Velmora can't use (%1). Nothing was restored.").arg(key);
+}
+
+QString BackupMessages::badRecord(const QString &what)
+{
+    return QStringLiteral("This backup holds an item Velmora can't store (%1). Nothing was restored.").arg(what);
+}
+
+namespace {
+
+// ---- Writing: members in their order, two-space indentation (QJsonDocument sorts keys).
+
+void writeString(QByteArray &out, const QString &text)
+{
+    // Escaped as text first, encoded once, so that surrogate pairs stay whole.
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': escaped += QLatin1String("\\\""); break;
+        case u'\\': escaped += QLatin1String("\\\\"); break;
+        case u'\n': escaped += QLatin1String("\\n"); break;
+        case u'\r': escaped += QLatin1String("\\r"); break;
+        case u'\t': escaped += QLatin1String("\\t"); break;
+        case u'\b': escaped += QLatin1String("\\b"); break;
+        case u'\f': escaped += QLatin1String("\\f"); break;
+        default:
+            if (c.unicode() < 0x20)
+                escaped += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                escaped += c;
+        }
+    }
+    escaped += u'"';
+    out += escaped.toUtf8();
+}
+
+void writeDouble(QByteArray &out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    // A real number keeps a fraction so that it reads back as one.
+    if (!text.contains('.') && !text.contains('e') && !text.contains('E'))
+        text += ".0";
+    out += text;
+}
+
+void writeValue(QByteArray &out, const BoxValue &value, int depth)
+{
+    const QByteArray indent((depth + 1) * 2, ' ');
+    const QByteArray closing(depth * 2, ' ');
+    switch (value.type()) {
+    case BoxValue::Type::Null: out += "null"; return;
+    case BoxValue::Type::Bool: out += value.toBool() ? "true" : "false"; return;
+    case BoxValue::Type::Int: out += QByteArray::number(value.toInt()); return;
+    case BoxValue::Type::Double: writeDouble(out, value.toDouble()); return;
+    case BoxValue::Type::String: writeString(out, value.toString()); return;
+    case BoxValue::Type::BigInt: out += value.toString().toLatin1(); return;
+    case BoxValue::Type::DateTime:
+    case BoxValue::Type::DateTimeNoZone: writeString(out, MediaListModel::formatDateTime(value.toDateTime())); return;
+    case BoxValue::Type::Map: {
+        const BoxMap &map = value.toMap();
+        if (map.isEmpty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        bool first = true;
+        for (const auto &[key, member] : map) {
+            if (!first)
+                out += ",\n";
+            first = false;
+            out += indent;
+            writeString(out, key.toString());
+            out += ": ";
+            writeValue(out, member, depth + 1);
+        }
+        out += '\n' + closing + '}';
+        return;
+    }
+    case BoxValue::Type::Bytes: {
+        BoxList bytes;
+        for (const char b : value.toBytes())
+            bytes.append(int(quint8(b)));
+        writeValue(out, BoxValue::list(bytes), depth);
+        return;
+    }
+    default: {
+        const BoxList items = value.toList();
+        if (items.isEmpty()) {
+            out += "[]";
+            return;
+        }
+        out += "[\n";
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out += ",\n";
+            out += indent;
+            writeValue(out, items[i], depth + 1);
+        }
+        out += '\n' + closing + ']';
+    }
+    }
+}
+
+BoxValue listOf(BoxList items) { return BoxValue::list(items); }
+
+// ---- Checking a setting before any write.
+
+bool isTextList(const BoxValue &value)
+{
+    if (!value.isList())
+        return false;
+    for (const BoxValue &item : value.toList())
+        if (!item.isString())
+            return false;
+    return true;
+}
+
+bool isHomeConfigMap(const BoxValue &value)
+{
+    if (!value.isMap())
+        return false;
+    const BoxMap &map = value.toMap();
+    for (const char *list : {"enabled", "order"})
+        if (map.contains(QString::fromLatin1(list)) && !isTextList(map.value(QString::fromLatin1(list))))
+            return false;
+    for (const char *text : {"featured", "preset"})
+        if (map.contains(QString::fromLatin1(text)) && !map.value(QString::fromLatin1(text)).isString())
+            return false;
+    const QString chips = QStringLiteral("showGenreChips");
+    return !map.contains(chips) || map.value(chips).isBool();
+}
+
+bool isOneOf(const BoxValue &value, const QStringList &allowed)
+{
+    return value.isString() && allowed.contains(value.toString());
+}
+
+QStringList accentNames()
+{
+    QStringList names;
+    for (const AccentColor &accent : accentColors())
+        names << accent.name;
+    return names;
+}
+
+bool settingFits(const QString &key, const BoxValue &value)
+{
+    using namespace SettingsKeys;
+    if (key == QLatin1String(theme))
+        return isOneOf(value, SettingsChoices::themes());
+    if (key == QLatin1String(accentName))
+        return isOneOf(value, accentNames());
+    if (key == QLatin1String(quality) || key == QLatin1String(seek))
+        return value.isString();
+    if (key == QLatin1String(autoDelete))
+        return isOneOf(value, SettingsChoices::autoDelete());
+    if (key == QLatin1String(preferredServer))
+        return isOneOf(value, SettingsChoices::preferredServers());
+    if (key == QLatin1String(aiRecommendations) || key == QLatin1String(externalServers)
+        || key == QLatin1String(mobileDataDownloads) || key == QLatin1String(automaticUpdateChecks))
+        return value.isBool();
+    if (key == QLatin1String(homeListCustomization) || key == QLatin1String(homeCustomPreset))
+        return isHomeConfigMap(value);
+    return false;   // not a backed-up key
+}
+
+// ---- Restoring: what a box held before, to put back when a later step fails.
+
+using Entries = QList<std::pair<BoxKey, BoxValue>>;
+
+Entries snapshotOf(const BoxPtr &box)
+{
+    Entries entries;
+    for (const BoxKey &key : box->keys())
+        entries.append({key, box->get(key)});
+    return entries;
+}
+
+QCoro::Task<> putBack(QString boxName, BoxPtr box, Entries entries)
+{
+    BoxWriteQueue::Turn turn(boxName);
+    co_await turn.ready();
+    auto restoring = restoreEntries(box, std::move(entries), true);
+    co_await std::move(restoring);
+}
+
+QString localPath(const QVariant &fileUrl)
+{
+    if (fileUrl.canConvert<QUrl>() && fileUrl.userType() == QMetaType::QUrl) {
+        const QUrl url = fileUrl.toUrl();
+        return url.isLocalFile() ? url.toLocalFile() : url.toString();
+    }
+    const QString text = fileUrl.toString();
+    if (text.startsWith(QLatin1String("file:")))
+        return QUrl(text).toLocalFile();
+    return text;
+}
+
+} // namespace
+
+AppBackupService::AppBackupService(QObject *parent) : QObject(parent) {}
+
+QString AppBackupService::fileNameFor(const QDateTime &localTime)
+{
+    const QDate date = localTime.date();
+    const QTime time = localTime.time();
+    return QStringLiteral("velmora_backup_%1%2%3_%4%5.json")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString AppBackupService::freeFileName(const QString &fileName, const QStringList &folders)
+{
+    const QString base = fileName.endsWith(QLatin1String(".json")) ? fileName.chopped(5) : fileName;
+    auto taken = [&](const QString &name) {
+        for (const QString &folder : folders)
+            if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name)))
+                return true;
+        return false;
+    };
+    QString name = fileName;
+    for (int n = 2; taken(name); ++n)
+        name = QStringLiteral("%1_%2.json").arg(base).arg(n);
+    return name;
+}
+
+QString AppBackupService::exportedAtText(const QDateTime &localTime)
+{
+    return MediaListModel::formatDateTime(localTime);
+}
+
+QCoro::Task<QByteArray> AppBackupService::_buildBackupJson() const
+{
+    auto readHistory = LibraryRepository().fetchLibraryItems();
+    const QList<MediaListModel> history = co_await std::move(readHistory);
+    auto readWatchlist = WatchlistRepository().fetchWatchlist();
+    const QList<MediaListModel> watchlist = co_await std::move(readWatchlist);
+    auto readPlaylists = PlaylistRepository().fetchPlaylists();
+    const QList<PlaylistModel> playlists = co_await std::move(readPlaylists);
+
+    BoxMap settings;
+    BoxPtr settingsBox = SettingsRepository::_getBox();
+    for (const QString &key : SettingsKeys::backedUp()) {
+        const BoxValue value = settingsBox->get(key);
+        if (!value.isNull())
+            settings.append(key, value);
+    }
+
+    BoxList historyJson, watchlistJson, playlistsJson;
+    for (const MediaListModel &record : history)
+        historyJson.append(record.toJson());
+    for (const MediaListModel &item : watchlist)
+        watchlistJson.append(item.toJson());
+    for (const PlaylistModel &playlist : playlists)
+        playlistsJson.append(playlist.toJson());
+
+    BoxMap document;
+    document.append(QStringLiteral("app"), QString::fromLatin1(appName));
+    document.append(QStringLiteral("schemaVersion"), schemaVersion);
+    document.append(QStringLiteral("exportedAt"), exportedAtText(QDateTime::currentDateTime()));
+    document.append(QStringLiteral("history"), listOf(historyJson));
+    document.append(QStringLiteral("watchlist"), listOf(watchlistJson));
+    document.append(QStringLiteral("playlists"), listOf(playlistsJson));
+    document.append(QStringLiteral("settings"), BoxValue(std::move(settings)));
+
+    QByteArray out;
+    writeValue(out, BoxValue(std::move(document)), 0);
+    co_return out;
+}
+
+QCoro::Task<QString> AppBackupService::buildExportFile() const
+{
+    auto building = _buildBackupJson();
+    const QByteArray json = co_await std::move(building);
+
+    const QString temp = AppDirectory::isInitialized() ? AppDirectory::tempPath()
+                                                       : QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString name = freeFileName(fileNameFor(QDateTime::currentDateTime()), {temp, downloads});
+    QDir().mkpath(temp);
+    const QString path = QDir(temp).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
+    co_return path;
+}
+
+QCoro::Task<std::pair<QString, bool>> AppBackupService::deliverExport(const QString &path) const
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir().mkpath(downloads)) {
+        const QString name = freeFileName(path.section(u'/', -1), {downloads});
+        const QString target = QDir(downloads).filePath(name);
+        if (!QFile::copy(path, target))
+            throw std::runtime_error(QStringLiteral("Could not copy the backup to %1").arg(target).toStdString());
+        co_return std::pair<QString, bool>(target, true);
+    }
+    // No Downloads folder: hand the file's place over through the share layer.
+    AppShareService::share({path, QStringLiteral("Velmora data backup"), QStringLiteral("Velmora backup")});
+    co_return std::pair<QString, bool>(path, false);
+}
+
+AppBackupData AppBackupService::parseBackup(const QByteArray &utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(utf8);
+    if (decoder.hasError())
+        throw std::runtime_error("The backup file is not UTF-8 text.");
+    return parseBackup(text);
+}
+
+AppBackupData AppBackupService::parseBackup(const QString &text)
+{
+    // Wrapped in an array so that a lone scalar still decodes (and is then no backup).
+    QJsonParseError error;
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text.toUtf8() + "\n]", &error);
+    if (error.error != QJsonParseError::NoError || !wrapped.isArray() || wrapped.array().size() != 1)
+        throw BackupFormatError(QString::fromUtf8(BackupMessages::notJson));
+    const QJsonValue root = wrapped.array().first();
+    if (!root.isObject() || root.toObject().value(QLatin1String("app")) != QLatin1String(appName))
+        throw BackupFormatError(QString::fromUtf8(BackupMessages::notABackup));
+    const QJsonObject json = root.toObject();
+
+    const QJsonValue schema = json.value(QLatin1String("schemaVersion"));
+    if (!schema.isUndefined() && !schema.isNull() && !schema.isDouble())
+        throw std::runtime_error("schemaVersion is not a number");
+    const qint64 version = schema.isDouble() ? truncateToWhole(schema.toDouble()) : 0;
+    if (version < 1)
+        throw BackupFormatError(QString::fromUtf8(BackupMessages::unsupportedVersion));
+    if (version > schemaVersion)
+        throw BackupFormatError(BackupMessages::newerVersion(version));
+
+    AppBackupData data;
+    const QJsonValue exportedAt = json.value(QLatin1String("exportedAt"));
+    if (exportedAt.isString()) {
+        QDateTime when = QDateTime::fromString(exportedAt.toString(), Qt::ISODateWithMs);
+        if (when.isValid())
+            data.exportedAt = when.toLocalTime();
+    }
+    const QJsonValue appVersion = json.value(QLatin1String("appVersion"));
+    if (appVersion.isString())
+        data.appVersion = appVersion.toString();
+
+    for (const QJsonValue element : json.value(QLatin1String("history")).toArray())
+        if (element.isObject())
+            data.history.append(MediaListModel::fromJson(element.toObject()));
+    for (const QJsonValue element : json.value(QLatin1String("watchlist")).toArray())
+        if (element.isObject())
+            data.watchlist.append(MediaListModel::fromJson(element.toObject()));
+    for (const QJsonValue element : json.value(QLatin1String("playlists")).toArray())
+        if (element.isObject())
+            data.playlists.append(PlaylistModel::fromJson(element.toObject()));
+
+    const QJsonObject settings = json.value(QLatin1String("settings")).toObject();
+    for (const QString &key : SettingsKeys::backedUp()) {
+        const QJsonValue value = settings.value(key);
+        if (!value.isUndefined() && !value.isNull())
+            data.settings.append(key, BoxValue::fromJson(value));
+    }
+    return data;
+}
+
+QCoro::Task<std::optional<AppBackupData>> AppBackupService::pickAndParseBackup(const QString &path) const
+{
+    if (path.isEmpty())
+        co_return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Could not open %1: %2").arg(path, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    co_return parseBackup(bytes);
+}
+
+void AppBackupService::validate(const AppBackupData &data)
+{
+    for (const auto &[key, value] : data.settings)
+        if (!settingFits(key.toString(), value))
+            throw BackupFormatError(BackupMessages::badSetting(key.toString()));
+    for (const MediaListModel &record : data.history)
+        if (record.id < 0)
+            throw BackupFormatError(BackupMessages::badRecord(QStringLiteral("history id %1").arg(record.id)));
+    for (const MediaListModel &item : data.watchlist)
+        if (item.id < 0 && item.mediaType != QLatin1String("collection"))
+            throw BackupFormatError(BackupMessages::badRecord(QStringLiteral("watchlist id %1").arg(item.id)));
+    for (const PlaylistModel &playlist : data.playlists)
+        if (playlist.id.isEmpty() || playlist.id.toUtf8().size() > 255)
+            throw BackupFormatError(BackupMessages::badRecord(QStringLiteral("playlist id \"%1\"").arg(playlist.id.left(40))));
+}
+
+QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, BackupRestoreMode mode) const
+{
+    validate(data);
+    const bool overwrite = mode == BackupRestoreMode::overwrite;
+
+    // Every box is looked up, and what it holds noted, before the first write.
+    BoxPtr history = LibraryRepository::_getBox();
+    auto openingWatchlist = WatchlistRepository::_getBox();
+    BoxPtr watchlist = co_await std::move(openingWatchlist);
+    BoxPtr playlists = PlaylistRepository::_getBox();
+    BoxPtr settings = SettingsRepository::_getBox();
+    const Entries historyBefore = snapshotOf(history);
+    const Entries watchlistBefore = snapshotOf(watchlist);
+    const Entries playlistsBefore = snapshotOf(playlists);
+    const Entries settingsBefore = snapshotOf(settings);
+
+    BackupRestoreResult result;
+    std::exception_ptr failure;
+    try {
+        auto restoringHistory = LibraryRepository().restoreHistory(data.history, overwrite);
+        result.history = co_await std::move(restoringHistory);
+        auto restoringWatchlist = WatchlistRepository().restoreWatchlist(data.watchlist, overwrite);
+        result.watchlist = co_await std::move(restoringWatchlist);
+        auto restoringPlaylists = PlaylistRepository().restorePlaylists(data.playlists, overwrite);
+        result.playlists = co_await std::move(restoringPlaylists);
+
+        // settings_box is never cleared: keys the file lacks keep their values.
+        Entries writes;
+        for (const auto &[key, value] : data.settings) {
+            if (!overwrite && settings->containsKey(key.toString()))
+                continue;
+            writes.append({key.toString(), value});
+        }
+        if (!writes.isEmpty()) {
+            auto writing = settings->putAll(writes);
+            co_await std::move(writing);
+        }
+        result.settings = int(writes.size());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return result;
+
+    // Put every box back as it was; a box that cannot be put back is reported but does not
+    // stop the others.
+    const struct {
+        const char *name;
+        BoxPtr box;
+        const Entries *before;
+    } boxes[] = {{LibraryRepository::boxName, history, &historyBefore},
+                 {WatchlistRepository::boxName, watchlist, &watchlistBefore},
+                 {PlaylistRepository::boxName, playlists, &playlistsBefore},
+                 {SettingsKeys::boxName, settings, &settingsBefore}};
+    for (const auto &entry : boxes) {
+        try {
+            auto putting = putBack(QString::fromLatin1(entry.name), entry.box, *entry.before);
+            co_await std::move(putting);
+        } catch (const std::exception &error) {
+            qWarning("backup: %s could not be put back after a failed restore: %s", entry.name, error.what());
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+void AppBackupService::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void AppBackupService::exportBackup()
+{
+    if (m_busy)
+        return;
+    runExport();
+}
+
+void AppBackupService::parseFile(const QVariant &fileUrl)
+{
+    if (m_busy)
+        return;
+    runParse(localPath(fileUrl));
+}
+
+void AppBackupService::restoreBackup(bool overwrite)
+{
+    if (m_busy || !m_data)
+        return;
+    runRestore(*m_data, overwrite ? BackupRestoreMode::overwrite : BackupRestoreMode::merge);
+}
+
+void AppBackupService::forgetBackup()
+{
+    m_data.reset();
+    Q_EMIT backupChanged();
+}
+
+QCoro::Task<> AppBackupService::runExport()
+{
+    QPointer<AppBackupService> self(this);
+    setBusy(true);
+    std::pair<QString, bool> delivered;
+    bool ok = false;
+    try {
+        auto building = buildExportFile();
+        const QString path = co_await std::move(building);
+        auto delivering = deliverExport(path);
+        delivered = co_await std::move(delivering);
+        ok = true;
+    } catch (const std::exception &error) {
+        qWarning("backup: export failed: %s", error.what());
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (ok)
+        Q_EMIT exported(delivered.first, delivered.second);
+    else
+        Q_EMIT exportFailed();
+}
+
+QCoro::Task<> AppBackupService::runParse(QString path)
+{
+    QPointer<AppBackupService> self(this);
+    setBusy(true);
+    std::optional<AppBackupData> data;
+    QString formatMessage;
+    bool ok = false;
+    try {
+        auto parsing = pickAndParseBackup(path);
+        data = co_await std::move(parsing);
+        ok = true;
+    } catch (const BackupFormatError &error) {
+        formatMessage = error.message();
+    } catch (const std::exception &error) {
+        qWarning("backup: the file could not be read: %s", error.what());
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!ok) {
+        Q_EMIT parseFailed(formatMessage);
+    } else if (!data) {
+        Q_EMIT noFileChosen();
+    } else {
+        m_data = std::move(data);
+        Q_EMIT backupChanged();
+    }
+}
+
+QCoro::Task<> AppBackupService::runRestore(AppBackupData data, BackupRestoreMode mode)
+{
+    QPointer<AppBackupService> self(this);
+    setBusy(true);
+    BackupRestoreResult result;
+    QString formatMessage;
+    bool ok = false;
+    try {
+        auto restoring = restore(data, mode);
+        result = co_await std::move(restoring);
+        ok = true;
+    } catch (const BackupFormatError &error) {
+        formatMessage = error.message();
+    } catch (const std::exception &error) {
+        qWarning("backup: restore failed: %s", error.what());
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (ok)
+        Q_EMIT restored(result.history, result.watchlist, result.playlists, result.settings);
+    else
+        Q_EMIT restoreFailed(formatMessage);
+}
+
+} // namespace velmora

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora.Theme
+import Velmora.Core
+import Velmora.VersionManager
+import Velmora.L10n
+
+// The update dialog: over the whole window, fades in and scales up. A forced update has no
+// "Later" and cannot be dismissed by the barrier or the back key.
+Popup {
+    id: dialog
+    objectName: "updateDialog"
+
+    property AppUpdateController controller
+    readonly property bool forced: controller ? controller.promptForced : false
+    readonly property VersionBloc bloc: controller ? controller.bloc : null
+
+    parent: Overlay.overlay
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: forced ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    width: Math.min(400, parent ? parent.width - 32 : 400)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (parent.height - height) / 2 : 0
+    padding: 24
+    transformOrigin: Item.Center
+
+    Overlay.modal: Rectangle {
+        objectName: "updateDialogBarrier"
+        color: Qt.rgba(0, 0, 0, 0.55)
+        Accessible.name: "Update Dialog"
+    }
+
+    enter: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.duration(300) }
+            NumberAnimation {
+                property: "scale"; from: 0.85; to: 1; duration: Motion.duration(300)
+                easing.type: Easing.Bezier; easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1]
+            }
+        }
+    }
+    exit: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Motion.duration(300) }
+            NumberAnimation {
+                property: "scale"; from: 1; to: 0.85; duration: Motion.duration(300)
+                easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: 24
+        color: AppTheme.surfaceElevated
+        border.color: AppTheme.alpha(AppTheme.outline, 0.6)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        focus: true
+        // The back action closes it unless forced; never reaches the page below.
+        Keys.onEscapePressed: (event) => { event.accepted = true; if (!dialog.forced) dialog.close() }
+        Keys.onBackPressed: (event) => { event.accepted = true; if (!dialog.forced) dialog.close() }
+
+        RowLayout {
+            spacing: 14
+            Rectangle {
+                width: 48; height: 48; radius: 24
+                color: AppTheme.alpha(AppTheme.primary, 0.16)
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    width: 26; height: 26
+                    name: "system_update_alt"
+                    color: AppTheme.primary
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    objectName: "updateDialogTitle"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: dialog.forced ? L10n.updateRequired : "New Update Available"
+                    color: AppTheme.textPrimary
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    objectName: "updateDialogSubtitle"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: L10n.versionReady(dialog.controller ? dialog.controller.promptVersion : "")
+                    color: AppTheme.primary
+                    font.pixelSize: 13
+                }
+            }
+        }
+
+        Label {
+            objectName: "updateDialogBody"
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            text: dialog.controller && dialog.controller.promptNotes.length > 0
+                  ? dialog.controller.promptNotes
+                  : "A new version of Velmora is available with performance improvements and bug fixes."
+            color: AppTheme.textSecondary
+            font.pixelSize: 14
+        }
+
+        Label {
+            objectName: "updateDialogError"
+            Layout.fillWidth: true
+            visible: dialog.bloc !== null && dialog.bloc.stateName === "error"
+            wrapMode: Text.WordWrap
+            text: dialog.bloc ? dialog.bloc.errorMessage : ""
+            color: "#E5484D"
+            font.pixelSize: 13
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Button {
+                objectName: "updateLaterButton"
+                visible: !dialog.forced
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Later"
+                onClicked: dialog.close()
+                background: Rectangle { radius: 22; color: "transparent"; border.color: AppTheme.outline }
+                contentItem: Label {
+                    text: parent.text; color: AppTheme.textPrimary
+                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                }
+            }
+            Button {
+                objectName: "updateNowButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                text: "Update Now"
+                onClicked: dialog.controller.openDownloadPage()
+                background: Rectangle { radius: 22; color: AppTheme.primary }
+                contentItem: Label {
+                    text: parent.text; color: AppTheme.onPrimary; font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+}

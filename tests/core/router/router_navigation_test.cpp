@@ -1,0 +1,115 @@
+#include "core/router/app_router.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class RouterNavigation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        router.reset();
+        router.setClock([this] { return now; });
+        router.setExitHandler([this] { ++exits; });
+    }
+    void TearDown() override { router.reset(); }
+
+    RoutePage *top() const { return qobject_cast<RoutePage *>(router.topPage()); }
+
+    AppRouter &router = AppRouter::instance();
+    qint64 now = 10'000'000;
+    int exits = 0;
+};
+
+} // namespace
+
+TEST_F(RouterNavigation, PushPopAndTabsKeepTheirOwnStacks)
+{
+    EXPECT_EQ(router.location(), "/");
+    router.goBranch(1);
+    router.pushNamed("Active Search");
+    EXPECT_EQ(router.location(), "/active-search");
+    EXPECT_EQ(router.pages(1).size(), 2);
+    router.goBranch(3);
+    router.push("/library/history");
+    EXPECT_EQ(router.rootDepth(), 1);
+    EXPECT_EQ(router.location(), "/library/history");
+    EXPECT_TRUE(router.pop());
+    EXPECT_EQ(router.location(), "/library");
+    router.goBranch(1);
+    EXPECT_EQ(router.location(), "/active-search"); // the search tab kept its stack
+    router.goBranch(1, true);                       // tapping the shown tab returns it to its first page
+    EXPECT_EQ(router.location(), "/search");
+    EXPECT_FALSE(router.pop());
+    router.go("/library/watchlist");
+    EXPECT_EQ(router.currentIndex(), 2);
+}
+
+TEST_F(RouterNavigation, OnboardingLandsOnHome)
+{
+    router.goBranch(3);
+    router.go("/onboarding");
+    EXPECT_EQ(router.location(), "/");
+    EXPECT_EQ(router.currentIndex(), 0);
+    router.push("/onboarding");
+    EXPECT_EQ(router.rootDepth(), 0);
+    EXPECT_EQ(router.location(), "/");
+}
+
+TEST_F(RouterNavigation, BadIdsAndExtrasShowTheErrorPage)
+{
+    for (const auto &[location, extra] : std::vector<std::pair<QString, QVariant>>{
+             {"/person/abc", {}}, {"/player", QVariantMap{{"title", "x"}}}, {"/nowhere", {}}}) {
+        router.push(location, extra);
+        ASSERT_TRUE(top());
+        EXPECT_FALSE(top()->error().isEmpty()) << location.toStdString();
+        EXPECT_TRUE(router.pop());
+    }
+    router.pushNamed("no such route");
+    EXPECT_FALSE(top()->error().isEmpty());
+}
+
+TEST_F(RouterNavigation, BackGoesHomeThenHintsThenCloses)
+{
+    QSignalSpy hints(&router, &AppRouter::exitHintRequested);
+    router.push("/media/tv/42");
+    router.back(); // the page above takes it
+    EXPECT_EQ(router.rootDepth(), 0);
+    router.goBranch(3);
+    router.back();
+    EXPECT_EQ(router.currentIndex(), 0);
+    EXPECT_EQ(hints.count(), 0);
+
+    struct Step { qint64 advanceUs; int hints; int exits; };
+    const std::vector<Step> steps = {
+        {0, 1, 0},         // first back on home: the hint
+        {2'000'000, 2, 0}, // exactly 2 s later: the hint again
+        {1'999'999, 2, 1}, // within 2 s: close
+    };
+    for (const Step &step : steps) {
+        now += step.advanceUs;
+        router.back();
+        EXPECT_EQ(hints.count(), step.hints);
+        EXPECT_EQ(exits, step.exits);
+    }
+    EXPECT_EQ(hints.constLast().constFirst().toString(), "Press back again to exit.");
+}
+
+TEST_F(RouterNavigation, BackOverrideIsCalledAndNothingElse)
+{
+    QSignalSpy hints(&router, &AppRouter::exitHintRequested);
+    int closes = 0;
+    router.setShellBackOverride([&] { ++closes; router.clearShellBackOverride(); });
+    router.goBranch(2);
+    router.back();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(router.currentIndex(), 2);
+    router.back();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(router.currentIndex(), 0);
+    EXPECT_EQ(hints.count(), 0);
+}

@@ -1,0 +1,90 @@
+#include "core/app/qml_modules.h"
+#include "core/router/app_router.h"
+#include "core/router/quick_items.h"
+#include "support/test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using velmora::test::findItem;
+using velmora::test::findItemWhere;
+using velmora::test::waitUntil;
+
+namespace {
+
+// The real router view in a window on the offscreen platform.
+class RouterScene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        importQmlModules();
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        AppRouter::instance().reset();
+        AppRouter::instance().setReduceMotion(false);
+        QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Velmora/Router/RouterView.qml"));
+        view.reset(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        window.resize(1280, 720);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1280, 720));
+        window.show();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        AppRouter::instance().setReduceMotion(false);
+        AppRouter::instance().reset();
+    }
+
+    QQuickItem *branch(int index) { return findItem(view.get(), "branch" + QString::number(index)); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+} // namespace
+
+TEST_F(RouterScene, TabSwitchCrossFadesUnlessMotionIsReduced)
+{
+    AppRouter &router = AppRouter::instance();
+    ASSERT_TRUE(branch(0) && branch(3));
+    EXPECT_TRUE(branch(0)->isVisible());
+    EXPECT_FALSE(branch(3)->isVisible());
+
+    router.goBranch(3);
+    // While the switch runs both tabs are drawn; the new one takes the input.
+    EXPECT_TRUE(branch(0)->isVisible());
+    EXPECT_TRUE(branch(3)->isEnabled());
+    EXPECT_FALSE(branch(0)->isEnabled());
+    EXPECT_TRUE(waitUntil([&] { return !branch(0)->isVisible(); }, std::chrono::seconds(2)));
+    EXPECT_DOUBLE_EQ(branch(3)->opacity(), 1.0);
+
+    router.setReduceMotion(true);
+    router.goBranch(1);
+    EXPECT_TRUE(branch(1)->isVisible());
+    EXPECT_DOUBLE_EQ(branch(1)->opacity(), 1.0);
+    EXPECT_FALSE(branch(3)->isVisible());
+}
+
+TEST_F(RouterScene, PagesShowPlaceholdersAndTheErrorPage)
+{
+    AppRouter &router = AppRouter::instance();
+    router.push("/media/tv/42");
+    QQuickItem *details = findItemWhere(view.get(), "placeholderScreen", "routeTitle", "Media Details");
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->property("itemTitle").toString(), QString::fromUtf8("Loading\u2026"));
+
+    router.push("/genre/not-a-number");
+    QQuickItem *error = findItem(view.get(), "routeErrorScreen");
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->property("message").toString().isEmpty());
+    router.pop();
+    router.pop();
+    EXPECT_TRUE(waitUntil([&] { return !findItem(view.get(), "routeErrorScreen"); }));
+}

@@ -1,0 +1,235 @@
+// Start-up of the real application core, offscreen, against the stand-in backend: the boxes,
+// the root, the router's back handling through the real key path, and the failures that stop
+// start-up (as processes of the real program).
+
+#include "core/api/app_directory.h"
+#include "core/app/app_providers.h"
+#include "core/app/startup.h"
+#include "core/constants/dot_env.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/storage/box.h"
+#include "core/storage/secure_box_service.h"
+#include "core/video/mpv_player_engine.h"
+#include "core/router/quick_items.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using velmora::test::await;
+using velmora::test::findItem;
+using velmora::test::findItemWhere;
+using velmora::test::waitUntil;
+
+namespace {
+
+const QStringList nineBoxes = {"search_history", "settings_box", "library_box", "playlists_box", "analytics_box",
+                               "feature_flags_box", "ad_links_box", "ad_manager_box", "subtitle_style_box"};
+
+class Startup : public ::testing::Test {
+protected:
+    // One backend for the suite: starting and stopping it per test only costs time.
+    static void SetUpTestSuite() { backend = new test::StandInBackend; }
+    static void TearDownTestSuite() { delete backend; backend = nullptr; }
+
+    void SetUp() override
+    {
+        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
+        backend->clearRequests();
+        qunsetenv("FORCE_TV_MODE");
+        AppRouter::instance().reset();
+        AppRouter::instance().setClock([this] { return nowUs; });
+        AppRouter::instance().setExitHandler([this] { ++exits; });
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        await(BoxStore::closeAll());
+        sl.reset();
+        DotEnv::reset();
+        AppDirectory::reset();
+        AppRouter::instance().reset();
+        qunsetenv("FORCE_TV_MODE");
+    }
+
+    void start()
+    {
+        session = await(startVelmora(), std::chrono::seconds(60));
+        ASSERT_TRUE(session && session->window && session->root);
+        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
+    void pressBack() { QTest::keyClick(session->window.data(), Qt::Key_Escape); }
+    bool exitHintShown() { return item("exitHint") && item("exitHint")->property("shown").toBool(); }
+
+    test::TemporaryHome home;
+    static test::StandInBackend *backend;
+    std::unique_ptr<VelmoraSession> session;
+    qint64 nowUs = 50'000'000;
+    int exits = 0;
+};
+
+test::StandInBackend *Startup::backend = nullptr;
+
+bool requested(const test::StandInBackend &backend, const QString &pathEnd)
+{
+    for (const QJsonValue &request : backend.requests())
+        if (request.toObject().value("path").toString().endsWith(pathEnd))
+            return true;
+    return false;
+}
+
+// Runs the real program; returns its exit status, standard error in `errors`.
+int runProgram(const QString &program, const QProcessEnvironment &environment, QString *errors)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    *errors = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+TEST_F(Startup, DesktopRootOpensTheBoxesAndShowsTheShell)
+{
+    start();
+    EXPECT_FALSE(session->isTv);
+    EXPECT_EQ(session->root->objectName(), "velmoraApp");
+    const QString documents = QDir(home.path()).filePath("Documents");
+    for (const QString &box : nineBoxes)
+        EXPECT_TRUE(QFile::exists(QDir(documents).filePath(box + ".box"))) << box.toStdString();
+    EXPECT_EQ(session->window->size(), QSize(1280, 720));
+    EXPECT_EQ(session->window->minimumSize(), QSize(1060, 640));
+    EXPECT_TRUE(session->window->flags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(session->window->color().alpha(), 0);
+    EXPECT_EQ(session->allowedOrientations, Qt::PortraitOrientation | Qt::InvertedPortraitOrientation);
+    for (int tab = 0; tab < 4; ++tab)
+        EXPECT_TRUE(item("railItem_" + QString::number(tab))) << tab;
+    EXPECT_TRUE(item("customDesktopTitleBar"));
+
+    // The eager provider fetches the flags though no screen reads them; the app-open event goes out.
+    EXPECT_TRUE(session->root->property("providers").value<QObject *>()->property("created").toStringList()
+                    .contains("FeatureFlagBloc"));
+    EXPECT_TRUE(waitUntil([&] { return requested(*backend, "/api/app/feature-flags"); }));
+    EXPECT_TRUE(waitUntil([&] { return requested(*backend, "/api/app/analytics"); }));
+    EXPECT_TRUE(MpvPlayerEngine::lowLatencyDefault());
+}
+
+TEST_F(Startup, RoutesAndBackHandlingThroughTheKeys)
+{
+    start();
+    AppRouter &router = AppRouter::instance();
+
+    router.go("/onboarding");
+    EXPECT_EQ(router.location(), "/");
+
+    // The details route of a series pushed without a record opens at once with the loading title.
+    router.push("/media/tv/42");
+    QQuickItem *details = findItemWhere(session->window->contentItem(), "placeholderScreen", "routeTitle", "Media Details");
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->property("itemTitle").toString(), QString::fromUtf8("Loading\u2026"));
+    pressBack();
+    EXPECT_EQ(router.rootDepth(), 0);
+
+    router.goBranch(3);
+    pressBack();
+    EXPECT_EQ(router.currentIndex(), 0);
+    EXPECT_FALSE(exitHintShown());
+
+    pressBack();
+    EXPECT_TRUE(exitHintShown());
+    EXPECT_EQ(exits, 0);
+    nowUs += 2'000'000; // exactly 2 s later: the hint again
+    pressBack();
+    EXPECT_EQ(exits, 0);
+    nowUs += 1'500'000;
+    pressBack();
+    EXPECT_EQ(exits, 1);
+
+    // A popup's override takes the back press and nothing else, on any tab.
+    int closes = 0;
+    router.setShellBackOverride([&] { ++closes; });
+    router.goBranch(2);
+    pressBack();
+    pressBack();
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(router.currentIndex(), 2);
+    EXPECT_EQ(exits, 1);
+    router.clearShellBackOverride();
+}
+
+TEST_F(Startup, TvSessionAttachesTheTvRoot)
+{
+    qputenv("FORCE_TV_MODE", "1");
+    start();
+    EXPECT_TRUE(session->isTv);
+    EXPECT_EQ(session->root->objectName(), "tvApp");
+    EXPECT_FALSE(session->downloadTrackingStarted);
+    EXPECT_EQ(session->allowedOrientations, Qt::PortraitOrientation | Qt::InvertedPortraitOrientation
+                                                | Qt::LandscapeOrientation | Qt::InvertedLandscapeOrientation);
+    EXPECT_FALSE(item("railItem_0")); // no navigation control on TV
+}
+
+TEST_F(Startup, SecondInstanceFindsTheBoxesLockedAndExits)
+{
+    start();
+    QString errors;
+    const int status = runProgram(VELMORA_APP_BINARY, QProcessEnvironment::systemEnvironment(), &errors);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(errors.contains("is already open in another process")) << errors.toStdString();
+}
+
+TEST(StartupFailure, StopsWithTheErrorTextAndANonZeroStatus)
+{
+    QTemporaryDir dir;
+    // The program alone in a folder: the plug-in beside it is missing.
+    const QString lonely = dir.filePath("velmora_app");
+    ASSERT_TRUE(QFile::copy(VELMORA_APP_BINARY, lonely));
+    QFile emptyEnv(dir.filePath("empty.env"));
+    ASSERT_TRUE(emptyEnv.open(QIODevice::WriteOnly));
+    emptyEnv.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.path());
+    environment.insert("VELMORA_ENV_FILE", emptyEnv.fileName());
+    struct Case { QString program; QString error; };
+    const std::vector<Case> cases = {
+        {lonely, "Unable to resolve the native is_tv symbol: "},
+        {VELMORA_APP_BINARY, ".env"}, // an empty configuration stops start-up like a missing one
+    };
+    for (const Case &c : cases) {
+        QString errors;
+        EXPECT_EQ(runProgram(c.program, environment, &errors), 1) << c.program.toStdString();
+        EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+    }
+    EXPECT_FALSE(QDir(dir.filePath("Documents")).exists()); // stopped before the boxes
+}
+
+TEST(TvRoot, FollowsThePlatformLanguageAmongTheSupportedOnesElseEnglish)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"de_DE", "de"}, {"pt_BR", "pt"}, {"zh_CN", "zh"}, {"ar_EG", "ar"}, {"sv_SE", "en"}, {"C", "en"},
+    };
+    for (const auto &[system, language] : cases)
+        EXPECT_EQ(AppProviders::tvLanguage(QLocale(system)), language) << system.toStdString();
+    EXPECT_EQ(AppProviders::tvLanguages().size(), 22);
+    EXPECT_EQ(AppProviders::desktopLanguages().size(), 22);
+}

@@ -1,0 +1,252 @@
+// The connectivity state machine, the banner's rules and the frame in a real QML scene.
+// The machine's own connectivity is the one part that cannot be switched here: a scripted
+// source stands in for the platform's reports.
+
+#include "features/network/presentation/network_banner_state.h"
+#include "features/network/presentation/network_bloc.h"
+#include "core/widgets/qml_scene.h"
+#include "support/test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Velmora_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_NetworkPlugin)
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+using Kinds = QList<ConnectionKind>;
+
+class ScriptedSource : public ConnectivitySource {
+public:
+    void report(const Kinds &kinds) { Q_EMIT changed(kinds); }
+    int listeners() const { return receivers(SIGNAL(changed(QList<velmora::ConnectionKind>))); }
+};
+
+TEST(NetworkBlocTest, ReportsBecomeOnlineAndOfflineStates)
+{
+    auto source = std::make_shared<ScriptedSource>();
+    QPointer<NetworkBloc> bloc(new NetworkBloc(source));
+    QSignalSpy states(bloc.data(), &BlocBase::stateChanged);
+    EXPECT_TRUE(bloc->stateIs<NetworkInitial>());
+    EXPECT_FALSE(bloc->isOffline()) << "online until the first report";
+
+    struct Step {
+        Kinds report;
+        int statesAfter;
+        bool offline;
+    };
+    const Step steps[] = {
+        {{ConnectionKind::Wifi}, 1, false},
+        {{ConnectionKind::Wifi}, 1, false},          // the same report is dropped
+        {{ConnectionKind::None}, 2, true},
+        {{}, 3, true},                               // nothing available is offline too
+        {{ConnectionKind::Ethernet, ConnectionKind::Other}, 4, false},
+        {{ConnectionKind::Mobile, ConnectionKind::None}, 5, true},
+    };
+    for (const Step &step : steps) {
+        source->report(step.report);
+        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+        EXPECT_EQ(states.size(), step.statesAfter);
+        EXPECT_EQ(bloc->isOffline(), step.offline);
+        EXPECT_TRUE(bloc->stateIs<NetworkStatusUpdated>());
+    }
+
+    bloc->close();
+    source->report({ConnectionKind::Wifi});
+    QTest::qWait(20);
+    EXPECT_EQ(states.size(), 5) << "closing cancels the subscription";
+    EXPECT_EQ(source->listeners(), 0);
+}
+
+TEST(NetworkBannerTest, VisibilityAndOffsetByPath)
+{
+    struct Case {
+        const char *location;
+        bool visible;
+        double bottom; // with a safe-area inset of 10
+    };
+    const Case cases[] = {
+        {"/", true, 106},
+        {"/home", true, 106},
+        {"/search", true, 106},
+        {"/search/active-search?q=x", true, 106},
+        {"/library/history", true, 106},
+        {"/library/watchlist", true, 106},
+        {"/WATCHLIST", true, 106},
+        {"/media/movie/1", true, 34},
+        {"/person/5", true, 34},
+        {"/varavir-player", true, 34},
+        {"/embed-player", true, 34},
+        {"/player", false, -80},
+        {"/moviebox-player", false, -80},
+        {"/downloads", false, -80},
+        {"/library/settings", false, -80},
+        {"/settings/appearance", false, -80},
+        {"", true, 106}, // an unreadable location counts as "/"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.location);
+        NetworkBannerState banner;
+        banner.setLocation(QLatin1String(c.location));
+        EXPECT_FALSE(banner.bannerVisible()) << "no banner before the first report";
+        banner.networkState(true);
+        EXPECT_EQ(banner.bannerVisible(), c.visible);
+        EXPECT_DOUBLE_EQ(banner.bannerBottom(10), c.bottom);
+    }
+}
+
+TEST(NetworkBannerTest, BackOnlineNoticeLastsItsTime)
+{
+    NetworkBannerState banner;
+    banner.setBackOnlineMs(300);
+    banner.setLocation(QStringLiteral("/"));
+
+    banner.networkState(false);
+    EXPECT_FALSE(banner.bannerVisible()) << "online without having been offline: nothing to say";
+
+    banner.networkState(true);
+    banner.networkState(false);
+    EXPECT_TRUE(banner.showBackOnline());
+    EXPECT_TRUE(banner.bannerVisible());
+    EXPECT_FALSE(banner.offline()) << "the content is the online look";
+
+    // Offline again within the time: straight to the offline banner, the timer dropped.
+    QTest::qWait(100);
+    banner.networkState(true);
+    EXPECT_FALSE(banner.showBackOnline());
+    QTest::qWait(300);
+    EXPECT_TRUE(banner.bannerVisible());
+
+    // A second online state within the time does not extend it.
+    banner.networkState(false);
+    QTest::qWait(150);
+    banner.networkState(false);
+    QTest::qWait(200);
+    EXPECT_FALSE(banner.showBackOnline());
+
+    // Back online on a hidden route, then moving on within the time: the rest of it shows.
+    banner.networkState(true);
+    banner.setLocation(QStringLiteral("/player"));
+    banner.networkState(false);
+    EXPECT_FALSE(banner.bannerVisible());
+    QTest::qWait(100);
+    banner.setLocation(QStringLiteral("/media/tv/3"));
+    EXPECT_TRUE(banner.bannerVisible());
+    EXPECT_DOUBLE_EQ(banner.bannerBottom(0), 24);
+    EXPECT_TRUE(waitUntil([&] { return !banner.bannerVisible(); }, std::chrono::milliseconds(400)));
+}
+
+TEST(NetworkBannerTest, MinimumWindowSize)
+{
+    const std::pair<QSize, QSize> cases[] = {
+        {{900, 700}, {1060, 700}}, {{1200, 500}, {1200, 640}}, {{800, 400}, {1060, 640}}, {{1280, 720}, {1280, 720}},
+        {{1060, 640}, {1060, 640}},
+    };
+    for (const auto &[given, expected] : cases)
+        EXPECT_EQ(NetworkBannerState::atLeastMinimum(given), expected);
+}
+
+// The frame with a stand-in router object (its location) and the real state machine.
+class OverlayScene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene = std::make_unique<QmlScene>("import QtQuick\nimport Velmora.Network\n"
+                          "Item {\n"
+                          "  width: 1100; height: 700\n"
+                          "  LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
+                          "  property alias overlay: frame\n"
+                          "  property QtObject router: QtObject { property string location: \"/\" }\n"
+                          "  NetworkStatusOverlay { id: frame; anchors.fill: parent; router: parent.router\n"
+                          "    Rectangle { objectName: \"page\"; property bool mirrored: LayoutMirroring.enabled;\n"
+                          "      anchors.fill: parent; color: \"gray\" } }\n"
+                          "}",
+                                           QSize(1100, 700));
+        ASSERT_TRUE(scene->ok()) << scene->errors().toStdString();
+        root = scene->root();
+        window = scene->window();
+        overlay = root->property("overlay").value<QQuickItem *>();
+        ASSERT_NE(overlay, nullptr);
+        banner = overlay->findChild<QQuickItem *>(QStringLiteral("networkBanner"));
+        ASSERT_NE(banner, nullptr);
+    }
+    void TearDown() override { scene.reset(); }
+    // Distance of the banner's bottom edge above the frame's bottom once it has moved.
+    double bannerBottom()
+    {
+        QTest::qWait(400);
+        const QPointF bottom = banner->mapToItem(overlay, QPointF(0, banner->height()));
+        return overlay->height() - bottom.y();
+    }
+
+    std::unique_ptr<QmlScene> scene;
+    QQuickWindow *window = nullptr;
+    QQuickItem *root = nullptr;
+    QQuickItem *overlay = nullptr;
+    QQuickItem *banner = nullptr;
+};
+
+TEST_F(OverlayScene, TitleBarBannerAndDirection)
+{
+    auto source = std::make_shared<ScriptedSource>();
+    BlocPtr<NetworkBloc> bloc(new NetworkBloc(source));
+    QQmlEngine::setObjectOwnership(bloc.get(), QQmlEngine::CppOwnership);
+    ASSERT_TRUE(overlay->setProperty("networkBloc", QVariant::fromValue(bloc.get())));
+    ASSERT_EQ(overlay->property("networkBloc").value<QObject *>(), bloc.get());
+
+    QQuickItem *titleBar = overlay->findChild<QQuickItem *>(QStringLiteral("customDesktopTitleBar"));
+    ASSERT_NE(titleBar, nullptr);
+    EXPECT_TRUE(titleBar->isVisible());
+    QQuickItem *page = overlay->findChild<QQuickItem *>(QStringLiteral("page"));
+    EXPECT_DOUBLE_EQ(page->mapToItem(overlay, QPointF(0, 0)).y(), titleBar->height()) << "content below the bar";
+    EXPECT_DOUBLE_EQ(bannerBottom(), -80) << "out of sight at start";
+
+    source->report({ConnectionKind::None});
+    EXPECT_DOUBLE_EQ(bannerBottom(), 96) << "above the floating bar on a tab root";
+    QQuickItem *text = overlay->findChild<QQuickItem *>(QStringLiteral("networkBannerText"));
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("No internet connection"));
+
+    root->property("router").value<QObject *>()->setProperty("location", QStringLiteral("/media/movie/1"));
+    EXPECT_DOUBLE_EQ(bannerBottom(), 24);
+    root->property("router").value<QObject *>()->setProperty("location", QStringLiteral("/downloads"));
+    EXPECT_DOUBLE_EQ(bannerBottom(), -80);
+
+    root->property("router").value<QObject *>()->setProperty("location", QStringLiteral("/search"));
+    source->report({ConnectionKind::Wifi});
+    EXPECT_DOUBLE_EQ(bannerBottom(), 96);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Back online"));
+
+    // Left to right below the frame, even under a mirrored (right-to-left) parent.
+    EXPECT_FALSE(page->property("mirrored").toBool());
+
+    // Full screen: the bar goes, the content starts at the top edge.
+    window->showFullScreen();
+    QTest::qWait(100);
+    if (window->visibility() == QWindow::FullScreen) {
+        EXPECT_FALSE(titleBar->isVisible());
+        EXPECT_DOUBLE_EQ(page->mapToItem(overlay, QPointF(0, 0)).y(), 0);
+    }
+}
+
+TEST_F(OverlayScene, WindowIsKeptAtItsMinimumSize)
+{
+    window->resize(900, 700);
+    EXPECT_TRUE(waitUntil([&] { return window->width() == 1060 && window->height() == 700; }, std::chrono::seconds(2)))
+        << window->width() << "x" << window->height();
+    window->resize(1200, 500);
+    EXPECT_TRUE(waitUntil([&] { return window->width() == 1200 && window->height() == 640; }, std::chrono::seconds(2)))
+        << window->width() << "x" << window->height();
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The backup file: export into Downloads, parsing with its messages, merge and overwrite
+// restores over real box files, and the rollback of a restore that fails part-way.
+
+#include "core/api/app_directory.h"
+#include "features/settings/data/app_backup_service.h"
+#include "features/watchlist/data/watchlist_repository.h"
+#include "settings_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+MediaListModel title(int id, const QString &type = QStringLiteral("movie"), double popularity = 1)
+{
+    MediaListModel item;
+    item.id = id;
+    item.title = QStringLiteral("Title %1").arg(id);
+    item.mediaType = type;
+    item.popularity = popularity;
+    item.progress = 0.4;
+    item.lastWatchedAt = QDateTime::currentDateTime().addSecs(-id);
+    return item;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString document(const QString &body)
+{
+    return QStringLiteral(R"({"app": "velmora", "schemaVersion": 1, %1})").arg(body);
+}
+
+class BackupTest : public SettingsProfileTest {
+protected:
+    void SetUp() override
+    {
+        SettingsProfileTest::SetUp();
+        AppDirectory::init(temp.path(), temp.filePath(QStringLiteral("cache")));
+    }
+    void TearDown() override
+    {
+        AppDirectory::reset();
+        SettingsProfileTest::TearDown();
+    }
+
+    // Two history records, two watchlist entries (one a collection), one playlist of our own
+    // besides the starters, three settings.
+    void fillLibrary()
+    {
+        MediaListModel odd = title(11);
+        odd.title = QStringLiteral("Am\u00e9lie \"\U0001F600\"\n\u0001\\");   // escapes and a surrogate pair
+        odd.voteAverage = 8.0;
+        await(LibraryRepository().restoreHistory({odd, title(12, QStringLiteral("tv"))}, true));
+        await(WatchlistRepository().toggleWatchlist(title(21, QStringLiteral("movie"), 9)));
+        await(WatchlistRepository().toggleWatchlist(title(22, QStringLiteral("collection"), 3)));
+        await(PlaylistRepository().fetchPlaylists());   // seeds the starters
+        await(PlaylistRepository().createPlaylist(QStringLiteral("Weekend"), QStringLiteral("heart")));
+        await(SettingsRepository().saveTheme(QStringLiteral("Light")));
+        await(SettingsRepository().saveAccentColorName(QStringLiteral("Golden Yellow")));
+        await(SettingsRepository().saveAiRecommendations(false));
+        await(SettingsRepository().savePauseOnFocusLoss(false));   // not backed up
+    }
+
+    QTemporaryDir temp;
+    TemporaryHome home;   // Downloads lives here
+    AppBackupService service;
+};
+
+TEST_F(BackupTest, ExportThenMergeIntoAnEmptyProfileRestoresEverythingWithItsCounts)
+{
+    fillLibrary();
+    const QString path = await(service.buildExportFile());
+    const auto [delivered, toDownloads] = await(service.deliverExport(path));
+    EXPECT_TRUE(toDownloads);
+    EXPECT_EQ(QFileInfo(delivered).absolutePath(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absolutePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^velmora_backup_\\d{8}_\\d{4}(_\\d+)?\\.json$"))
+                    .match(QFileInfo(delivered).fileName())
+                    .hasMatch());
+
+    // Members in their order, two-space indentation, settings without the keys not backed up.
+    const QByteArray text = readAll(delivered);
+    const QStringList members = {"\n  \"app\": \"velmora\"", "\n  \"schemaVersion\": 1", "\n  \"exportedAt\": \"",
+                                 "\n  \"history\": [", "\n  \"watchlist\": [", "\n  \"playlists\": [",
+                                 "\n  \"settings\": {"};
+    qsizetype at = 0;
+    for (const QString &member : members) {
+        const qsizetype found = text.indexOf(member.toUtf8(), at);
+        ASSERT_GT(found, at - 1) << qPrintable(member);
+        at = found;
+    }
+    EXPECT_FALSE(text.contains("settings_pause_on_focus_loss"));
+
+    // A new, empty profile.
+    QTemporaryDir other;
+    openProfile(other.path());
+    const std::optional<AppBackupData> data = await(service.pickAndParseBackup(delivered));
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(data->exportedAt);
+    const BackupRestoreResult result = await(service.restore(*data, BackupRestoreMode::merge));
+    EXPECT_EQ(result.history, 2);
+    EXPECT_EQ(result.watchlist, 2);
+    EXPECT_EQ(result.playlists, 4) << "the three starters and our own";
+    EXPECT_EQ(result.settings, 3);
+
+    const QList<MediaListModel> history = await(LibraryRepository().fetchLibraryItems());
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].id, 11);
+    EXPECT_DOUBLE_EQ(history[0].progress, 0.4);
+    EXPECT_EQ(history[0].title, QStringLiteral("Am\u00e9lie \"\U0001F600\"\n\u0001\\"));
+    EXPECT_DOUBLE_EQ(history[0].voteAverage, 8.0);
+    EXPECT_TRUE(LibraryRepository::_getBox()->get(11).value(QStringLiteral("vote_average")).isDouble());
+    EXPECT_TRUE(await(WatchlistRepository().isItemInWatchlist(title(22, QStringLiteral("collection")))));
+    EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Golden Yellow"));
+    EXPECT_FALSE(SettingsRepository().getAiRecommendations());
+    EXPECT_TRUE(SettingsRepository().getPauseOnFocusLoss());
+
+    // Merging the same file again adds nothing.
+    const BackupRestoreResult again = await(service.restore(*data, BackupRestoreMode::merge));
+    EXPECT_EQ(again.items() + again.settings, 0);
+}
+
+TEST_F(BackupTest, TwoExportsInOneMinuteKeepBothFiles)
+{
+    const auto first = await(service.deliverExport(await(service.buildExportFile())));
+    const auto second = await(service.deliverExport(await(service.buildExportFile())));
+    EXPECT_NE(first.first, second.first);
+    EXPECT_TRUE(QFile::exists(first.first));
+    EXPECT_TRUE(QFile::exists(second.first));
+    EXPECT_EQ(AppBackupService::freeFileName(QStringLiteral("velmora_backup_20250309_1405.json"),
+                                             {QFileInfo(first.first).absolutePath()}),
+              QStringLiteral("velmora_backup_20250309_1405.json"));
+    EXPECT_EQ(AppBackupService::fileNameFor(QDateTime(QDate(2025, 3, 9), QTime(14, 5, 7))),
+              QStringLiteral("velmora_backup_20250309_1405.json"));
+}
+
+TEST_F(BackupTest, ParsingGivesItsExactMessages)
+{
+    const struct {
+        QString text;
+        QString message;
+    } rejected[] = {
+        {QStringLiteral("velmora backup"), QStringLiteral("Couldn't read the file — it isn't valid JSON.")},
+        {QStringLiteral("{\"app\": \"velmora\", "), QStringLiteral("Couldn't read the file — it isn't valid JSON.")},
+        {QStringLiteral("{\"app\": \"other\", \"schemaVersion\": 1}"), QStringLiteral("This file isn't a Velmora backup.")},
+        {QStringLiteral("{\"app\": \"Velmora\", \"schemaVersion\": 1}"), QStringLiteral("This file isn't a Velmora backup.")},
+        {QStringLiteral("[{\"app\": \"velmora\"}]"), QStringLiteral("This file isn't a Velmora backup.")},
+        {QStringLiteral("7"), QStringLiteral("This file isn't a Velmora backup.")},
+        {QStringLiteral("{\"app\": \"velmora\", \"schemaVersion\": 2}"),
+         QStringLiteral("This backup was created by a newer app version (v2). Update Velmora and try again.")},
+        {QStringLiteral("{\"app\": \"velmora\", \"schemaVersion\": 0.5}"), QStringLiteral("Unsupported backup file version.")},
+        {QStringLiteral("{\"app\": \"velmora\"}"), QStringLiteral("Unsupported backup file version.")},
+    };
+    for (const auto &row : rejected) {
+        try {
+            AppBackupService::parseBackup(row.text);
+            ADD_FAILURE() << "accepted: " << qPrintable(row.text);
+        } catch (const BackupFormatError &error) {
+            EXPECT_EQ(error.message(), row.message) << qPrintable(row.text);
+        }
+    }
+
+    // A version that is no number fails, but not with a message for the user.
+    EXPECT_THROW(
+        {
+            try {
+                AppBackupService::parseBackup(QStringLiteral("{\"app\": \"velmora\", \"schemaVersion\": \"1\"}"));
+            } catch (const BackupFormatError &) {
+                FAIL() << "a type error is no format error";
+            }
+        },
+        std::exception);
+
+    // 1.9 is version 1; only object elements become records; other settings keys are dropped.
+    const AppBackupData data = AppBackupService::parseBackup(QStringLiteral(
+        R"({"app": "velmora", "schemaVersion": 1.9, "appVersion": "3.1.0", "exportedAt": "2025-03-09T14:05:07.123456",
+            "history": [4, "x", {"id": 5, "title": "Five", "media_type": "tv"}], "watchlist": {"id": 1},
+            "settings": {"settings_theme": "Light", "settings_locale": {"appLocale": "hi"},
+                         "settings_pause_on_focus_loss": false, "settings_seek": null}})"));
+    ASSERT_EQ(data.history.size(), 1);
+    EXPECT_EQ(data.history[0].mediaType, QStringLiteral("tv"));
+    EXPECT_TRUE(data.watchlist.isEmpty());
+    EXPECT_EQ(data.appVersion, QStringLiteral("3.1.0"));
+    ASSERT_TRUE(data.exportedAt);
+    EXPECT_EQ(data.exportedAt->time().minute(), 5);
+    ASSERT_EQ(data.settings.size(), 1);
+    EXPECT_EQ(data.settings.value(QStringLiteral("settings_theme")).toString(), QStringLiteral("Light"));
+
+    // The picker gave no file: no result.
+    EXPECT_FALSE(await(service.pickAndParseBackup(QString())));
+}
+
+TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteReplacesTheLibraryButNotMissingSettings)
+{
+    fillLibrary();
+    const AppBackupData data = AppBackupService::parseBackup(document(QStringLiteral(
+        R"("history": [{"id": 11, "title": "From file", "progress": 0.9}, {"id": 30, "title": "New"}],
+           "watchlist": [], "playlists": [{"id": "p1", "title": "Only", "iconName": "bolt", "mediaItems": []}],
+           "settings": {"settings_theme": "System Default", "settings_seek": "30 seconds"})")));
+
+    const BackupRestoreResult merged = await(service.restore(data, BackupRestoreMode::merge));
+    EXPECT_EQ(merged.history, 1) << "id 11 is present and stays as it was";
+    EXPECT_EQ(merged.settings, 1) << "the theme is present";
+    const BoxPtr history = LibraryRepository::_getBox();
+    EXPECT_NE(history->get(11).value(QStringLiteral("title")).toString(), QStringLiteral("From file"));
+    EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("Light"));
+
+    const BackupRestoreResult replaced = await(service.restore(data, BackupRestoreMode::overwrite));
+    EXPECT_EQ(replaced.history, 2);
+    EXPECT_EQ(replaced.watchlist, 0);
+    EXPECT_EQ(replaced.playlists, 1);
+    EXPECT_EQ(replaced.settings, 2);
+    EXPECT_EQ(history->keys().size(), 2);
+    EXPECT_EQ(history->get(11).value(QStringLiteral("title")).toString(), QStringLiteral("From file"));
+    EXPECT_TRUE(await(WatchlistRepository().fetchWatchlist()).isEmpty());
+    EXPECT_EQ(PlaylistRepository::_getBox()->keys().size(), 1);
+    EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("System Default"));
+    EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Golden Yellow")) << "not in the file";
+}
+
+TEST_F(BackupTest, ABadSettingStopsTheRestoreBeforeAnythingIsWritten)
+{
+    fillLibrary();
+    const QStringList bad = {
+        R"("settings_theme": "Purple")", R"("settings_theme": 1)", R"("settings_accent_name": "Teal")",
+        R"("settings_auto_delete": "Weekly")", R"("settings_ai_recommendations": "yes")",
+        R"("settings_preferred_server": "Server 9")", R"("settings_home_list_customization": [1, 2])",
+        R"("settings_home_custom_preset": {"enabled": [1]})"};
+    for (const QString &setting : bad) {
+        const AppBackupData data = AppBackupService::parseBackup(
+            document(QStringLiteral(R"("history": [{"id": 99}], "settings": {%1})").arg(setting)));
+        EXPECT_THROW(await(service.restore(data, BackupRestoreMode::overwrite)), BackupFormatError) << qPrintable(setting);
+        EXPECT_EQ(LibraryRepository::_getBox()->keys().size(), 2) << qPrintable(setting);
+    }
+    const AppBackupData longId = AppBackupService::parseBackup(document(
+        QStringLiteral(R"("playlists": [{"id": "%1", "title": "Long", "mediaItems": []}])").arg(QString(300, u'x'))));
+    EXPECT_THROW(await(service.restore(longId, BackupRestoreMode::overwrite)), BackupFormatError);
+    EXPECT_EQ(LibraryRepository::_getBox()->keys().size(), 2);
+}
+
+TEST_F(BackupTest, AnOverwriteThatFailsMidwayLeavesTheLibraryAsItWas)
+{
+    fillLibrary();
+    auto contents = [] {
+        QStringList out;   // one line per entry, joined for a readable failure
+        for (const char *name : {LibraryRepository::boxName, WatchlistRepository::boxName, PlaylistRepository::boxName,
+                                 SettingsKeys::boxName}) {
+            const BoxPtr box = name == WatchlistRepository::boxName ? await(WatchlistRepository::_getBox())
+                                                                    : BoxStore::box(QString::fromLatin1(name));
+            for (const BoxKey &key : box->keys())
+                out << QStringLiteral("%1/%2=%3")
+                           .arg(QString::fromLatin1(name), key.displayText(),
+                                QString::fromUtf8(QJsonDocument(QJsonArray{box->get(key).toJson()}).toJson(QJsonDocument::Compact)));
+        }
+        return out.join(u'\n').toStdString();
+    };
+    const std::string before = contents();
+
+    // History and watchlist are small; the playlist is too big for the file-size limit set
+    // below, so the disk refuses its write after the first two boxes were replaced.
+    const AppBackupData data = AppBackupService::parseBackup(document(
+        QStringLiteral(R"("history": [{"id": 7}], "watchlist": [{"id": 8}],
+                          "playlists": [{"id": "big", "title": "%1", "mediaItems": []}],
+                          "settings": {"settings_theme": "Dark"})")
+            .arg(QString(400 * 1024, u'z'))));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 128 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool failed = false;
+    try {
+        await(service.restore(data, BackupRestoreMode::overwrite));
+    } catch (const BoxError &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    ASSERT_TRUE(failed) << "the playlist write should have been refused";
+
+    EXPECT_EQ(contents(), before);
+    restart();
+    EXPECT_EQ(contents(), before) << "and so it is on disk";
+}
+
+} // namespace
