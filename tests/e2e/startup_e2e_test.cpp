@@ -9,6 +9,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
+#include "features/downloads/data/services/download_tracker_service.h"
 #include "core/storage/secure_box_service.h"
 #include "core/video/mpv_player_engine.h"
 #include "core/router/quick_items.h"
@@ -131,6 +132,8 @@ TEST_F(Startup, DesktopRootOpensTheBoxesAndShowsTheShell)
     EXPECT_TRUE(waitUntil([&] { return requested(*backend, "/api/app/feature-flags"); }));
     EXPECT_TRUE(waitUntil([&] { return requested(*backend, "/api/app/analytics"); }));
     EXPECT_TRUE(MpvPlayerEngine::lowLatencyDefault());
+    EXPECT_TRUE(session->downloadTrackingStarted);
+    EXPECT_TRUE(waitUntil([] { return sl.get<DownloadTrackerService>()->isInitialized(); }));
 }
 
 TEST_F(Startup, RoutesAndBackHandlingThroughTheKeys)

@@ -10,6 +10,7 @@
 #include "core/storage/box.h"
 #include "core/video/mpv_player_engine.h"
 #include "features/analytics/data/analytics_repository.h"
+#include "features/downloads/data/services/download_tracker_service.h"
 #include "l10n/current_catalogue.h"
 #include "core/storage/secure_box_service.h"
 #include "core/widgets/shell_navigation.h"
@@ -192,8 +193,12 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // 12. Registers only; nothing is made yet.
     initDependencies();
 
-    // 13. Not awaited, not on TV: download tracking starts here once its service is built.
-    session->downloadTrackingStarted = false;
+    // 13. Not awaited, not on TV: the tracker resumes earlier transfers and follows new ones.
+    if (!session->isTv) {
+        DownloadTrackerService &tracker = *sl.get<DownloadTrackerService>();
+        auto tracking = tracker.initialize();
+        session->downloadTrackingStarted = true;
+    }
 
     // 14. Not awaited: the repository never fails and the task finishes on its own.
     sl.get<AnalyticsRepository>()->sendEvent(AnalyticsEvent::appOpen);

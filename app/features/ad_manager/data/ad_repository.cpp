@@ -41,8 +41,9 @@ QCoro::Task<QList<AdLinkModel>> AdRepository::fetchAdLinks()
     try {
         RequestOptions options;
         options.cache = CacheOptions::standard(maxStale);
-        const ApiResponse response =
-            co_await client->get(ApiConstants::backendUrl() + QStringLiteral("/api/app/ad-links"), options);
+        const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/ad-links");
+        auto request = client->get(url, options);
+        const ApiResponse response = co_await std::move(request);
         const QJsonObject body = response.object();
         const QJsonValue list = body.value(QStringLiteral("ads"));
         if (body.value(QStringLiteral("success")) == QJsonValue(true) && list.isArray()) {

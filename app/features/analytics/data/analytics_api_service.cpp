@@ -42,8 +42,10 @@ QCoro::Task<> AnalyticsApiService::sendEvent(std::optional<QString> appVersion, 
     auto client = m_client;
     RequestOptions options;
     options.responseType = ResponseType::Bytes; // the answer is not read
-    co_await client->post(ApiConstants::backendUrl() + QStringLiteral("/api/app/analytics"),
-                          body(appVersion, event, installationId, fields), options);
+    const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/analytics");
+    const auto payload = body(appVersion, event, installationId, fields);
+    auto request = client->post(url, payload, options);
+    co_await std::move(request);
 }
 
 } // namespace velmora

@@ -47,8 +47,9 @@ QCoro::Task<QList<FeatureFlagModel>> FeatureFlagRepository::fetchFeatureFlags()
     try {
         RequestOptions options;
         options.cache = CacheOptions::standard(std::nullopt); // no staleness limit, no answer on failure
-        const ApiResponse response =
-            co_await client->get(ApiConstants::backendUrl() + QStringLiteral("/api/app/feature-flags"), options);
+        const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/feature-flags");
+        auto request = client->get(url, options);
+        const ApiResponse response = co_await std::move(request);
         const QJsonObject body = response.object();
         const QJsonValue list = body.value(QStringLiteral("features"));
         if (body.value(QStringLiteral("success")) == QJsonValue(true) && list.isArray()) {

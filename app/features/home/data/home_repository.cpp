@@ -340,8 +340,10 @@ QCoro::Task<QJsonObject> HomeRepository::_getRecommendations(QString installatio
 
     ApiResponse response;
     try {
-        response = co_await m_client->post(backend + QStringLiteral("/api/app/recommendations/") + mediaType,
-                                           QJsonValue(body), options);
+        const QString url = backend + QStringLiteral("/api/app/recommendations/") + mediaType;
+        const QJsonValue payload(body);
+        auto request = m_client->post(url, payload, options);
+        response = co_await std::move(request);
     } catch (const ApiError &error) {
         if (error.kind() == ApiError::Kind::BadJson)
             throw HomeRepositoryError(QStringLiteral("Invalid recommendation API response"));

@@ -119,7 +119,10 @@ HomeBloc::HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<L
         m_services.installationId = []() -> QCoro::Task<QString> {
             if (!sl.isRegistered<AnalyticsRepository>())
                 throw std::runtime_error("no installation id");
-            co_return co_await sl.get<AnalyticsRepository>()->getInstallationId();
+            AnalyticsRepository &analytics = *sl.get<AnalyticsRepository>();
+            auto lookup = analytics.getInstallationId();
+            QString id = co_await std::move(lookup);
+            co_return id;
         };
     }
     if (!m_services.now)

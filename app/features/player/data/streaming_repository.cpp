@@ -18,7 +18,9 @@ QCoro::Task<QList<ScraperServer>> StreamingRepository::getServers()
     RequestOptions options;
     options.cache = CacheOptions::standard(listStaleness);
     std::shared_ptr<ApiClient> client = m_client;
-    const ApiResponse response = co_await client->get(ApiConstants::qorbiUrl() + QStringLiteral("/servers"), options);
+    const QString url = ApiConstants::qorbiUrl() + QStringLiteral("/servers");
+    auto request = client->get(url, options);
+    const ApiResponse response = co_await std::move(request);
     const QJsonValue body = response.json;
     const QJsonArray list = body.isArray() ? body.toArray() : body.toObject().value(QLatin1String("servers")).toArray();
     QList<ScraperServer> servers;

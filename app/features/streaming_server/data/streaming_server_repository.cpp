@@ -47,8 +47,9 @@ QCoro::Task<QList<WebPlayer>> StreamingServerRepository::getWebPlayers()
     RequestOptions options;
     options.cache = CacheOptions::standard(listStaleness);
     std::shared_ptr<ApiClient> client = m_client;
-    const ApiResponse response =
-        co_await client->get(ApiConstants::backendUrl() + QStringLiteral("/api/app/web-players"), options);
+    const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/web-players");
+    auto request = client->get(url, options);
+    const ApiResponse response = co_await std::move(request);
     const QJsonValue body = response.json;
     const QJsonArray list = body.isArray() ? body.toArray() : body.toObject().value(QLatin1String("players")).toArray();
     QList<WebPlayer> players;

@@ -58,7 +58,9 @@ QCoro::Task<std::optional<AppVersionModel>> VersionManagerService::checkForUpdat
     auto client = m_client;
     QJsonObject body;
     try {
-        const ApiResponse response = co_await client->get(ApiConstants::backendUrl() + QStringLiteral("/api/app/versions"));
+        const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/versions");
+        auto request = client->get(url);
+        const ApiResponse response = co_await std::move(request);
         body = response.object();
     } catch (const ApiError &error) {
         throw VersionCheckError(error.message().toStdString());
