@@ -9,6 +9,8 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
+#include "core/widgets/nav_destination.h"
+#include "l10n/current_catalogue.h"
 #include "features/downloads/data/services/download_tracker_service.h"
 #include "core/storage/secure_box_service.h"
 #include "core/video/mpv_player_engine.h"
@@ -177,6 +179,18 @@ TEST_F(Startup, RoutesAndBackHandlingThroughTheKeys)
     EXPECT_EQ(router.currentIndex(), 2);
     EXPECT_EQ(exits, 1);
     router.clearShellBackOverride();
+}
+
+TEST_F(Startup, InterfaceLanguageFollowsTheSettings)
+{
+    start();
+    QObject *settings = session->root->property("settings").value<QObject *>();
+    ASSERT_TRUE(settings);
+    QMetaObject::invokeMethod(settings, "changeAppLocale", Q_ARG(QString, QStringLiteral("de")));
+    EXPECT_TRUE(waitUntil([] { return CurrentCatalogue::instance().language() == QLatin1String("de"); }));
+    EXPECT_EQ(localizedNavLabel(0), CurrentCatalogue::instance().messages().navHome());
+    EXPECT_NE(localizedNavLabel(0), QStringLiteral("Home"));
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(Startup, TvSessionAttachesTheTvRoot)

@@ -2,6 +2,7 @@ import QtQuick
 import Velmora.Theme
 import Velmora.App
 import Velmora.Router
+import Velmora.L10n
 
 // The root of desktop and mobile sessions: theme and interface language follow the settings
 // (their initial values until the settings state machine is built: dark, Neon Green, English).
@@ -11,10 +12,14 @@ FocusScope {
 
     readonly property string title: "Velmora"
     readonly property alias providers: providers
-    readonly property string language: Qt.uiLanguage
-
     // The settings state machine, made with the root (it gets LoadSettings at creation).
     readonly property QtObject settings: providers.read("SettingsBloc")
+    readonly property string language: settings ? settings.appLocale : "en"
+    function _applyLanguage() {
+        L10n.language = language
+        Qt.uiLanguage = language
+    }
+    onLanguageChanged: _applyLanguage()
     readonly property string themeSetting: settings ? settings.theme : "Dark"
     SystemPalette { id: systemPalette }
     // "System Default" follows the platform's brightness; anything but "Dark" is light.
@@ -25,7 +30,10 @@ FocusScope {
     function _applyTheme() { AppTheme.update(dark, accentColor) }
     onDarkChanged: _applyTheme()
     onAccentColorChanged: _applyTheme()
-    Component.onCompleted: _applyTheme()
+    Component.onCompleted: {
+        _applyTheme()
+        _applyLanguage()
+    }
 
     AppProviders {
         id: providers
