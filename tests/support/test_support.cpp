@@ -19,21 +19,11 @@ namespace velmora::test {
 
 void await(QCoro::Task<> task, std::chrono::milliseconds timeout)
 {
-    std::exception_ptr failure;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
+    auto valued = [](QCoro::Task<> inner) -> QCoro::Task<bool> {
+        co_await std::move(inner);
+        co_return true;
     };
-    auto running = runner();
-    if (!waitUntil([&] { return done; }, timeout))
-        throw std::runtime_error("task did not complete in time");
-    if (failure)
-        std::rethrow_exception(failure);
+    await(valued(std::move(task)), timeout);
 }
 
 bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout)

@@ -1,9 +1,9 @@
 #include "features/ad_manager/data/ad_repository.h"
 
 #include "core/constants/api_constants.h"
+#include "core/models/backend_list.h"
 #include "core/storage/box.h"
 
-#include <QJsonDocument>
 
 namespace velmora {
 
@@ -11,14 +11,7 @@ namespace {
 
 QList<AdLinkModel> readAll(const QJsonArray &ads)
 {
-    QList<AdLinkModel> links;
-    links.reserve(ads.size());
-    for (const QJsonValue &item : ads) {
-        if (!item.isObject())
-            throw AdLinkFormatError("ad link: an item is not an object");
-        links << AdLinkModel::fromJson(item.toObject());
-    }
-    return links;
+    return readRecords<AdLinkModel, AdLinkFormatError>(ads, "ad link");
 }
 
 QCoro::Task<> store(BoxPtr box, BoxValue value)
@@ -44,11 +37,9 @@ QCoro::Task<QList<AdLinkModel>> AdRepository::fetchAdLinks()
         const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/ad-links");
         auto request = client->get(url, options);
         const ApiResponse response = co_await std::move(request);
-        const QJsonObject body = response.object();
-        const QJsonValue list = body.value(QStringLiteral("ads"));
-        if (body.value(QStringLiteral("success")) == QJsonValue(true) && list.isArray()) {
-            links = readAll(list.toArray()); // every element read before anything is saved
-            ads = list.toArray();
+        if (auto list = backendListOf(response.object(), QStringLiteral("ads"))) {
+            links = readAll(*list); // every element read before anything is saved
+            ads = std::move(list);
         }
     } catch (...) {
         ads.reset();
@@ -62,18 +53,8 @@ QCoro::Task<QList<AdLinkModel>> AdRepository::fetchAdLinks()
 QList<AdLinkModel> AdRepository::getLocalCachedAds() const
 {
     try {
-        const BoxPtr box = BoxStore::box(QLatin1String(boxName));
-        if (!box)
-            return {};
-        const BoxValue stored = box->get(QString::fromLatin1(cacheKey));
-        if (stored.isNull())
-            return {};
-        // A deep copy through JSON text, so only what JSON can hold is read.
-        const QByteArray text = QJsonDocument(QJsonArray{stored.toJson()}).toJson(QJsonDocument::Compact);
-        const QJsonArray wrapped = QJsonDocument::fromJson(text).array();
-        if (wrapped.size() != 1 || !wrapped.first().isArray())
-            return {};
-        return readAll(wrapped.first().toArray());
+        const auto stored = readStoredList(QLatin1String(boxName), QString::fromLatin1(cacheKey));
+        return stored ? readAll(*stored) : QList<AdLinkModel>{};
     } catch (...) {
         return {};
     }

@@ -1,10 +1,10 @@
 #include "features/feature_flag/data/feature_flag_repository.h"
 
 #include "core/constants/api_constants.h"
+#include "core/models/backend_list.h"
 #include "core/storage/box.h"
 #include "core/storage/secure_box_service.h"
 
-#include <QJsonDocument>
 
 namespace velmora {
 
@@ -12,14 +12,7 @@ namespace {
 
 QList<FeatureFlagModel> readAll(const QJsonArray &features)
 {
-    QList<FeatureFlagModel> models;
-    models.reserve(features.size());
-    for (const QJsonValue &item : features) {
-        if (!item.isObject())
-            throw FeatureFlagFormatError("feature flag: an item is not an object");
-        models << FeatureFlagModel::fromJson(item.toObject());
-    }
-    return models;
+    return readRecords<FeatureFlagModel, FeatureFlagFormatError>(features, "feature flag");
 }
 
 // The box when start-up has opened it, else opened now; null when that fails.
@@ -50,11 +43,9 @@ QCoro::Task<QList<FeatureFlagModel>> FeatureFlagRepository::fetchFeatureFlags()
         const QString url = ApiConstants::backendUrl() + QStringLiteral("/api/app/feature-flags");
         auto request = client->get(url, options);
         const ApiResponse response = co_await std::move(request);
-        const QJsonObject body = response.object();
-        const QJsonValue list = body.value(QStringLiteral("features"));
-        if (body.value(QStringLiteral("success")) == QJsonValue(true) && list.isArray()) {
-            models = readAll(list.toArray()); // all of them before anything is stored
-            features = list.toArray();
+        if (auto list = backendListOf(response.object(), QStringLiteral("features"))) {
+            models = readAll(*list); // all of them before anything is stored
+            features = std::move(list);
         }
     } catch (...) {
         features.reset();
@@ -68,19 +59,8 @@ QCoro::Task<QList<FeatureFlagModel>> FeatureFlagRepository::fetchFeatureFlags()
 QList<FeatureFlagModel> FeatureFlagRepository::getLocalCachedFlags() const
 {
     try {
-        const BoxPtr box = BoxStore::box(QLatin1String(boxName));
-        if (!box)
-            return {};
-        const BoxValue stored = box->get(QString::fromLatin1(cacheKey));
-        if (stored.isNull())
-            return {};
-        // Through JSON and back, so only what JSON can hold is read.
-        const QJsonValue json = stored.toJson();
-        const QByteArray text = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
-        const QJsonArray wrapped = QJsonDocument::fromJson(text).array();
-        if (wrapped.size() != 1 || !wrapped.first().isArray())
-            return {};
-        return readAll(wrapped.first().toArray());
+        const auto stored = readStoredList(QLatin1String(boxName), QString::fromLatin1(cacheKey));
+        return stored ? readAll(*stored) : QList<FeatureFlagModel>{};
     } catch (...) {
         return {};
     }
