@@ -7,7 +7,8 @@ import Velmora.Core
 QtObject {
     id: sheets
 
-    property Component _sheet: Component { TelegramBottomSheet {} }
+    // Made on first use: the sheet itself imports this module, so naming it here would be a cycle.
+    property Component _sheet: null
 
     function showTelegramBottomSheet(context) {
         Haptics.mediumImpact()
@@ -19,6 +20,8 @@ QtObject {
             root = root.parent
         // What lies under the sheet, blurred behind it: the window's content, never the overlay.
         const backdrop = root.children && root.children.length > 0 ? root.children[0] : null
+        if (!_sheet)
+            _sheet = Qt.createComponent("TelegramBottomSheet.qml")
         const sheet = _sheet.createObject(root, { backdropItem: backdrop })
         sheet.closed.connect(() => sheet.destroy())
         sheet.open()
