@@ -17,6 +17,7 @@
 #include "couchmode/is_tv.h"
 
 #include <QCoroTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -25,6 +26,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -114,6 +116,11 @@ QCoro::Task<> openBoxes()
         std::rethrow_exception(failure);
 }
 
+QUrl rootUrl(bool isTv)
+{
+    return QUrl(isTv ? QStringLiteral("qrc:/qt/qml/Velmora/App/TvApp.qml") : QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"));
+}
+
 QQuickItem *attachRoot(VelmoraSession &session)
 {
     QQmlEngine &engine = *session.engine;
@@ -122,9 +129,8 @@ QQuickItem *attachRoot(VelmoraSession &session)
     engine.setUiLanguage(language);
     CurrentCatalogue::instance().setLanguage(language);
 
-    const QUrl url(session.isTv ? QStringLiteral("qrc:/qt/qml/Velmora/App/TvApp.qml")
-                                : QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"));
-    QQmlComponent component(&engine, url);
+    // Ready at once when the preload has finished; otherwise this waits for the rest of it.
+    QQmlComponent component(&engine, rootUrl(session.isTv));
     QObject *object = component.create();
     auto *root = qobject_cast<QQuickItem *>(object);
     if (!root) {
@@ -170,6 +176,15 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     if (!session->window)
         throw StartupError("the application window is not a window");
 
+    // Not awaited: the root's types (its QML, imports and plug-ins) load on the QML loader
+    // thread while the boxes open; step 16 builds the root from what is loaded by then.
+    QPointer<QQmlComponent> rootPreload =
+        new QQmlComponent(session->engine.get(), rootUrl(session->isTv), QQmlComponent::Asynchronous, session->engine.get());
+
+    // Not awaited: the font list (fontconfig reads every installed font) is read on a worker
+    // thread while the boxes open, before the first text of the root needs it.
+    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
+
     // 4. Not awaited: runs interleaved with the rest.
     prepareWindow(session->window, QPointer<VelmoraSession>(session.get()));
 
@@ -209,6 +224,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // 16. Chrome that navigates without the router in reach (the TV header) goes through it.
     ShellNavigation::instance().setReplaceHandler([](const QString &path) { AppRouter::instance().go(path); });
     session->root = attachRoot(*session);
+    delete rootPreload.data();
     co_return session;
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Velmora.Router
 
 // The four branch navigators stacked in branch order: a tab switch fades the old tab out over
@@ -13,6 +14,21 @@ Item {
     property real _in: 1.0
     property real _out: 0.0
     readonly property bool running: _c < 1.0
+    // The tabs not shown at start are built just after the window's first frame instead of
+    // before it (or a moment later when no frame comes); from then on they stay built.
+    property bool _hiddenTabsBuilt: false
+    function _buildHiddenTabs() { _hiddenTabsBuilt = true }
+
+    Connections {
+        target: container._hiddenTabsBuilt ? null : container.Window.window
+        function onFrameSwapped() { Qt.callLater(container._buildHiddenTabs) }
+    }
+
+    Timer {
+        interval: 500
+        running: !container._hiddenTabsBuilt
+        onTriggered: container._buildHiddenTabs()
+    }
 
     onCurrentIndexChanged: {
         _prev = _shown
@@ -49,9 +65,12 @@ Item {
             enabled: current
             z: current ? 1 : 0
 
-            Navigator {
+            Loader {
                 anchors.fill: parent
-                stack: slot.index
+                active: slot.current || container._hiddenTabsBuilt
+                sourceComponent: Navigator {
+                    stack: slot.index
+                }
             }
         }
     }

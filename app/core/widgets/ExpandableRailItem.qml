@@ -15,6 +15,10 @@ FocusScope {
     readonly property string label: NavDestinations.labels[navItem.index]
     readonly property bool _isHovered: hover.hovered
     readonly property bool _isFocused: activeFocus
+    // The label is built at the first expansion and kept: a collapsed rail shows none.
+    property bool _labelBuilt: false
+    onIsExpandedChanged: if (isExpanded) _labelBuilt = true
+    Component.onCompleted: if (isExpanded) _labelBuilt = true
     signal tapped()
 
     objectName: "railItem_" + navItem.index
@@ -86,12 +90,20 @@ FocusScope {
             }
         }
 
-        Text {
+        Loader {
             anchors.left: icon.right
             anchors.leftMargin: 16
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
+            active: row._labelBuilt
+            sourceComponent: rowLabel
+        }
+    }
+
+    Component {
+        id: rowLabel
+        Text {
             text: row.label
             color: row.isSelected ? AppTheme.primaryForeground : row.idleColor
             font.pixelSize: 15
@@ -99,7 +111,8 @@ FocusScope {
             maximumLineCount: 1
             elide: Text.ElideNone
             clip: true
-            opacity: row.isExpanded ? 1 : 0
+            opacity: 0
+            Component.onCompleted: opacity = Qt.binding(() => row.isExpanded ? 1 : 0)
             Behavior on opacity {
                 NumberAnimation { duration: row.disableAnimations ? 0 : 220; easing.type: Easing.Bezier; easing.bezierCurve: Motion.easeOut }
             }

@@ -13,6 +13,10 @@ FocusScope {
     readonly property string name: isExpanded ? L10n.navCollapseSidebar : L10n.navExpandSidebar
     readonly property bool _isHovered: hover.hovered
     readonly property bool _isFocused: activeFocus
+    // The label is built at the first expansion and kept: a collapsed rail shows none.
+    property bool _labelBuilt: false
+    onIsExpandedChanged: if (isExpanded) _labelBuilt = true
+    Component.onCompleted: if (isExpanded) _labelBuilt = true
     signal toggled()
 
     objectName: "railToggle"
@@ -76,19 +80,28 @@ FocusScope {
             }
         }
 
-        Text {
+        Loader {
             anchors.left: chevron.right
             anchors.leftMargin: 16
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
+            active: toggle._labelBuilt
+            sourceComponent: toggleLabel
+        }
+    }
+
+    Component {
+        id: toggleLabel
+        Text {
             text: L10n.navCollapse
             color: AppTheme.textSecondary
             font.pixelSize: 14
             font.weight: Font.Medium
             maximumLineCount: 1
             clip: true
-            opacity: toggle.isExpanded ? 1 : 0
+            opacity: 0
+            Component.onCompleted: opacity = Qt.binding(() => toggle.isExpanded ? 1 : 0)
             Behavior on opacity { NumberAnimation { duration: toggle.disableAnimations ? 0 : 200 } }
         }
     }
