@@ -51,6 +51,20 @@ QString downloadSizeText(qint64 bytes);
 // "0 MB" below one byte and from 1024^5 bytes on.
 QString storageUsageText(double bytes);
 
+// Copies the fields that name one downloadable title (the title, its poster, type, quality
+// and episode) between the records that carry them.
+template <typename From, typename To>
+void copyDownloadTitle(const From &from, To &to)
+{
+    to.id = from.id;
+    to.title = from.title;
+    to.posterUrl = from.posterUrl;
+    to.mediaType = from.mediaType;
+    to.quality = from.quality;
+    to.seasonNumber = from.seasonNumber;
+    to.episodeNumber = from.episodeNumber;
+}
+
 struct DownloadModel {
     int id = 0;
     QString title;

@@ -103,14 +103,8 @@ QCoro::Task<DownloadModel> DownloadsRepository::saveCompletedDownload(CompletedD
     co_await pause;
 
     DownloadModel model;
-    model.id = download.id;
-    model.title = download.title;
-    model.posterUrl = download.posterUrl;
+    copyDownloadTitle(download, model);
     model.filePath = download.filePath;
-    model.mediaType = download.mediaType;
-    model.quality = download.quality;
-    model.seasonNumber = download.seasonNumber;
-    model.episodeNumber = download.episodeNumber;
     const QString key = model.storageKey();
 
     BoxWriteQueue::Turn turn(box());

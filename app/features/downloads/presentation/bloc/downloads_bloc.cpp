@@ -105,14 +105,8 @@ bool DownloadsBloc::_adoptRunningTasks(ActiveDownloads &active)
         if (!meta)
             continue;
         ActiveDownload entry;
-        entry.id = meta->id;
-        entry.title = meta->title;
-        entry.posterUrl = meta->posterUrl;
-        entry.mediaType = meta->mediaType;
-        entry.quality = meta->quality;
+        copyDownloadTitle(*meta, entry);
         entry.progress = std::max(0.0, manager.progressOf(task.taskId));
-        entry.seasonNumber = meta->seasonNumber;
-        entry.episodeNumber = meta->episodeNumber;
         entry.isPaused = manager.statusOf(task.taskId) == TaskStatus::paused;
         active.insert(task.group, entry);
         changed = true;
@@ -188,13 +182,7 @@ QCoro::Task<> DownloadsBloc::_onMovieRequested(DownloadMovieRequested event, Emi
     if (const auto *loaded = stateAs<DownloadsLoaded>())
         next = *loaded;
     ActiveDownload entry;
-    entry.id = event.id;
-    entry.title = event.title;
-    entry.posterUrl = event.posterUrl;
-    entry.mediaType = event.mediaType;
-    entry.quality = event.quality;
-    entry.seasonNumber = event.seasonNumber;
-    entry.episodeNumber = event.episodeNumber;
+    copyDownloadTitle(event, entry);
     next.activeDownloads.insert(key, entry);
     emit(std::move(next));
 
@@ -206,13 +194,7 @@ QCoro::Task<> DownloadsBloc::_onMovieRequested(DownloadMovieRequested event, Emi
     }
     DirectDownloadRequest request;
     request.url = event.url;
-    request.id = event.id;
-    request.title = event.title;
-    request.posterUrl = event.posterUrl;
-    request.mediaType = event.mediaType;
-    request.quality = event.quality;
-    request.seasonNumber = event.seasonNumber;
-    request.episodeNumber = event.episodeNumber;
+    copyDownloadTitle(event, request);
     request.extension = DirectFileDownloaderService::extensionFor(event.url);
     request.storageKey = key;
     request.requiresWiFi = requiresWiFi;
