@@ -4,6 +4,7 @@
 // Each child prints "frame <resident kB>" at its first frame and exits.
 
 #include "core/app/startup.h"
+#include "support/first_frame.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -35,12 +36,11 @@ long residentKb()
 
 void reportFirstFrame(QQuickWindow *window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+    velmora::test::atNextFrame(window, [] {
         std::printf("frame %ld\n", residentKb());
         std::fflush(stdout);
         QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
-    window->update();
+    });
 }
 
 int runShell(int argc, char **argv)

@@ -195,7 +195,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // 6. System bars: a desktop window has none.
 
     // 8. Configuration; a missing or empty .env stops start-up.
-    DotEnv::load(DotEnv::defaultPath());
+    DotEnv::loadDefault();
 
     // 9. The box files lie directly in the documents folder.
     BoxStore::init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));

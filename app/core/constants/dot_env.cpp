@@ -1,7 +1,9 @@
 #include "core/constants/dot_env.h"
 
-#include <QCoreApplication>
+#include "core/constants/asset_directory.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -84,12 +86,17 @@ void DotEnv::reset()
     store().reset();
 }
 
-QString DotEnv::defaultPath()
+void DotEnv::loadDefault()
 {
-    const QString overridden = qEnvironmentVariable("VELMORA_ENV_FILE");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/assets/.env");
+    const QString named = qEnvironmentVariable("VELMORA_ENV_FILE");
+    const QString path = named.isEmpty() ? AssetDirectory::path() + QStringLiteral("/.env") : named;
+    if (!QFileInfo::exists(path)) {
+        const QString reason = named.isEmpty()
+            ? QStringLiteral("No .env file at %1 (beside the assets) and VELMORA_ENV_FILE is not set")
+            : QStringLiteral("No .env file at %1, which VELMORA_ENV_FILE names");
+        throw DotEnvError(reason.arg(path).toStdString());
+    }
+    load(path);
 }
 
 } // namespace velmora

@@ -27,9 +27,9 @@ public:
     // Back to the unloaded state (tests).
     static void reset();
 
-    // Where the application looks for its asset: VELMORA_ENV_FILE when set, else
-    // assets/.env beside the executable.
-    static QString defaultPath();
+    // The application's own file: the one VELMORA_ENV_FILE names when set, else .env in the
+    // asset folder. A missing file raises DotEnvError naming the path looked at and why.
+    static void loadDefault();
 
 private:
     static const QHash<QString, QString> &values();

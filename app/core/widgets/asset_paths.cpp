@@ -1,13 +1,14 @@
 #include "core/widgets/asset_paths.h"
 
-#include <QCoreApplication>
+#include "core/constants/asset_directory.h"
+
 #include <QFileInfo>
 
 namespace velmora {
 
 QUrl AssetPaths::url(const QString &name)
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/") + name;
+    const QString path = AssetDirectory::path() + u'/' + name;
     return QFileInfo::exists(path) ? QUrl::fromLocalFile(path) : QUrl();
 }
 

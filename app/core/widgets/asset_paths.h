@@ -1,6 +1,6 @@
 #pragma once
 
-// The application's asset folder, copied beside the executable by the build.
+// Files of the application's asset folder (AssetDirectory) for QML.
 
 #include <QObject>
 #include <QUrl>

@@ -56,9 +56,9 @@ protected:
     }
 
     // Adds the event and waits until every handler of the bloc has ended.
-    static void send(HomeBloc &bloc, HomeEvent event)
+    static void send(HomeBloc &bloc, const HomeEvent &event)
     {
-        bloc.add(std::move(event));
+        bloc.add(event);
         ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, std::chrono::seconds(20)));
     }
 

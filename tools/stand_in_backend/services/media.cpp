@@ -50,9 +50,18 @@ bool writeFile(const fs::path &path, const std::string &text)
     return bool(out);
 }
 
+// Single-quoted for the shell; a quote inside the path becomes '\''.
 std::string quote(const fs::path &path)
 {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    for (const char c : path.string()) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
 }
 
 bool makeHls(const fs::path &root)

@@ -1,0 +1,67 @@
+// Test instrumentation, preloaded (LD_PRELOAD) into the installed program so that the program
+// itself stays as installed. It prints on standard output "window" when the program's first
+// window is exposed and "frame" at the first frame that shows the application's root (the
+// desktop or TV shell).
+
+#include "support/first_frame.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace {
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+bool showsRoot(QQuickItem *item)
+{
+    if (item->objectName() == QLatin1String("velmoraApp") || item->objectName() == QLatin1String("tvApp"))
+        return true;
+    for (QQuickItem *child : item->childItems())
+        if (showsRoot(child))
+            return true;
+    return false;
+}
+
+class Probe : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = event->type() == QEvent::Expose ? qobject_cast<QQuickWindow *>(watched) : nullptr;
+        if (window && !m_window) {
+            m_window = window;
+            say("window");
+            // Frames before the root is attached show the bare window; the next one after it shows the root.
+            m_watch = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+                if (!showsRoot(m_window->contentItem()))
+                    return;
+                disconnect(m_watch);
+                velmora::test::atNextFrame(m_window, [] { say("frame"); });
+            });
+        }
+        return false;
+    }
+
+private:
+    QQuickWindow *m_window = nullptr;
+    QMetaObject::Connection m_watch;
+};
+
+void installProbe()
+{
+    QCoreApplication::instance()->installEventFilter(new Probe(QCoreApplication::instance()));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
