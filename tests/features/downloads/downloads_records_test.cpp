@@ -100,6 +100,15 @@ TEST(DownloadRecords, ReadsStoredMapsWithTheirFallbacksAndRefusesBrokenOnes)
     EXPECT_EQ(back.toJson(), model.toJson());
     EXPECT_EQ(model.toJson().toMap().keys().first().toString(), "id");
     EXPECT_EQ(model.toJson()["downloadedAt"].toString(), "2026-01-02T03:04:05.678");
+
+    // A stored poster reaches the screens only on the TMDB image host.
+    for (const auto &[poster, shown] : {std::pair<const char *, QVariant>{"https://image.tmdb.org/t/p/w500/p.jpg",
+                                                                          "https://image.tmdb.org/t/p/w500/p.jpg"},
+                                        {"https://tracker.example/p.jpg", QVariant()},
+                                        {"file:///etc/passwd", "https://image.tmdb.org/t/p/w500file:///etc/passwd"}}) {
+        model.posterUrl = QString::fromLatin1(poster);
+        EXPECT_EQ(model.toVariantMap().value("posterUrl"), shown) << poster;
+    }
 }
 
 TEST_F(DownloadsRecordsTest, ListsNewestFirstAndDropsRecordsWhoseFileIsGoneOnlyWhenTheMediaFolderExists)
