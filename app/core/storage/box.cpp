@@ -6,6 +6,7 @@
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
@@ -38,6 +39,19 @@ void printLine(const QString &line)
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Beside the box file, named by why it was put there and when: "library_box.box.damaged-20250301T201542123".
+QString asidePath(const QString &boxPath, const char *why)
+{
+    return boxPath + QLatin1Char('.') + QLatin1String(why) + QLatin1Char('-')
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+}
+
+// A copy readable by the owner only, as the box files are.
+bool copyOwnerOnly(const QString &from, const QString &to)
+{
+    return QFile::copy(from, to) && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 QByteArray local(const QString &path) { return QFile::encodeName(path); }
 
@@ -629,10 +643,9 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
 
     boxformat::ReadResult &read = opened.read;
     qint64 size = opened.fileSize;
-    if (read.damaged && cipher && read.firstFrameBad && size > 0) {
+    if (read.damaged && cipher && read.firstFrameBad && read.undecodable.isEmpty() && size > 0) {
         // Written under a key the secret store no longer holds: keep the file, start empty.
-        const QString aside = d->boxPath + QStringLiteral(".unreadable-")
-            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+        const QString aside = asidePath(d->boxPath, "unreadable");
         ::close(d->fd);
         d->fd = -1;
         if (::rename(local(d->boxPath).constData(), local(aside).constData()) != 0) {
@@ -651,7 +664,21 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
         read = boxformat::ReadResult();
         size = 0;
     } else if (read.damaged) {
-        printLine(QStringLiteral("Recovering corrupted box."));
+        if (read.undecodable.isEmpty()) {
+            // A torn or damaged tail: what follows the last whole frame was never a write that completed.
+            printLine(QStringLiteral("Recovering corrupted box %1.").arg(name));
+        } else {
+            // A frame that passed its checksum yet does not read is no torn write: the whole
+            // file is copied aside before the frames from it on are cut, so nothing is lost.
+            const QString copy = asidePath(d->boxPath, "damaged");
+            if (!copyOwnerOnly(d->boxPath, copy)) {
+                d->closeFiles();
+                throw BoxError(QStringLiteral("Could not copy box \"%1\" aside before repairing it.").arg(name));
+            }
+            printLine(QStringLiteral("Recovering corrupted box %1: a frame cannot be read (%2); kept the frames before "
+                                     "it and copied the file aside as %3.")
+                          .arg(name, read.undecodable, QFileInfo(copy).fileName()));
+        }
         if (::ftruncate(d->fd, off_t(read.validLength)) != 0) {
             const QString reason = errnoText();
             d->closeFiles();
