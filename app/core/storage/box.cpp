@@ -261,7 +261,21 @@ struct StoreState {
     QHash<QString, std::shared_ptr<Pending>> pending;
     // The key digest each name was opened with in this process ("" for no cipher).
     QHash<QString, QByteArray> cipherOf;
+    // The store's lock, held for lockHome. The file stays: removing a lock file that another
+    // process has open and waits on would let two processes hold "the" lock.
+    int lockFd = -1;
+    QString lockHome;
+
+    void releaseStoreLock()
+    {
+        if (lockFd >= 0)
+            ::close(lockFd);
+        lockFd = -1;
+        lockHome.clear();
+    }
 };
+
+constexpr auto storeLockName = ".box_store.keylock";
 
 StoreState &store()
 {
@@ -610,8 +624,9 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
         d->lockFd = -1;
         ::close(d->fd);
         d->fd = -1;
-        throw BoxError(busy ? QStringLiteral("The box \"%1\" is already open in another process.").arg(name)
-                            : QStringLiteral("Could not lock box \"%1\": %2").arg(name, reason));
+        if (busy)
+            throw BoxBusyError(QStringLiteral("The box \"%1\" is already open in another process.").arg(name));
+        throw BoxError(QStringLiteral("Could not lock box \"%1\": %2").arg(name, reason));
     }
 
     // Reading and decoding run off the UI thread.
@@ -757,6 +772,33 @@ QCoro::Task<> BoxStore::closeAll()
     const QList<BoxPtr> boxes = store().open.values();
     for (const BoxPtr &box : boxes)
         co_await box->close();
+    store().releaseStoreLock();
+}
+
+void BoxStore::lockStore()
+{
+    auto &state = store();
+    if (state.lockFd >= 0 && state.lockHome == state.home)
+        return;
+    state.releaseStoreLock();
+    if (state.home.isEmpty())
+        throw BoxError(QStringLiteral("The box store has no home folder yet."));
+    if (!QDir().mkpath(state.home))
+        throw BoxError(QStringLiteral("Could not create the box folder %1.").arg(state.home));
+    const QString path = QDir(state.home).filePath(QString::fromLatin1(storeLockName));
+    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw BoxError(QStringLiteral("Could not create the lock file of the box store in %1: %2").arg(state.home, errnoText()));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        const QString reason = errnoText();
+        ::close(fd);
+        if (busy)
+            throw BoxBusyError(QStringLiteral("The box store in %1 is already open in another process.").arg(state.home));
+        throw BoxError(QStringLiteral("Could not lock the box store in %1: %2").arg(state.home, reason));
+    }
+    state.lockFd = fd;
+    state.lockHome = state.home;
 }
 
 QCoro::Task<> BoxStore::deleteBoxFromDisk(const QString &name)
@@ -778,6 +820,7 @@ void BoxStore::resetForTests(const QString &homePath)
     state.open.clear();
     state.pending.clear();
     state.cipherOf.clear();
+    state.releaseStoreLock();
     state.home = homePath;
 }
 
