@@ -680,7 +680,7 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
         size = 0;
     } else if (read.damaged) {
         if (read.undecodable.isEmpty()) {
-            // A torn or damaged tail: what follows the last whole frame was never a write that completed.
+            // A frame that fails its length or checksum (a torn write): cut from there.
             printLine(QStringLiteral("Recovering corrupted box %1.").arg(name));
         } else {
             // A frame that passed its checksum yet does not read is no torn write: the whole
