@@ -127,9 +127,10 @@ void StandInBackend::clearRequests() const
     control("DELETE", QStringLiteral("/__control/requests"));
 }
 
-void StandInBackend::setFault(const QString &path, int status, int delayMs, bool junk) const
+void StandInBackend::setFault(const QString &path, int status, int delayMs, bool junk, const QByteArray &body) const
 {
-    const QJsonObject fault{{"path", path}, {"status", status}, {"delayMs", delayMs}, {"junk", junk}};
+    const QJsonObject fault{
+        {"path", path}, {"status", status}, {"delayMs", delayMs}, {"junk", junk}, {"body", QString::fromUtf8(body)}};
     control("POST", QStringLiteral("/__control/faults"), QJsonDocument(fault).toJson(QJsonDocument::Compact));
 }
 

@@ -52,8 +52,8 @@ public:
     // The requests it has seen, newest last: [{method, path, query, headers}].
     QJsonArray requests() const;
     void clearRequests() const;
-    // Per-path faults: status (0 = none), delay in ms, junk body.
-    void setFault(const QString &path, int status, int delayMs = 0, bool junk = false) const;
+    // Per-path faults: status (0 = none), delay in ms, junk body, or this body as the answer.
+    void setFault(const QString &path, int status, int delayMs = 0, bool junk = false, const QByteArray &body = {}) const;
     void clearFaults() const;
     // Plain blocking GET for assertions on the backend itself.
     QByteArray get(const QString &pathAndQuery, int *status = nullptr) const;

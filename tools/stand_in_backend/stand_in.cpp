@@ -575,7 +575,7 @@ int Server::bind()
         throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(d->options.port));
 
     // Hosts and the signing key belong to the framework; the other fixed keys only fill gaps.
-    static const std::vector<std::string> fixedKeys = {"BACKEND_HOST", "TMDB_HOST", "BACKEND_SECRET_KEY"};
+    static const std::vector<std::string> fixedKeys = {"BACKEND_HOST", "TMDB_HOST", "BACKEND_SECRET_KEY", "STAND_IN_ORIGIN"};
     const std::string base = baseUrl();
     auto set = [this](const std::string &key, const std::string &value) {
         for (auto &entry : d->finalEnv) {
@@ -597,6 +597,8 @@ int Server::bind()
         set("BOX_KEY_NAME", "velmora_box_key");
     if (d->env("TELEGRAM_LINK").empty())
         set("TELEGRAM_LINK", base + "/community");
+    // The one plain-http origin that the application's https-only checks accept.
+    set("STAND_IN_ORIGIN", base);
     set("BACKEND_HOST", "127.0.0.1");
     set("TMDB_HOST", "127.0.0.1");
     // A fresh key per run: nothing built in, and the .env is the only place it is written.

@@ -29,6 +29,22 @@ QString B()
     return ApiConstants::baseUrl();
 }
 
+bool isLoopbackHost(const QString &host)
+{
+    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString ApiConstants::baseUrl() { return DotEnv::get(QStringLiteral("TMDB_BASE_URL")); }
@@ -40,6 +56,19 @@ QString ApiConstants::varavirUrl() { return DotEnv::get(QStringLiteral("VARAVIR_
 QString ApiConstants::sportsBaseUrl() { return DotEnv::get(QStringLiteral("SPORTS_BASE_URL")); }
 QString ApiConstants::posterBaseUrl() { return imageBaseUrl() + QStringLiteral("w500"); }
 QString ApiConstants::liveSportsEvents() { return sportsBaseUrl() + QStringLiteral("/api/live/events"); }
+
+bool ApiConstants::isSecureEndpoint(const QUrl &address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    if (address.scheme() == QLatin1String("https"))
+        return true;
+    if (address.scheme() != QLatin1String("http") || !DotEnv::isInitialized())
+        return false;
+    const QUrl standIn(DotEnv::get(QStringLiteral("STAND_IN_ORIGIN")).trimmed(), QUrl::StrictMode);
+    return standIn.isValid() && standIn.scheme() == QLatin1String("http") && isLoopbackHost(standIn.host())
+        && standIn.host() == address.host() && standIn.port(80) == address.port(80);
+}
 
 QString ApiConstants::withLanguage(const QString &url, const QString &code)
 {

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,12 @@ public:
     static QString sportsBaseUrl();
     static QString posterBaseUrl();
     static QString liveSportsEvents();
+
+    // An address fit to carry a secret (a bearer token): https with a host. The one exception
+    // is the stand-in backend's own loopback origin, which it writes into its .env as
+    // STAND_IN_ORIGIN (http://127.0.0.1:PORT) for runs and tests; a value that is not a
+    // loopback http origin allows nothing.
+    static bool isSecureEndpoint(const QUrl &address);
 
     static QString withLanguage(const QString &url, const QString &code);
     static QString _today();

@@ -1,8 +1,10 @@
 #include "core/models/media_list_model.h"
 
+#include "core/constants/api_constants.h"
 #include "core/models/locale_settings.h"
 
 #include <QTimeZone>
+#include <QUrl>
 
 namespace velmora {
 
@@ -131,13 +133,22 @@ QStringList readOriginCountries(const BoxValue &json)
     return countries;
 }
 
-std::optional<QString> imageUrl(const std::optional<QString> &path, const char *size)
+// An https address on the host and port of one of the image services.
+bool isImageServiceAddress(const QString &address)
 {
-    if (!path || path->isEmpty())
-        return std::nullopt;
-    if (path->startsWith(QLatin1String("http")))
-        return *path;
-    return QLatin1String(imageHost) + QLatin1String(size) + *path;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    QList<QUrl> services{QUrl(QString::fromLatin1(imageHost))};
+    try {
+        services << QUrl(ApiConstants::imageBaseUrl().trimmed());
+    } catch (const std::exception &) {
+        // No configuration loaded (a tool or a test): the TMDB image host alone.
+    }
+    for (const QUrl &service : services)
+        if (!service.host().isEmpty() && service.host() == url.host() && service.port(443) == url.port(443))
+            return true;
+    return false;
 }
 
 BoxValue orNull(const std::optional<QString> &text) { return text ? BoxValue(*text) : BoxValue(); }
@@ -230,8 +241,17 @@ MediaListModel MediaListModel::copyWith(double newProgress, const CopyOptions &o
 
 MediaListModel MediaListModel::copyWith(double newProgress) const { return copyWith(newProgress, CopyOptions{}); }
 
-std::optional<QString> MediaListModel::posterUrl() const { return imageUrl(posterPath, "w500"); }
-std::optional<QString> MediaListModel::backdropUrl() const { return imageUrl(backdropPath, "original"); }
+std::optional<QString> MediaListModel::posterUrl() const { return tmdbImageUrl(posterPath, "w500"); }
+std::optional<QString> MediaListModel::backdropUrl() const { return tmdbImageUrl(backdropPath, "original"); }
+
+std::optional<QString> tmdbImageUrl(const std::optional<QString> &path, const char *size)
+{
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    if (path->startsWith(QLatin1String("http")))
+        return isImageServiceAddress(*path) ? path : std::nullopt;
+    return QLatin1String(imageHost) + QLatin1String(size) + *path;
+}
 
 QString MediaListModel::year() const
 {

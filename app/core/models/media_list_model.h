@@ -67,6 +67,7 @@ struct MediaListModel {
     MediaListModel copyWith(double progress, const CopyOptions &options) const;
     MediaListModel copyWith(double progress) const;
 
+    // The image paths as addresses (tmdbImageUrl at w500 and at full size).
     std::optional<QString> posterUrl() const;
     std::optional<QString> backdropUrl() const;
     QString year() const;
@@ -78,6 +79,12 @@ struct MediaListModel {
 
     bool operator==(const MediaListModel &other) const = default;
 };
+
+// A stored image path as an address the network may see. Stored and restored records can
+// hold any text there, so only a TMDB path (made an address on the TMDB image host at that
+// size) and an https address on the TMDB image host or on the configured image service
+// (TMDB_IMAGE_BASE_URL) pass; anything else gives none, as an empty path does.
+std::optional<QString> tmdbImageUrl(const std::optional<QString> &path, const char *size);
 
 } // namespace velmora
 

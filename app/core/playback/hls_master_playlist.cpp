@@ -1,6 +1,5 @@
 #include "core/playback/hls_master_playlist.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -10,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-const QLatin1String audioPrefix("#EXT-X-MEDIA:TYPE=AUDIO");
+const QLatin1String mediaPrefix("#EXT-X-MEDIA:");
 const QLatin1String streamPrefix("#EXT-X-STREAM-INF:");
 
 QStringList lines(const QString &text)
@@ -24,25 +23,96 @@ QStringList lines(const QString &text)
     return out;
 }
 
-std::optional<QString> plainAttribute(const QString &line, const QString &name)
+// One NAME=VALUE of a tag's attribute list; a quoted value without its quotes. The value's
+// place in the line lets a rewrite replace it and leave the rest of the line as it was.
+struct Attribute {
+    QString name;
+    QString value;
+    qsizetype valueStart = 0;
+    qsizetype valueLength = 0;
+    bool quoted = false;
+
+    QString written() const { return name + QLatin1Char('=') + (quoted ? u'"' + value + u'"' : value); }
+};
+
+// The attribute list after the tag's colon. Pairs are split at commas outside quotes, and
+// playlists in the wild put spaces after the commas and the attributes in any order.
+QList<Attribute> attributesOf(const QString &line)
 {
-    const QRegularExpression re(QStringLiteral("(?:^|[:,])%1=([^,]*)").arg(QRegularExpression::escape(name)));
-    const auto m = re.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1);
+    QList<Attribute> out;
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return out;
+    const qsizetype size = line.size();
+    qsizetype at = colon + 1;
+    auto skipSpaces = [&] {
+        while (at < size && line[at].isSpace())
+            ++at;
+    };
+    while (at < size) {
+        skipSpaces();
+        const qsizetype equals = line.indexOf(QLatin1Char('='), at);
+        const qsizetype comma = line.indexOf(QLatin1Char(','), at);
+        if (equals < 0 || (comma >= 0 && comma < equals)) {
+            // A bare word: no attribute; go on after its comma.
+            if (comma < 0)
+                break;
+            at = comma + 1;
+            continue;
+        }
+        Attribute attribute;
+        attribute.name = line.mid(at, equals - at).trimmed();
+        at = equals + 1;
+        skipSpaces();
+        if (at < size && line[at] == QLatin1Char('"')) {
+            const qsizetype close = line.indexOf(QLatin1Char('"'), at + 1);
+            const qsizetype stop = close < 0 ? size : close;
+            attribute.quoted = true;
+            attribute.valueStart = at + 1;
+            attribute.valueLength = stop - at - 1;
+            at = close < 0 ? size : close + 1;
+        } else {
+            const qsizetype stop = comma < 0 ? size : comma;
+            qsizetype last = stop;
+            while (last > at && line[last - 1].isSpace())
+                --last;
+            attribute.valueStart = at;
+            attribute.valueLength = last - at;
+            at = stop;
+        }
+        attribute.value = line.mid(attribute.valueStart, attribute.valueLength);
+        out << attribute;
+        const qsizetype next = line.indexOf(QLatin1Char(','), at);
+        if (next < 0)
+            break;
+        at = next + 1;
+    }
+    return out;
 }
 
-QString variantLabel(const QString &line)
+std::optional<QString> valueOf(const QList<Attribute> &attributes, QLatin1String name)
 {
-    if (const auto resolution = plainAttribute(line, QStringLiteral("RESOLUTION"))) {
+    for (const Attribute &attribute : attributes)
+        if (attribute.name == name)
+            return attribute.value;
+    return std::nullopt;
+}
+
+bool isAudioRendition(const QString &line, const QList<Attribute> &attributes)
+{
+    return line.startsWith(mediaPrefix) && valueOf(attributes, QLatin1String("TYPE")) == QLatin1String("AUDIO");
+}
+
+QString variantLabel(const QList<Attribute> &attributes)
+{
+    if (const auto resolution = valueOf(attributes, QLatin1String("RESOLUTION"))) {
         const auto parts = resolution->split(QLatin1Char('x'));
         bool ok = false;
         const int height = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
         if (ok && height > 0)
             return QString::number(height) + QLatin1Char('p');
     }
-    if (const auto bandwidth = plainAttribute(line, QStringLiteral("BANDWIDTH"))) {
+    if (const auto bandwidth = valueOf(attributes, QLatin1String("BANDWIDTH"))) {
         bool ok = false;
         const double bits = bandwidth->toDouble(&ok);
         if (ok && std::isfinite(bits))
@@ -51,22 +121,42 @@ QString variantLabel(const QString &line)
     return QStringLiteral("Variant");
 }
 
+// The audio line for the player: its attributes in their order with URI made absolute,
+// DEFAULT and AUTOSELECT dropped and, when a rendition is selected, set for this one.
+QString rewrittenAudioLine(const QList<Attribute> &attributes, const QString &masterUrl,
+                           const std::optional<QString> &selectedAudio)
+{
+    QStringList kept;
+    for (Attribute attribute : attributes) {
+        if (attribute.name == QLatin1String("DEFAULT") || attribute.name == QLatin1String("AUTOSELECT"))
+            continue;
+        if (attribute.name == QLatin1String("URI"))
+            attribute.value = HlsMasterPlaylist::absolute(attribute.value, masterUrl);
+        kept << attribute.written();
+    }
+    if (selectedAudio) {
+        const bool selected = valueOf(attributes, QLatin1String("NAME")) == *selectedAudio;
+        kept << (selected ? QStringLiteral("DEFAULT=YES,AUTOSELECT=YES") : QStringLiteral("DEFAULT=NO,AUTOSELECT=NO"));
+    }
+    return mediaPrefix + kept.join(QLatin1Char(','));
+}
+
 } // namespace
 
-std::optional<QString> HlsMasterPlaylist::quotedAttribute(const QString &line, const QString &name)
+std::optional<QString> HlsMasterPlaylist::attribute(const QString &line, const QString &name)
 {
-    const QRegularExpression re(QStringLiteral("(?:^|[:,])%1=\"([^\"]*)\"").arg(QRegularExpression::escape(name)));
-    const auto m = re.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1);
+    for (const Attribute &attribute : attributesOf(line))
+        if (attribute.name == name)
+            return attribute.value;
+    return std::nullopt;
 }
 
 QString HlsMasterPlaylist::absolute(const QString &uri, const QString &base)
 {
-    if (uri.startsWith(QLatin1String("http")))
+    const QUrl address(uri);
+    if (!address.isRelative())
         return uri;
-    return QUrl(base).resolved(QUrl(uri)).toString();
+    return QUrl(base).resolved(address).toString(QUrl::FullyEncoded);
 }
 
 HlsMasterInfo HlsMasterPlaylist::parse(const QString &text, const QString &masterUrl)
@@ -75,22 +165,23 @@ HlsMasterInfo HlsMasterPlaylist::parse(const QString &text, const QString &maste
     const QStringList all = lines(text);
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString &line = all[i];
-        if (line.startsWith(audioPrefix)) {
-            const auto name = quotedAttribute(line, QStringLiteral("NAME"));
-            if (!name)
+        if (line.startsWith(mediaPrefix)) {
+            const QList<Attribute> attributes = attributesOf(line);
+            const auto name = valueOf(attributes, QLatin1String("NAME"));
+            if (!isAudioRendition(line, attributes) || !name)
                 continue;
             HlsAudioRendition r;
             r.name = *name;
-            r.language = quotedAttribute(line, QStringLiteral("LANGUAGE")).value_or(QStringLiteral("Unknown"));
-            r.groupId = quotedAttribute(line, QStringLiteral("GROUP-ID")).value_or(QString());
-            const auto uri = quotedAttribute(line, QStringLiteral("URI"));
+            r.language = valueOf(attributes, QLatin1String("LANGUAGE")).value_or(QStringLiteral("Unknown"));
+            r.groupId = valueOf(attributes, QLatin1String("GROUP-ID")).value_or(QString());
+            const auto uri = valueOf(attributes, QLatin1String("URI"));
             r.uri = uri ? absolute(*uri, masterUrl) : QString();
-            r.isDefault = plainAttribute(line, QStringLiteral("DEFAULT")).value_or(QString()) == QLatin1String("YES");
+            r.isDefault = valueOf(attributes, QLatin1String("DEFAULT")) == QLatin1String("YES");
             if (r.isDefault && !info.selectedAudio)
                 info.selectedAudio = r.name;
             info.audioRenditions << r;
         } else if (line.startsWith(streamPrefix)) {
-            const QString label = variantLabel(line);
+            const QString label = variantLabel(attributesOf(line));
             qsizetype j = i + 1;
             while (j < all.size() && all[j].startsWith(QLatin1Char('#')))
                 ++j;
@@ -116,25 +207,24 @@ HlsMasterInfo HlsMasterPlaylist::parse(const QString &text, const QString &maste
 QString HlsMasterPlaylist::rewrite(const QString &text, const QString &masterUrl, const QString &chosenUrl,
                                    const std::optional<QString> &selectedAudio)
 {
-    static const QRegularExpression defaultAttributes(QStringLiteral(",(?:DEFAULT|AUTOSELECT)=[^,]*"));
-    static const QRegularExpression uriAttribute(QStringLiteral("URI=\"([^\"]*)\""));
     const bool keepAllVariants = absolute(chosenUrl, masterUrl) == absolute(masterUrl, masterUrl);
     const QString chosen = absolute(chosenUrl, masterUrl);
 
     QStringList out;
     for (QString line : lines(text)) {
         if (line.startsWith(QLatin1Char('#'))) {
-            if (line.startsWith(audioPrefix)) {
-                line.remove(defaultAttributes);
-                if (selectedAudio) {
-                    const bool selected = line.contains(QStringLiteral("NAME=\"%1\"").arg(*selectedAudio));
-                    line += selected ? QStringLiteral(",DEFAULT=YES,AUTOSELECT=YES")
-                                     : QStringLiteral(",DEFAULT=NO,AUTOSELECT=NO");
+            const QList<Attribute> attributes = line.startsWith(QLatin1String("#EXT")) ? attributesOf(line)
+                                                                                        : QList<Attribute>();
+            if (isAudioRendition(line, attributes)) {
+                line = rewrittenAudioLine(attributes, masterUrl, selectedAudio);
+            } else {
+                for (const Attribute &attribute : attributes) {
+                    if (attribute.name == QLatin1String("URI") && attribute.quoted) {
+                        line.replace(attribute.valueStart, attribute.valueLength, absolute(attribute.value, masterUrl));
+                        break;
+                    }
                 }
             }
-            const auto m = uriAttribute.match(line);
-            if (m.hasMatch() && !m.captured(1).startsWith(QLatin1String("http")))
-                line.replace(m.capturedStart(1), m.capturedLength(1), absolute(m.captured(1), masterUrl));
             out << line;
             continue;
         }

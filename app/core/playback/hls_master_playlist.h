@@ -40,10 +40,11 @@ public:
     // `selectedAudio` made the default rendition, every address absolute.
     static QString rewrite(const QString &text, const QString &masterUrl, const QString &chosenUrl,
                            const std::optional<QString> &selectedAudio);
-    // `uri` made absolute against `base` unless it already starts with "http".
+    // `uri` resolved against `base` and written fully encoded, unless it is an address of its
+    // own (it has a scheme); "https_files/720.m3u8" is relative.
     static QString absolute(const QString &uri, const QString &base);
-    // The value of NAME="..."-style attributes, or none.
-    static std::optional<QString> quotedAttribute(const QString &line, const QString &name);
+    // The value of a tag's attribute, found by name in any order (quotes removed), or none.
+    static std::optional<QString> attribute(const QString &line, const QString &name);
 };
 
 } // namespace velmora

@@ -16,6 +16,15 @@ namespace velmora {
 namespace {
 constexpr int timeoutMs = 15000;
 constexpr qint64 maxSubtitleBytes = 16 * 1024 * 1024;
+
+// A file that yields no cue (an error page, a zip, an unknown format) is no track.
+std::optional<QString> trackText(const QByteArray &bytes)
+{
+    QString text = decodeSubtitleBytes(bytes);
+    if (parseSubtitleFile(text).isEmpty())
+        return std::nullopt;
+    return text;
+}
 } // namespace
 
 SubtitleFileLoader::SubtitleFileLoader(SubtitleFileCacheService &cache)
@@ -37,8 +46,9 @@ QCoro::Task<std::optional<QString>> SubtitleFileLoader::load(SubtitleSource trac
         QFile file(*track.localFilePath);
         if (!file.open(QIODevice::ReadOnly) || file.size() > maxSubtitleBytes)
             co_return std::nullopt;
-        const QString text = decodeSubtitleBytes(file.readAll());
-        m_cache.put(track.url, text);
+        const std::optional<QString> text = trackText(file.readAll());
+        if (text)
+            m_cache.put(track.url, *text);
         co_return text;
     }
     co_return co_await fetch(track.url, std::move(headers));
@@ -63,8 +73,9 @@ QCoro::Task<std::optional<QString>> SubtitleFileLoader::fetch(QString address, H
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200)
         co_return std::nullopt;
-    const QString text = decodeSubtitleBytes(reply->readAll());
-    cache->put(address, text);
+    const std::optional<QString> text = trackText(reply->readAll());
+    if (text)
+        cache->put(address, *text);
     co_return text;
 }
 

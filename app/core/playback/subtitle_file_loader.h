@@ -25,7 +25,8 @@ public:
     explicit SubtitleFileLoader(SubtitleFileCacheService &cache = SubtitleFileCacheService::instance());
     ~SubtitleFileLoader();
 
-    // None when the file cannot be had (failed request, error status, unreadable file).
+    // None when the file cannot be had (failed request, error status, unreadable file) or
+    // yields no cue: a failure to report, not an empty track to show.
     QCoro::Task<std::optional<QString>> load(SubtitleSource track, Headers headers = {});
     QCoro::Task<std::optional<QString>> fetch(QString address, Headers headers = {});
 

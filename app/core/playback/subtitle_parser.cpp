@@ -1,9 +1,27 @@
 #include "core/playback/subtitle_parser.h"
 
 #include <QRegularExpression>
+#include <QStringConverter>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace velmora {
+
+namespace {
+
+// An SRT cue number standing right before the next timing line (a file without blank lines).
+bool isCueNumber(const QString &line)
+{
+    if (line.isEmpty())
+        return false;
+    for (const QChar c : line)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
 
 QList<SubtitleCue> parseSubtitleFile(const QString &input)
 {
@@ -15,37 +33,43 @@ QList<SubtitleCue> parseSubtitleFile(const QString &input)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
     QList<SubtitleCue> cues;
-    const auto blocks = text.split(QLatin1String("\n\n"));
-    for (const auto &block : blocks) {
-        const auto lines = block.split(QLatin1Char('\n'));
-        qsizetype timingLine = -1;
-        QRegularExpressionMatch match;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            match = timing.match(lines[i]);
-            if (match.hasMatch()) {
-                timingLine = i;
-                break;
-            }
+    std::optional<SubtitleCue> cue;   // the cue whose text lines are being read
+    QStringList kept;
+    auto finish = [&] {
+        if (cue && !kept.isEmpty()) {
+            cue->text = kept.join(QLatin1Char('\n'));
+            cues << *cue;
         }
-        if (timingLine < 0)
+        cue.reset();
+        kept.clear();
+    };
+    // Every timing line starts a cue, blank line or not, so that cues written one after the
+    // other are all kept and no timing line is ever shown as text. Lines outside a cue (a
+    // header, a NOTE, a cue identifier, a block whose timing does not read) are dropped.
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = timing.match(raw);
+        if (match.hasMatch()) {
+            if (!kept.isEmpty() && isCueNumber(kept.last()))
+                kept.removeLast();
+            finish();
+            const auto at = [&](int group) { return match.captured(group).toLongLong(); };
+            cue = SubtitleCue{at(1) * 3600000 + at(2) * 60000 + at(3) * 1000 + at(4),
+                              at(5) * 3600000 + at(6) * 60000 + at(7) * 1000 + at(8), QString()};
             continue;
-        const auto at = [&](int group) { return match.captured(group).toLongLong(); };
-        SubtitleCue cue;
-        cue.start = at(1) * 3600000 + at(2) * 60000 + at(3) * 1000 + at(4);
-        cue.end = at(5) * 3600000 + at(6) * 60000 + at(7) * 1000 + at(8);
-        QStringList kept;
-        for (qsizetype i = timingLine + 1; i < lines.size(); ++i) {
-            QString line = lines[i];
-            line.remove(tag);
-            line = line.trimmed();
-            if (!line.isEmpty())
-                kept << line;
         }
-        if (kept.isEmpty())
+        if (raw.trimmed().isEmpty()) {
+            finish();
             continue;
-        cue.text = kept.join(QLatin1Char('\n'));
-        cues << cue;
+        }
+        if (!cue)
+            continue;
+        QString line = raw;
+        line.remove(tag);
+        line = line.trimmed();
+        if (!line.isEmpty())
+            kept << line;
     }
+    finish();
     return cues;
 }
 
@@ -60,6 +84,10 @@ QString subtitleTextAt(const QList<SubtitleCue> &cues, qint64 positionMs, int of
 
 QString decodeSubtitleBytes(const QByteArray &bytes)
 {
+    // A byte-order mark names UTF-16 or UTF-32 (either byte order); the decoder drops it.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8)
+        return QStringDecoder(*marked).decode(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

@@ -1,7 +1,7 @@
 #pragma once
 
-// SRT and WebVTT read by one set of rules: blocks separated by blank lines, the first line
-// with a timing arrow starts a cue, tags are stripped. Malformed blocks are skipped.
+// SRT and WebVTT read by one set of rules: every line with a timing arrow starts a cue, whose
+// text runs to the next blank or timing line; tags are stripped. Malformed blocks are skipped.
 
 #include <QList>
 #include <QString>
@@ -21,7 +21,8 @@ QList<SubtitleCue> parseSubtitleFile(const QString &text);
 // The text of the first cue with start <= positionMs - offsetMs <= end, or "".
 QString subtitleTextAt(const QList<SubtitleCue> &cues, qint64 positionMs, int offsetMs);
 
-// Subtitle bytes as text: UTF-8 when valid (a byte-order mark dropped), else Latin-1.
+// Subtitle bytes as text: UTF-16 or UTF-32 when a byte-order mark says so, else UTF-8 when
+// valid (a byte-order mark dropped), else Latin-1.
 QString decodeSubtitleBytes(const QByteArray &bytes);
 
 } // namespace velmora

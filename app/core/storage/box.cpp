@@ -6,6 +6,7 @@
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
@@ -38,6 +39,19 @@ void printLine(const QString &line)
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Beside the box file, named by why it was put there and when: "library_box.box.damaged-20250301T201542123".
+QString asidePath(const QString &boxPath, const char *why)
+{
+    return boxPath + QLatin1Char('.') + QLatin1String(why) + QLatin1Char('-')
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+}
+
+// A copy readable by the owner only, as the box files are.
+bool copyOwnerOnly(const QString &from, const QString &to)
+{
+    return QFile::copy(from, to) && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 QByteArray local(const QString &path) { return QFile::encodeName(path); }
 
@@ -247,7 +261,21 @@ struct StoreState {
     QHash<QString, std::shared_ptr<Pending>> pending;
     // The key digest each name was opened with in this process ("" for no cipher).
     QHash<QString, QByteArray> cipherOf;
+    // The store's lock, held for lockHome. The file stays: removing a lock file that another
+    // process has open and waits on would let two processes hold "the" lock.
+    int lockFd = -1;
+    QString lockHome;
+
+    void releaseStoreLock()
+    {
+        if (lockFd >= 0)
+            ::close(lockFd);
+        lockFd = -1;
+        lockHome.clear();
+    }
 };
+
+constexpr auto storeLockName = ".box_store.keylock";
 
 StoreState &store()
 {
@@ -596,8 +624,9 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
         d->lockFd = -1;
         ::close(d->fd);
         d->fd = -1;
-        throw BoxError(busy ? QStringLiteral("The box \"%1\" is already open in another process.").arg(name)
-                            : QStringLiteral("Could not lock box \"%1\": %2").arg(name, reason));
+        if (busy)
+            throw BoxBusyError(QStringLiteral("The box \"%1\" is already open in another process.").arg(name));
+        throw BoxError(QStringLiteral("Could not lock box \"%1\": %2").arg(name, reason));
     }
 
     // Reading and decoding run off the UI thread.
@@ -629,10 +658,9 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
 
     boxformat::ReadResult &read = opened.read;
     qint64 size = opened.fileSize;
-    if (read.damaged && cipher && read.firstFrameBad && size > 0) {
+    if (read.damaged && cipher && read.firstFrameBad && read.undecodable.isEmpty() && size > 0) {
         // Written under a key the secret store no longer holds: keep the file, start empty.
-        const QString aside = d->boxPath + QStringLiteral(".unreadable-")
-            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+        const QString aside = asidePath(d->boxPath, "unreadable");
         ::close(d->fd);
         d->fd = -1;
         if (::rename(local(d->boxPath).constData(), local(aside).constData()) != 0) {
@@ -651,7 +679,21 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
         read = boxformat::ReadResult();
         size = 0;
     } else if (read.damaged) {
-        printLine(QStringLiteral("Recovering corrupted box."));
+        if (read.undecodable.isEmpty()) {
+            // A frame that fails its length or checksum (a torn write): cut from there.
+            printLine(QStringLiteral("Recovering corrupted box %1.").arg(name));
+        } else {
+            // A frame that passed its checksum yet does not read is no torn write: the whole
+            // file is copied aside before the frames from it on are cut, so nothing is lost.
+            const QString copy = asidePath(d->boxPath, "damaged");
+            if (!copyOwnerOnly(d->boxPath, copy)) {
+                d->closeFiles();
+                throw BoxError(QStringLiteral("Could not copy box \"%1\" aside before repairing it.").arg(name));
+            }
+            printLine(QStringLiteral("Recovering corrupted box %1: a frame cannot be read (%2); kept the frames before "
+                                     "it and copied the file aside as %3.")
+                          .arg(name, read.undecodable, QFileInfo(copy).fileName()));
+        }
         if (::ftruncate(d->fd, off_t(read.validLength)) != 0) {
             const QString reason = errnoText();
             d->closeFiles();
@@ -730,6 +772,33 @@ QCoro::Task<> BoxStore::closeAll()
     const QList<BoxPtr> boxes = store().open.values();
     for (const BoxPtr &box : boxes)
         co_await box->close();
+    store().releaseStoreLock();
+}
+
+void BoxStore::lockStore()
+{
+    auto &state = store();
+    if (state.lockFd >= 0 && state.lockHome == state.home)
+        return;
+    state.releaseStoreLock();
+    if (state.home.isEmpty())
+        throw BoxError(QStringLiteral("The box store has no home folder yet."));
+    if (!QDir().mkpath(state.home))
+        throw BoxError(QStringLiteral("Could not create the box folder %1.").arg(state.home));
+    const QString path = QDir(state.home).filePath(QString::fromLatin1(storeLockName));
+    const int fd = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw BoxError(QStringLiteral("Could not create the lock file of the box store in %1: %2").arg(state.home, errnoText()));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        const QString reason = errnoText();
+        ::close(fd);
+        if (busy)
+            throw BoxBusyError(QStringLiteral("The box store in %1 is already open in another process.").arg(state.home));
+        throw BoxError(QStringLiteral("Could not lock the box store in %1: %2").arg(state.home, reason));
+    }
+    state.lockFd = fd;
+    state.lockHome = state.home;
 }
 
 QCoro::Task<> BoxStore::deleteBoxFromDisk(const QString &name)
@@ -751,6 +820,7 @@ void BoxStore::resetForTests(const QString &homePath)
     state.open.clear();
     state.pending.clear();
     state.cipherOf.clear();
+    state.releaseStoreLock();
     state.home = homePath;
 }
 

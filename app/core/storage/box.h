@@ -27,6 +27,12 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// A box, or the whole store, that another process holds open.
+class BoxBusyError : public BoxError {
+public:
+    using BoxError::BoxError;
+};
+
 // A box key: a whole number from 0 to 4,294,967,295 or a text of at most 255 UTF-8 bytes.
 // Whole-number keys order before text keys; texts order by UTF-16 code units.
 class BoxKey {
@@ -155,7 +161,14 @@ public:
     // The open box, or null.
     static BoxPtr box(const QString &name);
     static QCoro::Task<> closeBox(const QString &name);
+    // Closes every box and lets go of the store's lock.
     static QCoro::Task<> closeAll();
+    // Takes the store's cross-process lock (a lock file in the home folder) unless this
+    // process holds it already; BoxBusyError when another process does. Taken before the box
+    // key is read or created, so that of two processes starting at once only one ever touches
+    // the key: the other, which would lose the box locks and stop, stops here. Held until
+    // closeAll or the end of the process.
+    static void lockStore();
     // Closes and deletes the box files of a box.
     static QCoro::Task<> deleteBoxFromDisk(const QString &name);
 

@@ -694,13 +694,13 @@ ReadResult readFrames(QByteArray bytes, const BoxCipher *cipher)
     result.validLength = 0;
     for (size_t i = 0; i < n; ++i) {
         Decoded &d = decoded[i];
-        if (d.status == Decoded::BadChecksum) {
+        if (d.status == Decoded::BadChecksum || d.status == Decoded::Failed) {
             result.damaged = true;
             result.firstFrameBad = i == 0;
+            if (d.status == Decoded::Failed)
+                result.undecodable = d.error;
             return result;
         }
-        if (d.status == Decoded::Failed)
-            throw BoxError(d.error);
         const BoxKey &key = *d.key;
         const bool had = result.frames.count(key) > 0;
         if (had)

@@ -59,11 +59,12 @@ struct ReadResult {
     qint64 validLength = 0;                     // end of the last good frame
     bool damaged = false;                       // reading stopped at a bad frame
     bool firstFrameBad = false;                 // ... and that frame was the first one
+    QString undecodable;                        // ... which passed its checksum: why it does not read
     int frameCount = 0;
 };
 
-// Reads every frame from offset 0 until the first bad frame (length or checksum). A frame that
-// passes its checksum but cannot be decoded throws BoxError with the store's message: every
+// Reads every frame from offset 0 until the first bad frame: a bad length or checksum, or a
+// frame that passes its checksum but cannot be decoded (its message in `undecodable`). Every
 // value is checked in full here, and built on first read. Runs on several threads when large.
 ReadResult readFrames(QByteArray bytes, const BoxCipher *cipher);
 

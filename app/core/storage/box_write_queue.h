@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace velmora {
@@ -71,19 +72,18 @@ private:
     }
 };
 
-// Whole records from a backup, in file order: merge adds those whose key is absent (a key met
-// twice keeps its first record); overwrite makes the box hold exactly these. All records go
-// in one write, so a failure leaves the box as it was. Returns how many were written. Run it
-// inside the box's turn.
+// Whole records from a backup, in file order: merge adds those whose key is absent; overwrite
+// makes the box hold exactly these. A key met twice is written and counted once, with its
+// first record. The records go in one write (an overwrite then deletes the rest in a second);
+// a failed write changes nothing. Returns how many were written. Run it inside the box's turn.
 inline QCoro::Task<int> restoreEntries(BoxPtr box, QList<std::pair<BoxKey, BoxValue>> entries, bool overwrite)
 {
     QList<std::pair<BoxKey, BoxValue>> writes;
-    QList<BoxKey> written;
+    std::set<BoxKey> written;
     for (auto &entry : entries) {
-        const bool seen = box->containsKey(entry.first) || written.contains(entry.first);
-        if (!overwrite && seen)
+        if (written.count(entry.first) > 0 || (!overwrite && box->containsKey(entry.first)))
             continue;
-        written.append(entry.first);
+        written.insert(entry.first);
         writes.append(std::move(entry));
     }
     if (!writes.isEmpty())
@@ -91,7 +91,7 @@ inline QCoro::Task<int> restoreEntries(BoxPtr box, QList<std::pair<BoxKey, BoxVa
     if (overwrite) {
         QList<BoxKey> stale;
         for (const BoxKey &key : box->keys())
-            if (!written.contains(key))
+            if (written.count(key) == 0)
                 stale.append(key);
         co_await box->deleteAll(stale);
     }

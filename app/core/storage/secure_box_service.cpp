@@ -64,6 +64,8 @@ void SecureBoxService::resetForTests()
 
 QCoro::Task<QByteArray> SecureBoxService::_getOrCreateSecureStorageKey()
 {
+    // Of two first starts at once only the holder of the store's lock may create the key.
+    BoxStore::lockStore();
     const QString name = _keyName();
     std::shared_ptr<SecretStore> store = secretStore();
     const std::optional<QString> stored = co_await store->read(name);
@@ -113,6 +115,9 @@ QCoro::Task<QByteArray> SecureBoxService::_getOrCreateEncryptionKeyCached()
 QCoro::Task<BoxPtr> SecureBoxService::openEncryptedBox(const QString &nameArg)
 {
     const QString name = nameArg;   // the caller's text may be gone once we resume
+    // The store's lock before the key: another process that holds it is the one using the
+    // boxes, and this one stops without touching the key.
+    BoxStore::lockStore();
     QByteArray key = co_await _getOrCreateEncryptionKeyCached();
     auto cipher = std::make_shared<const BoxCipher>(key);
     OPENSSL_cleanse(key.data(), size_t(key.size()));

@@ -19,13 +19,15 @@ class SecureBoxService {
 public:
     SecureBoxService() = delete;
 
-    // Awaits the box key and opens the named box with AES-256 under it.
+    // Takes the store's lock (BoxStore::lockStore: BoxBusyError while another process holds
+    // it), awaits the box key and opens the named box with AES-256 under it.
     static QCoro::Task<BoxPtr> openEncryptedBox(const QString &name);
 
     // The shared key request: the first call starts it, every later call waits on the same one.
     static QCoro::Task<QByteArray> _getOrCreateEncryptionKeyCached();
     static QCoro::Task<QByteArray> _getOrCreateEncryptionKey();
-    // Reads the entry; creates and stores 32 random bytes when it is missing or empty.
+    // Under the store's lock: reads the entry; creates and stores 32 random bytes when it is
+    // missing or empty.
     static QCoro::Task<QByteArray> _getOrCreateSecureStorageKey();
 
     // The entry name: BOX_KEY_NAME from .env, "velmora_box_key" when missing; read once.

@@ -124,6 +124,87 @@ TEST(HlsMasterPlaylist, RewriteForTheMasterKeepsEveryVariantAndWithoutSelectionO
     EXPECT_TRUE(one.contains("NAME=\"Main\",URI=\"http://h.test/p/a.m3u8\",DEFAULT=YES,AUTOSELECT=YES"));
 }
 
+TEST(HlsMasterPlaylist, AttributesAreFoundByNameWhateverTheirOrderAndSpacing)
+{
+    struct VariantCase {
+        const char *name;
+        QString tag;
+        QString label;
+    };
+    const std::vector<VariantCase> variants{
+        {"a space after the comma", "#EXT-X-STREAM-INF:PROGRAM-ID=1, BANDWIDTH=1280000", "1280k"},
+        {"resolution before bandwidth", "#EXT-X-STREAM-INF:RESOLUTION=1920x1080,BANDWIDTH=5000000", "1080p"},
+        {"spaces around both", "#EXT-X-STREAM-INF:BANDWIDTH=800000 , RESOLUTION=854x480 ", "480p"},
+        {"commas inside quotes", "#EXT-X-STREAM-INF:CODECS=\"avc1.4d401f,mp4a.40.2\",RESOLUTION=640x360", "360p"},
+        {"a longer name ending alike", "#EXT-X-STREAM-INF:AVERAGE-BANDWIDTH=900000,BANDWIDTH=1000000", "1000k"},
+    };
+    for (const auto &c : variants) {
+        SCOPED_TRACE(c.name);
+        const auto info = HlsMasterPlaylist::parse(c.tag + "\nv.m3u8\n", kMasterUrl);
+        ASSERT_EQ(info.variants.size(), 1);
+        EXPECT_EQ(info.variants[0].label, c.label);
+    }
+
+    struct AudioCase {
+        const char *name;
+        QString tag;
+        std::optional<HlsAudioRendition> rendition;
+    };
+    const std::vector<AudioCase> audio{
+        {"TYPE last", "#EXT-X-MEDIA:URI=\"a/en.m3u8\",GROUP-ID=\"aud\",NAME=\"English\",TYPE=AUDIO",
+         HlsAudioRendition{"English", "Unknown", "aud", "https://cdn.example.test/show/ep1/a/en.m3u8", false}},
+        {"spaces after commas", "#EXT-X-MEDIA:TYPE=AUDIO, NAME=\"Hindi\", LANGUAGE=\"hi\", DEFAULT=YES",
+         HlsAudioRendition{"Hindi", "hi", "", "", true}},
+        {"a subtitle rendition", "#EXT-X-MEDIA:NAME=\"English\",TYPE=SUBTITLES,URI=\"s.m3u8\"", std::nullopt},
+        {"AUDIO only in a name", "#EXT-X-MEDIA:TYPE=VIDEO,NAME=\"TYPE=AUDIO\"", std::nullopt},
+    };
+    for (const auto &c : audio) {
+        SCOPED_TRACE(c.name);
+        const auto info = HlsMasterPlaylist::parse(c.tag, kMasterUrl);
+        EXPECT_EQ(info.audioRenditions.value(0), c.rendition.value_or(HlsAudioRendition{}));
+        EXPECT_EQ(info.audioRenditions.size(), c.rendition ? 1 : 0);
+    }
+
+    // Rewritten by name as well: the default moves to the selected rendition.
+    const QString rewritten = HlsMasterPlaylist::rewrite(
+        "#EXT-X-MEDIA:DEFAULT=YES, NAME=\"Main\", TYPE=AUDIO, URI=\"main audio.m3u8\"\n"
+        "#EXT-X-MEDIA:AUTOSELECT=YES,TYPE=AUDIO,NAME=\"Other\"\n",
+        kMasterUrl, kMasterUrl, QStringLiteral("Other"));
+    EXPECT_EQ(rewritten,
+              "#EXT-X-MEDIA:NAME=\"Main\",TYPE=AUDIO,URI=\"https://cdn.example.test/show/ep1/main%20audio.m3u8\","
+              "DEFAULT=NO,AUTOSELECT=NO\n"
+              "#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"Other\",DEFAULT=YES,AUTOSELECT=YES");
+}
+
+TEST(HlsMasterPlaylist, AddressesAreRelativeUnlessTheyHaveASchemeAndStayEncoded)
+{
+    struct Case {
+        QString uri;
+        QString absolute;
+    };
+    const std::vector<Case> cases{
+        {"https_files/720.m3u8", "https://cdn.example.test/show/ep1/https_files/720.m3u8"},
+        {"httpstream.m3u8", "https://cdn.example.test/show/ep1/httpstream.m3u8"},
+        {"seg%20one.m3u8", "https://cdn.example.test/show/ep1/seg%20one.m3u8"},
+        {"my file.m3u8", "https://cdn.example.test/show/ep1/my%20file.m3u8"},
+        {"../other/a%2Fb.m3u8?x=%3D", "https://cdn.example.test/show/other/a%2Fb.m3u8?x=%3D"},
+        {"/root.m3u8", "https://cdn.example.test/root.m3u8"},
+        {"https://mirror.test/a%20b.m3u8", "https://mirror.test/a%20b.m3u8"},
+        {"HTTP://mirror.test/x.m3u8", "HTTP://mirror.test/x.m3u8"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HlsMasterPlaylist::absolute(c.uri, kMasterUrl), c.absolute) << qPrintable(c.uri);
+
+    // The chosen variant, given as read, is the one kept.
+    const QString master = QStringLiteral(
+        "#EXT-X-STREAM-INF:RESOLUTION=1280x720\nhttps_files/720.m3u8\n#EXT-X-STREAM-INF:RESOLUTION=640x360\nlow%20q.m3u8\n");
+    const auto info = HlsMasterPlaylist::parse(master, kMasterUrl);
+    ASSERT_EQ(info.variants.size(), 2);
+    EXPECT_EQ(info.variants[1].url, "https://cdn.example.test/show/ep1/low%20q.m3u8");
+    EXPECT_EQ(HlsMasterPlaylist::rewrite(master, kMasterUrl, info.variants[1].url, std::nullopt),
+              "#EXT-X-STREAM-INF:RESOLUTION=640x360\nhttps://cdn.example.test/show/ep1/low%20q.m3u8");
+}
+
 namespace {
 
 struct HttpAnswer {

@@ -1,6 +1,11 @@
+#include "core/playback/subtitle_file_loader.h"
 #include "core/playback/subtitle_parser.h"
 
+#include "support/test_support.h"
+
 #include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -12,6 +17,12 @@ QString fixture(const char *name)
     QFile file(QStringLiteral(PLAYBACK_FIXTURES_DIR "/subtitles/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return decodeSubtitleBytes(file.readAll());
+}
+
+QByteArray withByteOrderMark(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
 }
 
 } // namespace
@@ -58,8 +69,97 @@ TEST(SubtitleParser, TextAtPositionHonoursTheOffset)
     }
 }
 
-TEST(SubtitleParser, DecodesUtf8AndFallsBackToLatin1)
+TEST(SubtitleParser, DecodesEveryMarkedEncodingAndFallsBackToLatin1)
 {
-    EXPECT_EQ(decodeSubtitleBytes("\xEF\xBB\xBF" "caf\xC3\xA9"), QString::fromUtf8("café"));
-    EXPECT_EQ(decodeSubtitleBytes("caf\xE9"), QString::fromUtf8("café"));
+    const QString srt = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\ncafé 日本 \U0001F600\n");
+    auto encoded = [&](QStringConverter::Encoding encoding) { return withByteOrderMark(srt, encoding); };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"UTF-8 with a mark", encoded(QStringConverter::Utf8), srt},
+        {"UTF-8", srt.toUtf8(), srt},
+        {"UTF-16 LE", encoded(QStringConverter::Utf16LE), srt},
+        {"UTF-16 BE", encoded(QStringConverter::Utf16BE), srt},
+        {"UTF-32 LE", encoded(QStringConverter::Utf32LE), srt},
+        {"UTF-32 BE", encoded(QStringConverter::Utf32BE), srt},
+        {"Latin-1", "caf\xE9", QString::fromUtf8("café")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = decodeSubtitleBytes(c.bytes);
+        EXPECT_EQ(text, c.text);
+        if (c.text == srt) {
+            EXPECT_EQ(parseSubtitleFile(text), (QList<SubtitleCue>{{1000, 2000, QString::fromUtf8("café 日本 \U0001F600")}}));
+        }
+    }
+}
+
+TEST(SubtitleParser, EveryTimingLineStartsACue)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QList<SubtitleCue> cues;
+    };
+    const std::vector<Case> cases{
+        {"WebVTT cues without blank lines",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\none\n00:02.000 --> 00:03.000\ntwo\n00:03.000 --> 00:04.000\nthree",
+         {{1000, 2000, "one"}, {2000, 3000, "two"}, {3000, 4000, "three"}}},
+        {"SRT numbers without blank lines",
+         "1\n00:00:01,000 --> 00:00:02,000\none\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n",
+         {{1000, 2000, "one"}, {3000, 4000, "two"}}},
+        {"a cue without text is not its neighbour's text",
+         "00:01.000 --> 00:02.000\n00:02.000 --> 00:03.000\nsecond\n", {{2000, 3000, "second"}}},
+        {"blank lines still part cues", "1\n00:00:01,000 --> 00:00:02,000\na\nb\n\n\n2\n00:00:03,000 --> 00:00:04,000\nc\n",
+         {{1000, 2000, "a\nb"}, {3000, 4000, "c"}}},
+        {"a number that ends a cue's block stays", "00:01.000 --> 00:02.000\n1984\n\n00:03.000 --> 00:04.000\nx",
+         {{1000, 2000, "1984"}, {3000, 4000, "x"}}},
+        {"lines before the first timing line are no cue", "WEBVTT\nKind: captions\nLanguage: en\n00:01.000 --> 00:02.000\nhi",
+         {{1000, 2000, "hi"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<SubtitleCue> cues = parseSubtitleFile(c.text);
+        EXPECT_EQ(cues, c.cues);
+        for (const SubtitleCue &cue : cues)
+            EXPECT_FALSE(cue.text.contains("-->"));
+    }
+}
+
+TEST(SubtitleFileLoader, AFileWithoutACueIsAFailureNotAnEmptyTrack)
+{
+    QTemporaryDir dir;
+    auto local = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        SubtitleSource track;
+        track.url = path;
+        track.localFilePath = path;
+        return track;
+    };
+    SubtitleFileCacheService cache;
+    SubtitleFileLoader loader(cache);
+    const QByteArray utf16 =
+        withByteOrderMark(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nUTF-16\n"), QStringConverter::Utf16LE);
+    const auto read = test::await(loader.load(local("utf16.srt", utf16)));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(parseSubtitleFile(*read), (QList<SubtitleCue>{{1000, 2000, "UTF-16"}}));
+
+    for (const auto &[name, bytes] : {std::pair<const char *, QByteArray>{"page.srt", "<html><body>Not found</body></html>"},
+                                      {"empty.vtt", "WEBVTT\n\n"},
+                                      {"archive.srt", QByteArray("PK\x03\x04\x14\x00", 6)}}) {
+        const SubtitleSource track = local(name, bytes);
+        EXPECT_FALSE(test::await(loader.load(track))) << name;
+        EXPECT_FALSE(cache.get(track.url)) << name << " was cached";
+    }
+
+    // Over HTTP the same: the stand-in's subtitle text loads, its ZIP does not.
+    test::StandInBackend backend;
+    EXPECT_TRUE(test::await(loader.fetch(backend.baseUrl() + "/files/ok.srt")));
+    EXPECT_FALSE(test::await(loader.fetch(backend.baseUrl() + "/files/zip.srt")));
 }

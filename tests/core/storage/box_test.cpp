@@ -140,7 +140,7 @@ TEST_F(BoxFormat, WholeNumberAboveTwoToThe53ReadsBackRounded)
     EXPECT_NE(box->get(QStringLiteral("n")).toInt(), big);
 }
 
-TEST_F(BoxFormat, FramesThatPassTheChecksumButCannotBeReadFailTheOpening)
+TEST_F(BoxFormat, AFrameThatPassesItsChecksumButDoesNotReadIsCutOnceTheFileIsCopiedAside)
 {
     struct Case {
         const char *name;
@@ -160,22 +160,42 @@ TEST_F(BoxFormat, FramesThatPassTheChecksumButCannotBeReadFailTheOpening)
         {"bad pad block", craftFrame(intKey + QByteArray(32, '\x5a'), seed), true,
          QStringLiteral("Invalid or corrupted pad block")},
     };
-    for (const Case &c : cases) {
-        restartProcess();
-        const QString name = QStringLiteral("bad");
-        // A valid first frame, so that the mend for a box under a foreign key does not apply.
-        QByteArray good;
-        const BoxValue truth(true);
-        boxformat::appendFrame(good, BoxKey(0), &truth, c.encrypted ? testCipher().get() : nullptr, c.encrypted ? seed : 0);
-        writeFile(boxFile(name), good + c.frame);
-        try {
-            open(name, c.encrypted ? testCipher() : nullptr);
-            ADD_FAILURE() << c.name << ": opened";
-        } catch (const BoxError &e) {
-            EXPECT_EQ(e.message(), c.message) << c.name;
+    for (const bool first : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (first ? ", as the first frame" : ""));
+            restartProcess();
+            const QString name = QStringLiteral("bad");
+            const auto cipher = c.encrypted ? testCipher() : nullptr;
+            QByteArray good;
+            const BoxValue truth(true);
+            boxformat::appendFrame(good, BoxKey(0), &truth, cipher.get(), c.encrypted ? seed : 0);
+            // Frames after the bad one are cut with it: their order against it is unknown.
+            const QByteArray original = (first ? QByteArray() : good) + c.frame + good;
+            writeFile(boxFile(name), original);
+
+            testing::internal::CaptureStdout();
+            BoxPtr box = open(name, cipher);
+            const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_EQ(box->length(), first ? 0 : 1);
+            EXPECT_EQ(QFileInfo(boxFile(name)).size(), first ? 0 : good.size());
+            const QStringList copies = QDir(home()).entryList({name + QStringLiteral(".box.damaged-*")}, QDir::Files);
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(readFile(m_dir.filePath(copies.first())), original);
+            EXPECT_EQ(QFileInfo(m_dir.filePath(copies.first())).permissions() & 0x0077, QFileDevice::Permissions());
+            EXPECT_TRUE(out.contains(QStringLiteral("Recovering corrupted box bad")) && out.contains(c.message)
+                        && out.contains(copies.first()))
+                << out.toStdString();
+            EXPECT_TRUE(QDir(home()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files).isEmpty());
+
+            // The next start opens it as it is now, and writes go on.
+            await(box->put(1, 1));
+            restartProcess();
+            testing::internal::CaptureStdout();
+            box = open(name, cipher);
+            EXPECT_TRUE(testing::internal::GetCapturedStdout().empty());
+            EXPECT_EQ(box->length(), first ? 1 : 2);
+            QFile::remove(m_dir.filePath(copies.first()));
         }
-        EXPECT_FALSE(BoxStore::isBoxOpen(name)) << c.name;
-        EXPECT_FALSE(QFile::exists(m_dir.filePath(name + QStringLiteral(".lock")))) << c.name;
     }
 }
 
@@ -414,7 +434,8 @@ TEST_F(BoxRecovery, AFileCutMidFrameKeepsEveryEarlierFrame)
         restartProcess();
         testing::internal::CaptureStdout();
         box = open(name, cipher);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Recovering corrupted box."), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Recovering corrupted box " + name.toStdString() + "."),
+                  std::string::npos);
         EXPECT_EQ(box->length(), 4);
         EXPECT_EQ(box->get(3).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Title 3"));
         EXPECT_EQ(QFileInfo(boxFile(name)).size(), fourFrames);
@@ -437,7 +458,7 @@ TEST_F(BoxRecovery, ABoxUnderAnotherKeyIsSetAsideNotCut)
     box = open(QStringLiteral("library_box"), testCipher('b'));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(box->length(), 0);
-    EXPECT_EQ(out.find("Recovering corrupted box."), std::string::npos);
+    EXPECT_EQ(out.find("Recovering corrupted box"), std::string::npos);
     const QStringList aside = QDir(home()).entryList({QStringLiteral("library_box.box.unreadable-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readFile(m_dir.filePath(aside.first())), original);

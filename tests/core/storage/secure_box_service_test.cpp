@@ -5,6 +5,7 @@
 #include "core/constants/dot_env.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -97,4 +98,30 @@ TEST_F(SecureBoxTest, AFailedKeyRequestStaysFailedForTheProcess)
         EXPECT_TRUE(store->entries.isEmpty()) << c.name;
         EXPECT_FALSE(BoxStore::isBoxOpen(QStringLiteral("library_box"))) << c.name;
     }
+}
+
+TEST_F(SecureBoxTest, WhileAnotherProcessHoldsTheStoreTheKeyIsNeitherReadNorMade)
+{
+    QProcess holder;
+    holder.start(QStringLiteral(VELMORA_BOX_TOOL), {QStringLiteral("hold-store"), home()});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return holder.canReadLine() || holder.state() != QProcess::Running; }));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("open")) << holder.readAllStandardError().constData();
+
+    for (const QString &name : startUpBoxes) {
+        try {
+            await(SecureBoxService::openEncryptedBox(name));
+            ADD_FAILURE() << "opened " << name.toStdString();
+        } catch (const BoxBusyError &error) {
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("is already open in another process."))) << error.what();
+        }
+    }
+    EXPECT_EQ(store->readCount(), 0);
+    EXPECT_TRUE(store->entries.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(boxFile(QStringLiteral("settings_box"))));
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished());
+    EXPECT_TRUE(await(SecureBoxService::openEncryptedBox(QStringLiteral("settings_box")))->isOpen());
+    EXPECT_EQ(store->entries.size(), 1);
 }

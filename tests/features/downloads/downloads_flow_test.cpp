@@ -214,6 +214,12 @@ TEST_F(DownloadsFlowTest, ProgressOnlyRisesAndKeepsKnownSizesAndAFetchPerKeyRuns
         EXPECT_EQ(entry->expectedFileSize, s.expectSize) << s.progress;
         EXPECT_EQ(entry->networkSpeed, s.expectSpeed) << s.progress;
     }
+    // Asked again while it runs (a second tap): the card keeps its progress and sizes.
+    bloc->add(DownloadMovieRequested{5, "Held", {}, "movie", filesUrl("held.mp4", "size=100000&slow=2000"), "720p", {}, {}});
+    test::waitUntil([] { return false; }, 100ms);
+    ASSERT_EQ(loaded().activeDownloads.size(), 1);
+    EXPECT_EQ(loaded().activeDownloads.value("5_720p_0_0")->progress, 1.0);
+    EXPECT_EQ(loaded().activeDownloads.value("5_720p_0_0")->expectedFileSize, 2000);
 
     writeFile(DownloadPaths::mediaFolder() + "/x.mp4", "x");
     const DownloadModel record = test::await(repository->saveCompletedDownload(

@@ -100,6 +100,15 @@ TEST(DownloadRecords, ReadsStoredMapsWithTheirFallbacksAndRefusesBrokenOnes)
     EXPECT_EQ(back.toJson(), model.toJson());
     EXPECT_EQ(model.toJson().toMap().keys().first().toString(), "id");
     EXPECT_EQ(model.toJson()["downloadedAt"].toString(), "2026-01-02T03:04:05.678");
+
+    // A stored poster reaches the screens only on the TMDB image host.
+    for (const auto &[poster, shown] : {std::pair<const char *, QVariant>{"https://image.tmdb.org/t/p/w500/p.jpg",
+                                                                          "https://image.tmdb.org/t/p/w500/p.jpg"},
+                                        {"https://tracker.example/p.jpg", QVariant()},
+                                        {"file:///etc/passwd", "https://image.tmdb.org/t/p/w500file:///etc/passwd"}}) {
+        model.posterUrl = QString::fromLatin1(poster);
+        EXPECT_EQ(model.toVariantMap().value("posterUrl"), shown) << poster;
+    }
 }
 
 TEST_F(DownloadsRecordsTest, ListsNewestFirstAndDropsRecordsWhoseFileIsGoneOnlyWhenTheMediaFolderExists)
@@ -125,12 +134,19 @@ TEST_F(DownloadsRecordsTest, ListsNewestFirstAndDropsRecordsWhoseFileIsGoneOnlyW
     EXPECT_TRUE(box()->containsKey("4_480p_0_0"));
     EXPECT_TRUE(box()->containsKey("1_720p_0_0"));
 
-    // One record that does not read empties the listing.
+    // Records that do not read are left out and counted, and stay; the others still list,
+    // count towards the storage and are purged when their file is gone.
     QDir().mkpath(media);
-    writeFile(media + "/new.mp4", "b");
+    writeFile(media + "/new.mp4", QByteArray(1024, 'b'));
     test::await(box()->put("junk", BoxMap{{"id", "not a number"}}));
-    EXPECT_TRUE(test::await(repository.fetchDownloads()).isEmpty());
-    EXPECT_EQ(test::await(repository.getStorageUsage()), "0 MB");
+    test::await(box()->put("text", "not a map"));
+    const DownloadsRead read = test::await(repository.readDownloads());
+    ASSERT_EQ(read.items.size(), 1);
+    EXPECT_EQ(read.items[0].id, 2);
+    EXPECT_EQ(read.skipped, 2);
+    EXPECT_FALSE(box()->containsKey("1_720p_0_0")) << "its file went with the folder";
+    EXPECT_TRUE(box()->containsKey("junk"));
+    EXPECT_EQ(test::await(repository.getStorageUsage()), "1.0 KB");
 }
 
 TEST_F(DownloadsRecordsTest, SavingAgainKeepsTheSubtitlesAndUpdateSubtitlesNeedsARecord)
@@ -171,8 +187,7 @@ TEST_F(DownloadsRecordsTest, DeletingRemovesExactlyTheRecordsFilesAndNothingOuts
     test::await(repository.updateSubtitles(2, "720p", std::nullopt, std::nullopt,
                                            {{"en", "English", subs + "/movie_2_720p/0_en.srt", "srt", "", ""}}));
 
-    // The given path is not trusted over the stored one.
-    test::await(repository.deleteDownload(1, "720p", media + "/b.mp4", std::nullopt, std::nullopt));
+    test::await(repository.deleteDownload(1, "720p", std::nullopt, std::nullopt));
     EXPECT_FALSE(QFile::exists(media + "/a.mp4"));
     EXPECT_FALSE(QDir(subs + "/movie_1_720p").exists());
     EXPECT_TRUE(QFile::exists(media + "/b.mp4"));
@@ -181,13 +196,14 @@ TEST_F(DownloadsRecordsTest, DeletingRemovesExactlyTheRecordsFilesAndNothingOuts
     EXPECT_TRUE(QDir(media).exists());
     EXPECT_FALSE(box()->containsKey("1_720p_0_0"));
 
-    // With the record gone, a path is taken only inside the media folder.
+    // Without a record nothing is deleted, and a record that does not read names no files.
     writeFile(media + "/orphan.mp4", "o");
-    test::await(repository.deleteDownload(9, "720p", media + "/orphan.mp4", std::nullopt, std::nullopt));
-    EXPECT_FALSE(QFile::exists(media + "/orphan.mp4"));
-    test::await(repository.deleteDownload(9, "720p", media + "/../../precious.txt", std::nullopt, std::nullopt));
-    test::await(repository.deleteDownload(9, "720p", outside, std::nullopt, std::nullopt));
-    EXPECT_TRUE(QFile::exists(outside));
+    test::await(repository.deleteDownload(9, "720p", std::nullopt, std::nullopt));
+    EXPECT_TRUE(QFile::exists(media + "/orphan.mp4"));
+    test::await(box()->put("6_720p_0_0", BoxMap{{"id", 6}, {"filePath", media + "/orphan.mp4"}}));
+    test::await(repository.deleteDownload(6, "720p", std::nullopt, std::nullopt));
+    EXPECT_TRUE(QFile::exists(media + "/orphan.mp4"));
+    EXPECT_FALSE(box()->containsKey("6_720p_0_0"));
 
     // A stored record that names a file elsewhere (or a link out of the folder) is refused too.
     QFile::link(outside, media + "/link.mp4");
@@ -197,8 +213,8 @@ TEST_F(DownloadsRecordsTest, DeletingRemovesExactlyTheRecordsFilesAndNothingOuts
     test::await(box()->put("8_720p_0_0", DownloadModel{8, "x", {}, media + "/link.mp4", "movie", "1 MB", "720p",
                                                        QDateTime::currentDateTime(), {}, {}, {}}
                                              .toJson()));
-    test::await(repository.deleteDownload(7, "720p", media + "/b.mp4", std::nullopt, std::nullopt));
-    test::await(repository.deleteDownload(8, "720p", media + "/b.mp4", std::nullopt, std::nullopt));
+    test::await(repository.deleteDownload(7, "720p", std::nullopt, std::nullopt));
+    test::await(repository.deleteDownload(8, "720p", std::nullopt, std::nullopt));
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_TRUE(QFile::exists(media + "/b.mp4"));
     EXPECT_FALSE(box()->containsKey("7_720p_0_0"));
@@ -223,6 +239,9 @@ TEST(DownloadTaskBuilder, FileNamesExtensionsAndQualities)
         // Letters of any script stay, so two titles in other scripts do not share a name.
         {"Amélie", "720p", {}, {}, "https://x/A.MKV", "Amélie_720p.mp4"},
         {"七人の侍", "480p", {}, {}, "https://x/a", "七人の侍_480p.mp4"},
+        // Tabs, line breaks and other control characters go with the punctuation.
+        {"Tab\tNew\nLine\r\u000b\u0085End", "720p", {}, {}, "https://x/a", "TabNewLineEnd_720p.mp4"},
+        {"Bell\u0007 and\u001b Esc\u2028", "720p", {}, {}, "https://x/a", "Bell_and_Esc_720p.mp4"},
     };
     for (const Case &c : cases) {
         DirectDownloadRequest request;

@@ -115,6 +115,23 @@ TEST_F(MediaDetailsTest, FilmLoadsThenGetsSimilarTitlesWithTheCastlessRetryInIts
     EXPECT_EQ(event.value("mediaType").toString(), "movie");
 }
 
+TEST_F(MediaDetailsTest, SimilarTitlesComeOncePerMediaTypeAndIdWhereTheyFirstCame)
+{
+    // Four results (so the genres are asked too, with the same answer): a film twice, a series
+    // with the film's id, and the title itself.
+    const QJsonArray results{QJsonObject{{"id", 1}, {"title", "One"}}, QJsonObject{{"id", 1}, {"name", "One"}, {"media_type", "tv"}},
+                             QJsonObject{{"id", 1}, {"title", "One again"}}, QJsonObject{{"id", 550}, {"title", "Itself"}}};
+    backend->setFault("/tmdb/3/discover/movie", 200, 0, false,
+                      QJsonDocument(QJsonObject{{"results", results}}).toJson(QJsonDocument::Compact));
+    const QList<MediaListModel> similar = await(repository->getSimilars(550, {18}, "en", 819, "movie"));
+    ASSERT_EQ(tmdbRequests().size(), 2u);
+    ASSERT_EQ(similar.size(), 2);
+    EXPECT_EQ(similar[0].mediaType, "movie");
+    EXPECT_EQ(similar[0].title, "One");
+    EXPECT_EQ(similar[1].mediaType, "tv");
+    EXPECT_EQ(similar[1].id, 1);
+}
+
 TEST_F(MediaDetailsTest, FilmsWithCollectionsAndTrailersOfferOnlyPlayableYouTubeVideos)
 {
     struct Case {

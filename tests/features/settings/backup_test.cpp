@@ -2,6 +2,7 @@
 // restores over real box files, and the rollback of a restore that fails part-way.
 
 #include "core/api/app_directory.h"
+#include "core/storage/box_write_queue.h"
 #include "features/settings/data/app_backup_service.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "settings_test_support.h"
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -80,6 +82,41 @@ protected:
     TemporaryHome home;   // Downloads lives here
     AppBackupService service;
 };
+
+// History and watchlist are small; the playlist is too big for the file-size limit that
+// failsUnderFileSizeLimit sets, so the disk refuses its write after the first two boxes were replaced.
+AppBackupData fileFailingAtThePlaylists()
+{
+    return AppBackupService::parseBackup(document(
+        QStringLiteral(R"("history": [{"id": 7}], "watchlist": [{"id": 8}],
+                          "playlists": [{"id": "big", "title": "%1", "mediaItems": []}],
+                          "settings": {"settings_theme": "Dark"})")
+            .arg(QString(400 * 1024, u'z'))));
+}
+
+// Lowers the file-size limit while `run` starts or resumes a restore (it returns the restore's
+// task) and tells whether that restore failed with a box error.
+template <typename Run>
+bool failsUnderFileSizeLimit(Run run)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    if (getrlimit(RLIMIT_FSIZE, &previous) != 0)
+        return false;
+    rlimit limited = previous;
+    limited.rlim_cur = 128 * 1024;
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0)
+        return false;
+    QCoro::Task<BackupRestoreResult> restoring = run();
+    bool failed = false;
+    try {
+        await(std::move(restoring));
+    } catch (const BoxError &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    return failed;
+}
 
 TEST_F(BackupTest, ExportThenMergeIntoAnEmptyProfileRestoresEverythingWithItsCounts)
 {
@@ -271,32 +308,106 @@ TEST_F(BackupTest, AnOverwriteThatFailsMidwayLeavesTheLibraryAsItWas)
     };
     const std::string before = contents();
 
-    // History and watchlist are small; the playlist is too big for the file-size limit set
-    // below, so the disk refuses its write after the first two boxes were replaced.
-    const AppBackupData data = AppBackupService::parseBackup(document(
-        QStringLiteral(R"("history": [{"id": 7}], "watchlist": [{"id": 8}],
-                          "playlists": [{"id": "big", "title": "%1", "mediaItems": []}],
-                          "settings": {"settings_theme": "Dark"})")
-            .arg(QString(400 * 1024, u'z'))));
-
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit limited = previous;
-    limited.rlim_cur = 128 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    bool failed = false;
-    try {
-        await(service.restore(data, BackupRestoreMode::overwrite));
-    } catch (const BoxError &) {
-        failed = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    ASSERT_TRUE(failed) << "the playlist write should have been refused";
+    ASSERT_TRUE(failsUnderFileSizeLimit([&] { return service.restore(fileFailingAtThePlaylists(), BackupRestoreMode::overwrite); }))
+        << "the playlist write should have been refused";
 
     EXPECT_EQ(contents(), before);
     restart();
     EXPECT_EQ(contents(), before) << "and so it is on disk";
+}
+
+TEST_F(BackupTest, ARestoreThatFailsUndoesOnlyItsOwnWrites)
+{
+    fillLibrary();
+    const BoxPtr history = LibraryRepository::_getBox();
+    const BoxValue watchlistBefore = BoxValue::list(await(WatchlistRepository::_getBox())->values());
+    const BoxValue playlistsBefore = BoxValue::list(PlaylistRepository::_getBox()->values());
+
+    // A writer is in the middle of its turn on the history when the restore starts: the
+    // restore takes its snapshot only after that write.
+    auto writer = std::make_unique<BoxWriteQueue::Turn>(QString::fromLatin1(LibraryRepository::boxName));
+    await(writer->ready());
+    auto restoring = service.restore(fileFailingAtThePlaylists(), BackupRestoreMode::overwrite);
+    BoxMap eleven = history->get(11).toMap();
+    eleven.insert(QStringLiteral("progress"), 0.66);
+    await(history->put(11, BoxValue(eleven)));
+    // A progress tick while the restore runs waits for it, and a setting saved meanwhile
+    // is no part of it.
+    auto ticking = LibraryRepository().updateProgressById(12, 0.33, 1000, 3000, std::nullopt, std::nullopt);
+    store("settings_download_subtitles", true);
+
+    ASSERT_TRUE(failsUnderFileSizeLimit([&] {
+        writer.reset();
+        return std::move(restoring);
+    }));
+    await(std::move(ticking));
+
+    EXPECT_EQ(history->keys(), (QList<BoxKey>{BoxKey(11), BoxKey(12)}));
+    EXPECT_DOUBLE_EQ(history->get(11).value(QStringLiteral("progress")).toDouble(), 0.66);
+    EXPECT_DOUBLE_EQ(history->get(12).value(QStringLiteral("progress")).toDouble(), 0.33);
+    EXPECT_EQ(history->get(12).value(QStringLiteral("title")).toString(), QStringLiteral("Title 12"));
+    EXPECT_EQ(BoxValue::list(await(WatchlistRepository::_getBox())->values()), watchlistBefore);
+    EXPECT_EQ(BoxValue::list(PlaylistRepository::_getBox()->values()), playlistsBefore);
+    EXPECT_TRUE(settingsBox()->get(QStringLiteral("settings_download_subtitles")).toBool());
+    EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("Light"));
+}
+
+TEST_F(BackupTest, AKeyTwiceInTheFileIsWrittenAndCountedOnce)
+{
+    const AppBackupData data = AppBackupService::parseBackup(document(QStringLiteral(
+        R"("history": [{"id": 7, "title": "First"}, {"id": 8}, {"id": 7, "title": "Second"}],
+           "watchlist": [{"id": 5, "media_type": "movie", "title": "Film"}, {"id": 5, "media_type": "tv"},
+                         {"id": 5, "media_type": "collection"}],
+           "playlists": [{"id": "p", "title": "A", "mediaItems": []}, {"id": "p", "title": "B", "mediaItems": []}])")));
+    for (const BackupRestoreMode mode : {BackupRestoreMode::merge, BackupRestoreMode::overwrite}) {
+        SCOPED_TRACE(mode == BackupRestoreMode::merge ? "merge into an empty profile" : "overwrite");
+        QTemporaryDir empty;
+        openProfile(empty.path());
+        const BackupRestoreResult result = await(service.restore(data, mode));
+        EXPECT_EQ(result.history, 2);
+        EXPECT_EQ(result.watchlist, 2);
+        EXPECT_EQ(result.playlists, 1);
+        EXPECT_EQ(LibraryRepository::_getBox()->get(7).value(QStringLiteral("title")).toString(), QStringLiteral("First"));
+        EXPECT_EQ(await(WatchlistRepository::_getBox())->get(5).value(QStringLiteral("title")).toString(),
+                  QStringLiteral("Film"));
+        EXPECT_EQ(PlaylistRepository::_getBox()->get(QStringLiteral("p")).value(QStringLiteral("title")).toString(),
+                  QStringLiteral("A"));
+    }
+}
+
+TEST_F(BackupTest, AnExportFailsNamingAStoreItCannotReadAndWritesNoFile)
+{
+    struct Case {
+        const char *store;
+        std::function<void(const QString &home)> breakIt;
+    };
+    const auto close = [](const char *name) { return [name](const QString &) { await(BoxStore::closeBox(QString::fromLatin1(name))); }; };
+    const std::vector<Case> cases{
+        {LibraryRepository::boxName, close(LibraryRepository::boxName)},
+        // A folder where the box file should be: the watchlist box cannot be opened.
+        {WatchlistRepository::boxName, [](const QString &home) { QDir(home).mkpath(QStringLiteral("watchlist_box.box")); }},
+        {PlaylistRepository::boxName, close(PlaylistRepository::boxName)},
+        {SettingsKeys::boxName, close(SettingsKeys::boxName)},
+    };
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.store);
+        QTemporaryDir other;
+        openProfile(other.path());
+        c.breakIt(other.path());
+        try {
+            await(service.buildExportFile());
+            ADD_FAILURE() << "exported";
+        } catch (const BackupStoreError &error) {
+            EXPECT_EQ(error.store(), QString::fromLatin1(c.store));
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QString::fromLatin1(c.store)));
+        }
+        QSignalSpy failed(&service, &AppBackupService::exportFailed);
+        service.exportBackup();
+        ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
+        EXPECT_TRUE(QDir(AppDirectory::tempPath()).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(downloads).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
+    }
 }
 
 } // namespace

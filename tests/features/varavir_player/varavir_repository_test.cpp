@@ -186,6 +186,53 @@ TEST_F(VaravirRepositoryTest, WithoutAServiceAddressNothingIsSent)
     EXPECT_EQ(backend->requests().size(), 0);
 }
 
+TEST_F(VaravirRepositoryTest, TheTokenGoesOnlyToAnHttpsAddressOrTheStandInItself)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { warnings << message; });
+    const QString standIn = base();
+    const QString otherPort = QStringLiteral("http://127.0.0.1:%1/varavir").arg(QUrl(standIn).port() + 1);
+    struct Case {
+        QString address;
+        std::optional<QString> standInOrigin;   // the stand-in's own value when not given
+        bool configured;
+        const char *reason;
+    };
+    const std::vector<Case> cases{
+        {"https://varavir.example.test/api", {}, true, ""},
+        {standIn + "/varavir", {}, true, ""},
+        {"http://varavir.example.test/api", {}, false, "https"},
+        {otherPort, {}, false, "https"},
+        {"http://localhost:" + QString::number(QUrl(standIn).port()) + "/varavir", {}, false, "https"},
+        {"ftp://varavir.example.test/api", {}, false, "https"},
+        {"", {}, false, "not set"},
+        // Only a loopback http origin is ever allowed, and only when the stand-in wrote one.
+        {"http://varavir.example.test/api", QStringLiteral("http://varavir.example.test"), false, "https"},
+        {standIn + "/varavir", QStringLiteral(""), false, "https"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        std::map<QString, std::optional<QString>> env{{"VARAVIR_URL", c.address}};
+        if (c.standInOrigin)
+            env.emplace("STAND_IN_ORIGIN", *c.standInOrigin);
+        useEnv(env);
+        warnings.clear();
+        backend->clearRequests();
+        EXPECT_EQ(VaravirStreamingRepository::isConfigured(), c.configured);
+        if (c.configured)
+            continue;
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.first().contains("VARAVIR_URL") && warnings.first().contains(c.reason))
+            << warnings.first().toStdString();
+        EXPECT_FALSE(test::await(repository->getSessionId(550, "movie", std::nullopt, std::nullopt)).has_value());
+        EXPECT_FALSE(test::await(repository->getSources("orion", "", QStringLiteral("vs-1"))).has_value());
+        EXPECT_EQ(backend->requests().size(), 0);
+    }
+    qInstallMessageHandler(previous);
+}
+
 TEST_F(VaravirRepositoryTest, CandidateProviders)
 {
     struct Case {

@@ -144,6 +144,7 @@ TEST_F(StandInBackendTest, WritesEnvWithEveryServiceKeyPointingAtItself)
     EXPECT_EQ(env.at("BOX_KEY_NAME"), "velmora_box_key");
     EXPECT_EQ(env.at("BACKEND_HOST"), "127.0.0.1");
     EXPECT_EQ(env.at("TMDB_HOST"), "127.0.0.1");
+    EXPECT_EQ(env.at("STAND_IN_ORIGIN"), base);
     EXPECT_GE(env.at("BACKEND_SECRET_KEY").size(), 16);
     EXPECT_TRUE(env.at("TELEGRAM_LINK").startsWith(base + "/"));
     EXPECT_EQ(fetch(env.at("TELEGRAM_LINK")).status, 200);

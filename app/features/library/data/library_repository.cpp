@@ -168,8 +168,6 @@ QCoro::Task<int> LibraryRepository::restoreHistory(const QList<MediaListModel> &
     QList<std::pair<BoxKey, BoxValue>> entries;
     for (const MediaListModel &record : records)
         entries.append({historyKey(record.id), record.toJson()});
-    BoxWriteQueue::Turn turn(box());
-    co_await turn.ready();
     BoxPtr target = _getBox();
     co_return co_await restoreEntries(target, std::move(entries), overwrite);
 }

@@ -45,9 +45,10 @@ public:
     // Everything but series with progress at least 0.95.
     QCoro::Task<QSet<int>> fetchWatchedMovieIds() const;
 
-    // Backup restore: merge adds the records whose id is absent; overwrite makes the box hold
-    // exactly these. Returns how many were written; a failure reaches the caller, and a
-    // failed overwrite leaves the box as it was.
+    // Backup restore: merge adds the records whose key is absent; overwrite makes the box hold
+    // exactly these; a key met twice keeps its first. Returns how many were written; a failure
+    // reaches the caller. The caller holds the box's write turn (BoxWriteQueue), from its
+    // snapshot to its roll-back.
     QCoro::Task<int> restoreHistory(const QList<MediaListModel> &records, bool overwrite) const;
 
     // The open box; throws BoxError when it is not open (this store never opens it).

@@ -2,6 +2,10 @@
 
 #include "core/constants/api_constants.h"
 
+#include <QSet>
+
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -72,19 +76,24 @@ QCoro::Task<QList<MediaListModel>> MediaDetailsRepository::getSimilars(int title
                 ApiConstants::customHistoryRecommendations(genreIds, titleId, cast, mediaType), language);
         };
         QJsonArray results = resultsOf(co_await fetchObject(addressFor(castId)));
-        // Too few with the actor: widen to the genres alone and append (duplicates stay).
+        // Too few with the actor: widen to the genres alone and append.
         if (results.size() <= 4 && castId) {
             const QJsonArray more = resultsOf(co_await fetchObject(addressFor(std::nullopt)));
             for (const QJsonValue &value : more)
                 results.append(value);
         }
+        // A title once, where it first came: rows key their tiles (and TV remembers focus) by
+        // media type and id.
         QList<MediaListModel> similar;
+        QSet<std::pair<QString, int>> seen;
         for (const QJsonValue &value : results) {
             if (!value.isObject())
                 throw tmdb::TmdbReadError("a result is not an object");
             MediaListModel item = MediaListModel::fromJson(value.toObject(), mediaType);
-            if (item.id != titleId)
-                similar << item;
+            if (item.id == titleId || seen.contains({item.mediaType, item.id}))
+                continue;
+            seen.insert({item.mediaType, item.id});
+            similar << item;
         }
         co_return similar;
     } catch (const std::exception &) {

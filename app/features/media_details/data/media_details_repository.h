@@ -32,6 +32,7 @@ public:
     QCoro::Task<SeriesDetailsModel> getSeriesDetails(int id, QString language);
     // Never fail: an empty list on any error.
     QCoro::Task<QList<EpisodeModel>> getSeasonEpisodes(int seriesId, int seasonNumber, QString language);
+    // Each title once (by media type and id, where it first came), the title itself left out.
     QCoro::Task<QList<MediaListModel>> getSimilars(int titleId, QList<int> genreIds, QString language,
                                                    std::optional<int> castId, QString mediaType);
 

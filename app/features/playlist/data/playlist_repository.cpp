@@ -154,8 +154,6 @@ QCoro::Task<int> PlaylistRepository::restorePlaylists(const QList<PlaylistModel>
     QList<std::pair<BoxKey, BoxValue>> entries;
     for (const PlaylistModel &playlist : incoming)
         entries.append({BoxKey(playlist.id), playlist.toJson()});
-    BoxWriteQueue::Turn turn(box());
-    co_await turn.ready();
     BoxPtr target = _getBox();
     co_return co_await restoreEntries(target, std::move(entries), overwrite);
 }

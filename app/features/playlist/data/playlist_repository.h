@@ -36,9 +36,10 @@ public:
     QCoro::Task<> toggleMediaInPlaylist(const QString &playlistId, const MediaListModel &item) const;
     QCoro::Task<> deletePlaylist(const QString &playlistId) const;
 
-    // Backup restore: merge adds the playlists whose id is absent; overwrite makes the box hold
-    // exactly these. Returns how many were written; a failure reaches the caller, and a
-    // failed overwrite leaves the box as it was.
+    // Backup restore: merge adds the playlists whose key is absent; overwrite makes the box hold
+    // exactly these; a key met twice keeps its first. Returns how many were written; a failure
+    // reaches the caller. The caller holds the box's write turn (BoxWriteQueue), from its
+    // snapshot to its roll-back.
     QCoro::Task<int> restorePlaylists(const QList<PlaylistModel> &playlists, bool overwrite) const;
 
     static const QList<PlaylistModel> &starterPlaylists();

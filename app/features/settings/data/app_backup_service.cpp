@@ -26,6 +26,12 @@
 
 namespace velmora {
 
+BackupStoreError::BackupStoreError(const QString &store, const QString &reason)
+    : std::runtime_error(QStringLiteral("The store %1 could not be read: %2").arg(store, reason).toStdString()),
+      m_store(store)
+{
+}
+
 QString BackupMessages::newerVersion(qint64 version)
 {
     return QStringLiteral("This backup was created by a newer app version (v%1). Update Velmora and try again.")
@@ -206,6 +212,27 @@ bool settingFits(const QString &key, const BoxValue &value)
     return false;   // not a backed-up key
 }
 
+// ---- Exporting: every store is opened before anything is read.
+
+// One that cannot be read fails the export by name: an empty section in its place would say
+// the store is empty, and an overwrite restore of the file would then empty it.
+QCoro::Task<> requireReadableStores()
+{
+    const char *store = LibraryRepository::boxName;
+    try {
+        LibraryRepository::_getBox();
+        store = WatchlistRepository::boxName;
+        auto opening = WatchlistRepository::_getBox();
+        co_await std::move(opening);
+        store = PlaylistRepository::boxName;
+        PlaylistRepository::_getBox();
+        store = SettingsKeys::boxName;
+        SettingsRepository::_getBox();
+    } catch (const std::exception &error) {
+        throw BackupStoreError(QString::fromLatin1(store), QString::fromUtf8(error.what()));
+    }
+}
+
 // ---- Restoring: what a box held before, to put back when a later step fails.
 
 using Entries = QList<std::pair<BoxKey, BoxValue>>;
@@ -216,14 +243,6 @@ Entries snapshotOf(const BoxPtr &box)
     for (const BoxKey &key : box->keys())
         entries.append({key, box->get(key)});
     return entries;
-}
-
-QCoro::Task<> putBack(QString boxName, BoxPtr box, Entries entries)
-{
-    BoxWriteQueue::Turn turn(boxName);
-    co_await turn.ready();
-    auto restoring = restoreEntries(box, std::move(entries), true);
-    co_await std::move(restoring);
 }
 
 QString localPath(const QVariant &fileUrl)
@@ -276,6 +295,8 @@ QString AppBackupService::exportedAtText(const QDateTime &localTime)
 
 QCoro::Task<QByteArray> AppBackupService::_buildBackupJson() const
 {
+    auto checking = requireReadableStores();
+    co_await std::move(checking);
     auto readHistory = LibraryRepository().fetchLibraryItems();
     const QList<MediaListModel> history = co_await std::move(readHistory);
     auto readWatchlist = WatchlistRepository().fetchWatchlist();
@@ -437,16 +458,29 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
     validate(data);
     const bool overwrite = mode == BackupRestoreMode::overwrite;
 
-    // Every box is looked up, and what it holds noted, before the first write.
-    BoxPtr history = LibraryRepository::_getBox();
+    // Every box is looked up before the first write.
     auto openingWatchlist = WatchlistRepository::_getBox();
     BoxPtr watchlist = co_await std::move(openingWatchlist);
+    BoxPtr history = LibraryRepository::_getBox();
     BoxPtr playlists = PlaylistRepository::_getBox();
     BoxPtr settings = SettingsRepository::_getBox();
-    const Entries historyBefore = snapshotOf(history);
-    const Entries watchlistBefore = snapshotOf(watchlist);
-    const Entries playlistsBefore = snapshotOf(playlists);
-    const Entries settingsBefore = snapshotOf(settings);
+
+    // The write turns of the three library boxes are held from the snapshots to the end: a
+    // progress tick or a toggle that comes meanwhile waits and then lands on what the restore
+    // leaves, restored or put back, and nothing written before the snapshots is undone.
+    BoxWriteQueue::Turn historyTurn(QString::fromLatin1(LibraryRepository::boxName));
+    BoxWriteQueue::Turn watchlistTurn(QString::fromLatin1(WatchlistRepository::boxName));
+    BoxWriteQueue::Turn playlistsTurn(QString::fromLatin1(PlaylistRepository::boxName));
+    co_await historyTurn.ready();
+    co_await watchlistTurn.ready();
+    co_await playlistsTurn.ready();
+    const struct {
+        const char *name;
+        BoxPtr box;
+        Entries before;
+    } library[] = {{LibraryRepository::boxName, history, snapshotOf(history)},
+                   {WatchlistRepository::boxName, watchlist, snapshotOf(watchlist)},
+                   {PlaylistRepository::boxName, playlists, snapshotOf(playlists)}};
 
     BackupRestoreResult result;
     std::exception_ptr failure;
@@ -458,7 +492,9 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
         auto restoringPlaylists = PlaylistRepository().restorePlaylists(data.playlists, overwrite);
         result.playlists = co_await std::move(restoringPlaylists);
 
-        // settings_box is never cleared: keys the file lacks keep their values.
+        // settings_box is never cleared: keys the file lacks keep their values. Its one write
+        // comes last and changes nothing when it fails, so it is never put back (a put-back
+        // would undo settings saved meanwhile: they have no write queue).
         Entries writes;
         for (const auto &[key, value] : data.settings) {
             if (!overwrite && settings->containsKey(key.toString()))
@@ -476,19 +512,11 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
     if (!failure)
         co_return result;
 
-    // Put every box back as it was; a box that cannot be put back is reported but does not
-    // stop the others.
-    const struct {
-        const char *name;
-        BoxPtr box;
-        const Entries *before;
-    } boxes[] = {{LibraryRepository::boxName, history, &historyBefore},
-                 {WatchlistRepository::boxName, watchlist, &watchlistBefore},
-                 {PlaylistRepository::boxName, playlists, &playlistsBefore},
-                 {SettingsKeys::boxName, settings, &settingsBefore}};
-    for (const auto &entry : boxes) {
+    // Put every library box back as it was; a box that cannot be put back is reported but
+    // does not stop the others.
+    for (const auto &entry : library) {
         try {
-            auto putting = putBack(QString::fromLatin1(entry.name), entry.box, *entry.before);
+            auto putting = restoreEntries(entry.box, entry.before, true);
             co_await std::move(putting);
         } catch (const std::exception &error) {
             qWarning("backup: %s could not be put back after a failed restore: %s", entry.name, error.what());

@@ -3,8 +3,8 @@
 // The backup file: the watch history, the watchlist, the playlists and twelve settings in one
 // JSON document, written to the temporary folder, copied into Downloads, read back, checked and
 // restored by merging (adds what is missing) or overwriting (the library becomes the file's).
-// A restore checks the whole document before it writes anything, and a restore that fails
-// part-way puts every box back as it was.
+// An export fails when a store cannot be read. A restore checks the whole document before it
+// writes anything, and a restore that fails part-way puts every box back as it was.
 
 #include "core/models/media_list_model.h"
 #include "core/storage/box_value.h"
@@ -30,6 +30,17 @@ class BackupFormatError : public std::runtime_error {
 public:
     explicit BackupFormatError(const QString &message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
+};
+
+// An export that could not read one of its stores (a box that is not open or cannot be
+// opened); nothing is written then. store() is the box's name.
+class BackupStoreError : public std::runtime_error {
+public:
+    BackupStoreError(const QString &store, const QString &reason);
+    QString store() const { return m_store; }
+
+private:
+    QString m_store;
 };
 
 namespace BackupMessages {
@@ -87,7 +98,8 @@ public:
     // "2025-03-09T14:05:07.123" (local, no zone).
     static QString exportedAtText(const QDateTime &localTime);
 
-    // The document as written: ordered members, two-space indentation, UTF-8.
+    // The document as written: ordered members, two-space indentation, UTF-8. BackupStoreError
+    // when a store cannot be read.
     QCoro::Task<QByteArray> _buildBackupJson() const;
     // Writes the document into the temporary folder; its path. The name never repeats one
     // already in the temporary or the Downloads folder (two exports in one minute keep both).

@@ -37,7 +37,20 @@ VaravirStreamingRepository::VaravirStreamingRepository(std::shared_ptr<ApiClient
 {
 }
 
-bool VaravirStreamingRepository::isConfigured() { return !ApiConstants::varavirUrl().trimmed().isEmpty(); }
+bool VaravirStreamingRepository::isConfigured()
+{
+    const QString address = ApiConstants::varavirUrl().trimmed();
+    if (address.isEmpty()) {
+        qWarning("varavir: VARAVIR_URL is not set; the Varavir player sends no request");
+        return false;
+    }
+    if (!ApiConstants::isSecureEndpoint(QUrl(address))) {
+        qWarning("varavir: VARAVIR_URL is not an https address; the Varavir player sends no request, "
+                 "since every request carries the access token");
+        return false;
+    }
+    return true;
+}
 
 QString VaravirStreamingRepository::embedOrigin()
 {

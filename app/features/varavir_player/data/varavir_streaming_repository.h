@@ -43,8 +43,9 @@ public:
 
     std::optional<QString> sessionId() const { return *m_sessionId; }
 
-    // False when VARAVIR_URL is missing or empty: then no request is sent at all, since the
-    // token would otherwise go to the client's own (TMDB) host.
+    // False, with the reason logged, when VARAVIR_URL is missing, empty or not https
+    // (ApiConstants::isSecureEndpoint): then no request is sent at all, since every request
+    // carries the bearer token.
     static bool isConfigured();
     // The embed page's address, with its final slash: VARAVIR_EMBED_ORIGIN, else the origin
     // of VARAVIR_URL.

@@ -64,7 +64,8 @@ QCoro::Task<> VaravirPlayerBloc::onInitializeRequested(VaravirPlayerInitializeRe
                 co_return;
             m_seasonEpisodeCounts = std::move(counts);
         }
-        // Without a service address nothing is asked (the token would go to another host).
+        // Without a usable service address (unset, or not https) nothing is asked: every
+        // request carries the token.
         if (!VaravirStreamingRepository::isConfigured()) {
             emitStartError(emit, PlayerStatusKey::noStreamSources);
             co_return;

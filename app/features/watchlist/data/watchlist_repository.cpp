@@ -103,8 +103,6 @@ QCoro::Task<int> WatchlistRepository::restoreWatchlist(const QList<MediaListMode
     QList<std::pair<BoxKey, BoxValue>> entries;
     for (const MediaListModel &item : items)
         entries.append({keyFor(item), item.toJson()});
-    BoxWriteQueue::Turn turn(box());
-    co_await turn.ready();
     BoxPtr target = co_await _getBox();
     co_return co_await restoreEntries(target, std::move(entries), overwrite);
 }

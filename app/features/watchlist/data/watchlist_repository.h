@@ -37,8 +37,9 @@ public:
     QCoro::Task<bool> isInWatchlist(int id) const;
 
     // Backup restore: merge adds the items whose key is absent; overwrite makes the box hold
-    // exactly these. Returns how many were written; a failure reaches the caller, and a
-    // failed overwrite leaves the box as it was.
+    // exactly these; a key met twice keeps its first. Returns how many were written; a failure
+    // reaches the caller. The caller holds the box's write turn (BoxWriteQueue), from its
+    // snapshot to its roll-back.
     QCoro::Task<int> restoreWatchlist(const QList<MediaListModel> &items, bool overwrite) const;
 };
 

@@ -1,5 +1,6 @@
 // The shared media record: readers with their fallbacks, the writer, copies and derived texts.
 
+#include "core/constants/dot_env.h"
 #include "core/models/media_list_model.h"
 #include "core/storage/box.h"
 #include "support/test_support.h"
@@ -86,10 +87,10 @@ TEST(MediaListModel, ReaderCases)
              EXPECT_EQ(m.mediaType, QStringLiteral("movie"));
              EXPECT_EQ(m.rating(), QStringLiteral("7.0"));
          }},
-        {"image addresses", R"({"poster_path": "http://cdn/p.jpg", "backdrop_path": "/b.jpg", "vote_average": 7.25})",
+        {"image addresses", R"({"poster_path": "https://image.tmdb.org/t/p/w342/p.jpg", "backdrop_path": "/b.jpg", "vote_average": 7.25})",
          "movie",
          [](const MediaListModel &m) {
-             EXPECT_EQ(m.posterUrl(), QStringLiteral("http://cdn/p.jpg"));
+             EXPECT_EQ(m.posterUrl(), QStringLiteral("https://image.tmdb.org/t/p/w342/p.jpg"));
              EXPECT_EQ(m.backdropUrl(), QStringLiteral("https://image.tmdb.org/t/p/original/b.jpg"));
              EXPECT_EQ(m.rating(), QStringLiteral("7.3"));
          }},
@@ -103,6 +104,42 @@ TEST(MediaListModel, ReaderCases)
         SCOPED_TRACE(c.name);
         c.check(MediaListModel::fromJson(parse(c.json), QLatin1String(c.mediaType)));
     }
+}
+
+TEST(MediaListModel, ImagePathsReachTheNetworkOnlyOnTheImageServices)
+{
+    DotEnv::loadFromText(QStringLiteral("TMDB_IMAGE_BASE_URL=https://images.example.test/t/p/\n"));
+    struct Case {
+        const char *path;
+        std::optional<QString> poster;
+    };
+    const std::vector<Case> cases{
+        {"/p.jpg", QStringLiteral("https://image.tmdb.org/t/p/w500/p.jpg")},
+        {"https://image.tmdb.org/t/p/w342/p.jpg", QStringLiteral("https://image.tmdb.org/t/p/w342/p.jpg")},
+        {"https://IMAGES.example.test/t/p/w500/p.jpg", QStringLiteral("https://IMAGES.example.test/t/p/w500/p.jpg")},
+        {"https://images.example.test:8443/p.jpg", std::nullopt},
+        {"http://image.tmdb.org/t/p/w500/p.jpg", std::nullopt},
+        {"https://tracker.example/pixel.gif?user=1", std::nullopt},
+        {"https://image.tmdb.org.tracker.example/p.jpg", std::nullopt},
+        {"https://someone@image.tmdb.org/p.jpg", std::nullopt},
+        {"http:/image.tmdb.org/p.jpg", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        MediaListModel m;
+        m.posterPath = QString::fromUtf8(c.path);
+        m.backdropPath = m.posterPath;
+        EXPECT_EQ(m.posterUrl(), c.poster) << c.path;
+        EXPECT_EQ(m.backdropUrl().has_value(), c.poster.has_value()) << c.path;
+    }
+
+    // Without configuration only the TMDB image host is known.
+    DotEnv::reset();
+    MediaListModel m;
+    m.posterPath = QStringLiteral("https://images.example.test/t/p/w500/p.jpg");
+    EXPECT_FALSE(m.posterUrl());
+    m.posterPath = QStringLiteral("https://image.tmdb.org/t/p/w500/p.jpg");
+    EXPECT_TRUE(m.posterUrl());
 }
 
 TEST(MediaListModel, WrongKindsFail)

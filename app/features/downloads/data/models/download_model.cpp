@@ -1,5 +1,7 @@
 #include "features/downloads/data/models/download_model.h"
 
+#include "core/models/media_list_model.h"
+
 #include <QVariantList>
 
 #include <climits>
@@ -194,6 +196,12 @@ DownloadModel DownloadModel::copyWith(const QList<DownloadedSubtitle> &newSubtit
     return copy;
 }
 
+QVariant downloadPosterForScreens(const std::optional<QString> &posterUrl)
+{
+    const std::optional<QString> address = tmdbImageUrl(posterUrl, "w500");
+    return address ? QVariant(*address) : QVariant();
+}
+
 QVariantMap DownloadModel::toVariantMap() const
 {
     QVariantList tracks;
@@ -201,7 +209,7 @@ QVariantMap DownloadModel::toVariantMap() const
         tracks.append(track.toVariantMap());
     return {{QStringLiteral("id"), id},
             {QStringLiteral("title"), title},
-            {QStringLiteral("posterUrl"), posterUrl ? QVariant(*posterUrl) : QVariant()},
+            {QStringLiteral("posterUrl"), downloadPosterForScreens(posterUrl)},
             {QStringLiteral("filePath"), filePath},
             {QStringLiteral("mediaType"), mediaType},
             {QStringLiteral("fileSize"), fileSize},

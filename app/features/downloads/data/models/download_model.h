@@ -51,6 +51,9 @@ QString downloadSizeText(qint64 bytes);
 // "0 MB" below one byte and from 1024^5 bytes on.
 QString storageUsageText(double bytes);
 
+// A stored poster address as the screens may load it (tmdbImageUrl at w500), or null.
+QVariant downloadPosterForScreens(const std::optional<QString> &posterUrl);
+
 // Copies the fields that name one downloadable title (the title, its poster, type, quality
 // and episode) between the records that carry them.
 template <typename From, typename To>

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace velmora {
 
@@ -20,6 +21,19 @@ const QString &box()
 {
     static const QString name = QString::fromLatin1(DownloadsRepository::boxName);
     return name;
+}
+
+// A stored record, or none for one that does not read: one bad record must not empty the
+// list, the storage figure or the purge of the others.
+std::optional<DownloadModel> readable(const BoxValue &stored)
+{
+    if (!stored.isMap())
+        return std::nullopt;
+    try {
+        return DownloadModel::fromJson(stored);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 bool removeInside(const QString &path, const QString &folder)
@@ -44,13 +58,8 @@ QCoro::Task<BoxPtr> DownloadsRepository::_getBox()
 
 QList<DownloadedSubtitle> DownloadsRepository::_subtitlesOf(const BoxValue &stored)
 {
-    if (!stored.isMap())
-        return {};
-    try {
-        return DownloadModel::fromJson(stored).subtitles;
-    } catch (const std::exception &) {
-        return {};
-    }
+    const std::optional<DownloadModel> model = readable(stored);
+    return model ? model->subtitles : QList<DownloadedSubtitle>();
 }
 
 void DownloadsRepository::_deleteEmptyParentDirectory(const QString &filePath)
@@ -64,9 +73,9 @@ void DownloadsRepository::_deleteEmptyParentDirectory(const QString &filePath)
         dir.rmdir(dir.absolutePath());
 }
 
-QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
+QCoro::Task<DownloadsRead> DownloadsRepository::readDownloads() const
 {
-    QList<DownloadModel> items;
+    DownloadsRead read;
     try {
         BoxPtr downloads = co_await _getBox();
         const bool mediaFolderExists = QFileInfo(DownloadPaths::mediaFolder()).isDir();
@@ -75,9 +84,13 @@ QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
             const BoxValue value = downloads->get(key);
             if (value.isNull())
                 continue;
-            DownloadModel model = DownloadModel::fromJson(value);
-            if (QFileInfo::exists(model.filePath))
-                items.append(std::move(model));
+            const std::optional<DownloadModel> model = readable(value);
+            if (!model) {
+                ++read.skipped;
+                continue;
+            }
+            if (QFileInfo::exists(model->filePath))
+                read.items.append(*model);
             else if (mediaFolderExists)
                 orphans.append(key);
         }
@@ -87,11 +100,19 @@ QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
             co_await downloads->deleteAll(orphans);
         }
     } catch (const std::exception &) {
-        co_return QList<DownloadModel>{};
+        co_return DownloadsRead{};
     }
-    std::stable_sort(items.begin(), items.end(),
+    if (read.skipped > 0)
+        qWarning("%s: %d stored records could not be read and were left out", boxName, read.skipped);
+    std::stable_sort(read.items.begin(), read.items.end(),
                      [](const DownloadModel &a, const DownloadModel &b) { return a.downloadedAt > b.downloadedAt; });
-    co_return items;
+    co_return read;
+}
+
+QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
+{
+    DownloadsRead read = co_await readDownloads();
+    co_return read.items;
 }
 
 QCoro::Task<DownloadModel> DownloadsRepository::saveCompletedDownload(CompletedDownload download) const
@@ -135,33 +156,32 @@ QCoro::Task<> DownloadsRepository::updateSubtitles(int id, QString quality, std:
     }
 }
 
-QCoro::Task<> DownloadsRepository::deleteDownload(int id, QString quality, QString filePath,
-                                                  std::optional<int> season, std::optional<int> episode) const
+QCoro::Task<> DownloadsRepository::deleteDownload(int id, QString quality, std::optional<int> season,
+                                                  std::optional<int> episode) const
 {
     try {
         BoxPtr downloads = co_await _getBox();
         const QString key = downloadStorageKey(id, quality, season, episode);
-        QList<DownloadedSubtitle> subtitles;
-        QString videoPath = filePath;
+        std::optional<DownloadModel> record;
         {
             BoxWriteQueue::Turn turn(box());
             co_await turn.ready();
             const BoxValue stored = downloads->get(key);
-            subtitles = _subtitlesOf(stored);
-            if (stored.isMap() && stored.value(QStringLiteral("filePath")).isString())
-                videoPath = stored.value(QStringLiteral("filePath")).toString();
+            record = readable(stored);
             if (!stored.isNull())
                 co_await downloads->deleteKey(key);
         }
-        removeInside(videoPath, DownloadPaths::mediaFolder());
-        for (const DownloadedSubtitle &track : subtitles) {
+        if (!record)
+            co_return;
+        removeInside(record->filePath, DownloadPaths::mediaFolder());
+        for (const DownloadedSubtitle &track : record->subtitles) {
             try {
                 removeInside(track.filePath, DownloadPaths::subtitlesFolder());
             } catch (...) {
             }
         }
-        if (!subtitles.isEmpty())
-            _deleteEmptyParentDirectory(subtitles.first().filePath);
+        if (!record->subtitles.isEmpty())
+            _deleteEmptyParentDirectory(record->subtitles.first().filePath);
     } catch (const std::exception &) {
     }
 }
@@ -172,13 +192,13 @@ QCoro::Task<QString> DownloadsRepository::getStorageUsage() const
         BoxPtr downloads = co_await _getBox();
         double total = 0;
         for (const BoxValue &value : downloads->values()) {
-            if (value.isNull())
+            const std::optional<DownloadModel> model = readable(value);
+            if (!model)
                 continue;
-            const DownloadModel model = DownloadModel::fromJson(value);
-            const QFileInfo video(model.filePath);
+            const QFileInfo video(model->filePath);
             if (video.exists())
                 total += double(video.size());
-            for (const DownloadedSubtitle &track : model.subtitles) {
+            for (const DownloadedSubtitle &track : model->subtitles) {
                 const QFileInfo file(track.filePath);
                 if (file.exists())
                     total += double(file.size());

@@ -26,6 +26,11 @@ struct CompletedDownload {
     std::optional<int> episodeNumber;
 };
 
+struct DownloadsRead {
+    QList<DownloadModel> items;   // newest first
+    int skipped = 0;              // stored records that could not be read and were left out
+};
+
 class DownloadsRepository {
 public:
     static constexpr const char *boxName = "downloads_box";
@@ -34,20 +39,22 @@ public:
 
     // Newest first. A record whose video file is gone is left out, and deleted from the box
     // when the media folder itself exists (a missing folder is an unmounted disk, not a
-    // deletion). Empty on any failure.
+    // deletion). A record that does not read is left out and counted, and stays in the box.
+    // Empty when the box cannot be opened.
     QCoro::Task<QList<DownloadModel>> fetchDownloads() const;
+    QCoro::Task<DownloadsRead> readDownloads() const;
     // Records a finished file under its storage key, keeping the subtitles stored there.
     // Failures reach the caller.
     QCoro::Task<DownloadModel> saveCompletedDownload(CompletedDownload download) const;
     // Replaces the stored record's tracks; nothing when there is no record. Never fails.
     QCoro::Task<> updateSubtitles(int id, QString quality, std::optional<int> season, std::optional<int> episode,
                                   QList<DownloadedSubtitle> subtitles) const;
-    // Removes the record and its files. The video is the stored record's (the given path only
-    // when no record is left); a file is removed only when it lies inside the media or
-    // subtitles folder. Never fails.
-    QCoro::Task<> deleteDownload(int id, QString quality, QString filePath, std::optional<int> season,
-                                 std::optional<int> episode) const;
-    // Bytes of every record's existing video and subtitle files as a storage text; "0 MB" on failure.
+    // Removes the record and the files it names: its video and its subtitles, each only when it
+    // lies inside the media or subtitles folder. Without a stored record nothing is deleted
+    // (a path from elsewhere is never trusted). Never fails.
+    QCoro::Task<> deleteDownload(int id, QString quality, std::optional<int> season, std::optional<int> episode) const;
+    // Bytes of every readable record's existing video and subtitle files as a storage text;
+    // "0 MB" when the box cannot be opened.
     QCoro::Task<QString> getStorageUsage() const;
 
     static QList<DownloadedSubtitle> _subtitlesOf(const BoxValue &stored);

@@ -88,8 +88,12 @@ QString DirectFileDownloaderService::fileNameBase(const QString &title)
     // Letters of every script stay, so titles in other scripts keep names of their own.
     static const QRegularExpression others(QStringLiteral("[^\\w\\s]+"),
                                            QRegularExpression::UseUnicodePropertiesOption);
+    // Tabs, line breaks and other control characters are white space to the rule above, but
+    // no part of a file name.
+    static const QRegularExpression controls(QStringLiteral("[\\p{Cc}\\p{Zl}\\p{Zp}]+"));
     QString base = title;
     base.remove(others);
+    base.remove(controls);
     base.replace(QLatin1Char(' '), QLatin1Char('_'));
     base.remove(QLatin1Char('/'));
     if (base.size() > kMaxBaseLength)

@@ -164,8 +164,7 @@ QCoro::Task<> DownloadsBloc::_onItemDeleted(DownloadItemDeleted event, Emitter &
 {
     QPointer<DownloadsBloc> self(this);
     const std::shared_ptr<DownloadsRepository> downloads = m_downloads;
-    auto deleting = downloads->deleteDownload(event.id, event.quality, event.filePath, event.seasonNumber,
-                                              event.episodeNumber);
+    auto deleting = downloads->deleteDownload(event.id, event.quality, event.seasonNumber, event.episodeNumber);
     co_await std::move(deleting);
     if (self)
         add(DownloadsLoadRequested{});
@@ -173,11 +172,14 @@ QCoro::Task<> DownloadsBloc::_onItemDeleted(DownloadItemDeleted event, Emitter &
 
 QCoro::Task<> DownloadsBloc::_onMovieRequested(DownloadMovieRequested event, Emitter &emit)
 {
+    const QString key = downloadStorageKey(event.id, event.quality, event.seasonNumber, event.episodeNumber);
+    // Asked again while it runs (a second tap, a second sheet): the card keeps its progress.
+    if (const auto *loaded = stateAs<DownloadsLoaded>(); loaded && loaded->activeDownloads.contains(key))
+        co_return;
     if (sl.isRegistered<AnalyticsRepository>())
         (void)sl.get<AnalyticsRepository>()->sendEvent(
             AnalyticsEvent::download, {.mediaId = QString::number(event.id), .mediaType = event.mediaType});
 
-    const QString key = downloadStorageKey(event.id, event.quality, event.seasonNumber, event.episodeNumber);
     DownloadsLoaded next;
     if (const auto *loaded = stateAs<DownloadsLoaded>())
         next = *loaded;
@@ -465,8 +467,7 @@ void DownloadsBloc::downloadMovieRequested(const QVariantMap &request)
 
 void DownloadsBloc::deleteItem(const QVariantMap &record)
 {
-    add(DownloadItemDeleted{record.value(QStringLiteral("id")).toInt(), record.value(QStringLiteral("filePath")).toString(),
-                            record.value(QStringLiteral("quality")).toString(),
+    add(DownloadItemDeleted{record.value(QStringLiteral("id")).toInt(), record.value(QStringLiteral("quality")).toString(),
                             optionalInt(record.value(QStringLiteral("seasonNumber"))),
                             optionalInt(record.value(QStringLiteral("episodeNumber")))});
 }

@@ -16,9 +16,9 @@ struct SubtitleDownloadProgressChanged {
     QString key;
     std::optional<SubtitleDownloadState> state;   // none: the fetch has ended
 };
+// The stored record under this key names the files to delete.
 struct DownloadItemDeleted {
     int id = 0;
-    QString filePath;
     QString quality;
     std::optional<int> seasonNumber;
     std::optional<int> episodeNumber;

@@ -22,7 +22,7 @@ QVariantMap ActiveDownload::toVariantMap() const
 {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("title"), title},
-            {QStringLiteral("posterUrl"), posterUrl ? QVariant(*posterUrl) : QVariant()},
+            {QStringLiteral("posterUrl"), downloadPosterForScreens(posterUrl)},
             {QStringLiteral("mediaType"), mediaType},
             {QStringLiteral("quality"), quality},
             {QStringLiteral("progress"), progress},
