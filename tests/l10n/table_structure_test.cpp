@@ -220,7 +220,7 @@ TEST(TableStructure, PluralMessagesHaveTheFormsOfTheirLanguage)
         }
     }
     // Arabic zero forms say "none" and carry no digit.
-    for (const auto &key : {"savedCount", "itemsCount", "deleteItemsTitle", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
+    for (const auto &key : {"savedCount", "itemsCount", "deleteItemsTitle", "seasonsCount", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
         const QString zero = allTables().value("ar").value(key).toObject().value("zero").toString();
         EXPECT_FALSE(zero.isEmpty());
         EXPECT_FALSE(zero.contains(QRegularExpression("[0-9{]"))) << key;
