@@ -27,35 +27,6 @@ const QSet<QString> kNeighbourKeys = {
     "server2", "server3", "preferredServer", "clearAll", "unknown", "genreAll", "cancel", "theme",
     "backupRestore", "inWatchlist", "castAndCrew", "noResultsFor", "season"};
 
-// Keys whose tables still carry the English text while their translations are written.
-const QSet<QString> kAwaitingTranslation = {
-    "noEpisodeDescription", "startingDownload", "sizeOfTotal", "listedSeasonsCount", "episodeCountShort",
-    "runtimeMinutes", "runtimeHours", "runtimeHoursMinutes", "castMember", "failedToLoadCastDetails",
-    "networkErrorWithDetail", "labelWithValue", "downloadLabel", "scrollLeft", "scrollRight", "genreLabel",
-    "networkLabel", "failedToLoadTitles", "failedToSwitchCategory", "sportFootball", "sportCricket",
-    "sportBasketball", "sportTennis", "sportRacing", "sportFight", "sportHockey", "sportBaseball",
-    "sportRugby", "sportGolf", "sportOther", "couldNotLoadHome", "homeClockHint", "somethingWentWrong",
-    "failedToFetchTrending", "failedToFetchIndiaTopMovies", "failedToFetchPopularMovies",
-    "failedToFetchPopularSeries", "failedToFetchAnime", "failedToFetchKDramas", "failedToFetchHorror",
-    "failedToFetchActionAdventure", "seasonEpisodeShort", "seasonEpisodeShortBullet", "searchPlaceholder",
-    "keySpace", "keyClear", "backspaceKey", "actorLabel", "popularLiveNow", "versusLabel", "liveBadge",
-    "failedToLoadLibraryHistory", "failedToRemoveItem", "failedToRemoveItems", "failedToClearHistory",
-    "failedToCreatePlaylist", "failedToUpdatePlaylist", "failedToDeletePlaylist", "failedToLoadWatchlist",
-    "failedToUpdateWatchlist", "failedToLoadDownloads", "removeFromWatchlist", "playlistWeekendBinge",
-    "playlistSciFiMasterpieces", "playlistBlockbusterAction", "playlistWatchLater", "playlistFavorites",
-    "playlistHorrorNights", "folderIconFolder", "folderIconBinge", "folderIconFavorites", "folderIconSaved",
-    "qualityCount", "sortByDate", "sortByTitle", "backupInvalidJson", "backupNotVelmora",
-    "backupUnsupportedVersion", "backupNewerVersion", "backupShareSubject", "backupShareTitle",
-    "languageEnglish", "languageHindi", "languageSpanish", "languageFrench", "languageGerman",
-    "languagePortuguese", "languageRussian", "languageArabic", "languageJapanese", "languageKorean",
-    "languageChineseSimplified", "languageItalian", "languageTurkish", "languageIndonesian", "languageBengali",
-    "languageTamil", "languageTelugu", "languageMarathi", "languageGujarati", "languageKannada",
-    "languageMalayalam", "languagePunjabi", "languageUrdu", "getStarted", "freeOfCharge",
-    "noSubscriptionNeeded", "changeLanguageFor", "newUpdateAvailable", "updateDefaultNotes", "laterLabel",
-    "updateNow", "updateDialogLabel", "minimizeWindow", "maximizeWindow", "restoreWindow", "shareAppTitle",
-    "shareAppInvite1", "shareAppInvite2", "shareAppInvite3", "shareAppInvite4", "shareAppInvite5",
-    "shareMediaText", "shareMediaSubject", "shareThisSeries", "shareThisMovie"};
-
 // Texts that stay English: key -> the tables that carry the English text ("*" = all).
 const QMap<QString, QStringList> kEnglishKept = {
     {"presetMinimal", {"de", "fr", "id", "tr"}},
@@ -106,6 +77,36 @@ const QMap<QString, QStringList> kEnglishKept = {
     {"trailerAndVideos", {"de"}},
     {"seriesLabel", {"es"}},
     {"collectionsLabel", {"fr"}},
+    // Screen literals: names of sports and languages that read the same, the international
+    // "VS" and "LIVE", and a label-value pattern that is punctuation only.
+    {"labelWithValue", {"ar", "bn", "de", "es", "gu", "hi", "id", "it", "kn", "ko", "ml", "mr", "pa", "pt", "ru", "ta", "te", "tr"}},
+    {"episodeCountShort", {"id"}},
+    {"genreLabel", {"de", "fr", "id"}},
+    {"sportFootball", {"fr"}},
+    {"sportCricket", {"de", "fr", "it"}},
+    {"sportBasketball", {"de"}},
+    {"sportTennis", {"de", "fr", "it"}},
+    {"sportHockey", {"es", "fr", "it"}},
+    {"sportBaseball", {"de", "fr", "it"}},
+    {"sportRugby", {"de", "es", "fr", "it"}},
+    {"sportGolf", {"de", "es", "fr", "id", "it", "tr"}},
+    {"seasonEpisodeShort", {"it"}},
+    {"seasonEpisodeShortBullet", {"it"}},
+    {"backspaceKey", {"it"}},
+    {"actorLabel", {"es"}},
+    {"versusLabel", {"de", "es", "fr", "id", "it", "ja", "ko", "ru", "tr", "zh"}},
+    {"liveBadge", {"de", "id", "it"}},
+    {"folderIconFolder", {"id"}},
+    {"languageHindi", {"de", "es", "fr", "id", "it", "pt"}},
+    {"languageBengali", {"fr", "id", "pt"}},
+    {"languageTamil", {"de", "es", "id", "it"}},
+    {"languageTelugu", {"de", "es", "id", "it"}},
+    {"languageMarathi", {"de", "fr", "id", "it"}},
+    {"languageGujarati", {"de", "it"}},
+    {"languageKannada", {"de", "fr", "id", "it"}},
+    {"languageMalayalam", {"de", "es", "fr", "id", "it"}},
+    {"languagePunjabi", {"de", "id", "it", "pt"}},
+    {"languageUrdu", {"de", "es", "id", "it", "pt"}},
 };
 
 // Pairs of keys that share one wording in the listed tables.
@@ -231,7 +232,7 @@ TEST(TableStructure, EnglishStaysWhereKeptAndOnlyThere)
 {
     const QJsonObject en = allTables().value("en");
     for (const auto &key : messageKeys(en)) {
-        if (kNeighbourKeys.contains(key) || kAwaitingTranslation.contains(key) || en.value(key).isObject())
+        if (kNeighbourKeys.contains(key) || en.value(key).isObject())
             continue;
         const QStringList kept = kEnglishKept.value(key);
         for (const auto &code : allLanguageCodes()) {
@@ -439,9 +440,6 @@ TEST(TableStructure, ScreenLiteralsKeepTheirNamesMarksAndOrder)
         {"te", {"languageTelugu", "తెలుగు"}}, {"mr", {"languageMarathi", "मराठी"}},
         {"gu", {"languageGujarati", "ગુજરાતી"}}, {"kn", {"languageKannada", "ಕನ್ನಡ"}},
         {"ml", {"languageMalayalam", "മലയാളം"}}, {"pa", {"languagePunjabi", "ਪੰਜਾਬੀ"}}};
-    for (auto it = ownName.begin(); it != ownName.end(); ++it) {
-        if (kAwaitingTranslation.contains(it.value().first) && it.key() != "en")
-            continue;
+    for (auto it = ownName.begin(); it != ownName.end(); ++it)
         EXPECT_EQ(text(it.key(), it.value().first), it.value().second) << it.key().toStdString();
-    }
 }
