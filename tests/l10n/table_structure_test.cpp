@@ -77,6 +77,36 @@ const QMap<QString, QStringList> kEnglishKept = {
     {"trailerAndVideos", {"de"}},
     {"seriesLabel", {"es"}},
     {"collectionsLabel", {"fr"}},
+    // Screen literals: names of sports and languages that read the same, the international
+    // "VS" and "LIVE", and a label-value pattern that is punctuation only.
+    {"labelWithValue", {"ar", "bn", "de", "es", "gu", "hi", "id", "it", "kn", "ko", "ml", "mr", "pa", "pt", "ru", "ta", "te", "tr"}},
+    {"episodeCountShort", {"id"}},
+    {"genreLabel", {"de", "fr", "id"}},
+    {"sportFootball", {"fr"}},
+    {"sportCricket", {"de", "fr", "it"}},
+    {"sportBasketball", {"de"}},
+    {"sportTennis", {"de", "fr", "it"}},
+    {"sportHockey", {"es", "fr", "it"}},
+    {"sportBaseball", {"de", "fr", "it"}},
+    {"sportRugby", {"de", "es", "fr", "it"}},
+    {"sportGolf", {"de", "es", "fr", "id", "it", "tr"}},
+    {"seasonEpisodeShort", {"it"}},
+    {"seasonEpisodeShortBullet", {"it"}},
+    {"backspaceKey", {"it"}},
+    {"actorLabel", {"es"}},
+    {"versusLabel", {"de", "es", "fr", "id", "it", "ja", "ko", "ru", "tr", "zh"}},
+    {"liveBadge", {"de", "id", "it"}},
+    {"folderIconFolder", {"id"}},
+    {"languageHindi", {"de", "es", "fr", "id", "it", "pt"}},
+    {"languageBengali", {"fr", "id", "pt"}},
+    {"languageTamil", {"de", "es", "id", "it"}},
+    {"languageTelugu", {"de", "es", "id", "it"}},
+    {"languageMarathi", {"de", "fr", "id", "it"}},
+    {"languageGujarati", {"de", "it"}},
+    {"languageKannada", {"de", "fr", "id", "it"}},
+    {"languageMalayalam", {"de", "es", "fr", "id", "it"}},
+    {"languagePunjabi", {"de", "id", "it", "pt"}},
+    {"languageUrdu", {"de", "es", "id", "it", "pt"}},
 };
 
 // Pairs of keys that share one wording in the listed tables.
@@ -152,7 +182,7 @@ TEST(TableStructure, EveryTableHoldsEveryKeyWithTheEnglishSlots)
 TEST(TableStructure, PluralMessagesHaveTheFormsOfTheirLanguage)
 {
     // These counters carry every CLDR category of the language.
-    const QStringList cldrKeys = {"savedCount", "itemsCount", "deleteItemsTitle"};
+    const QStringList cldrKeys = {"savedCount", "itemsCount", "deleteItemsTitle", "seasonsCount"};
     // These keep the forms they were first written with.
     const QStringList fixedKeys = {"downloadingSection", "broadcastFeedsCount", "eventsCount", "resultsCount"};
     for (const auto &code : allLanguageCodes()) {
@@ -191,7 +221,7 @@ TEST(TableStructure, PluralMessagesHaveTheFormsOfTheirLanguage)
         }
     }
     // Arabic zero forms say "none" and carry no digit.
-    for (const auto &key : {"savedCount", "itemsCount", "deleteItemsTitle", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
+    for (const auto &key : {"savedCount", "itemsCount", "deleteItemsTitle", "seasonsCount", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
         const QString zero = allTables().value("ar").value(key).toObject().value("zero").toString();
         EXPECT_FALSE(zero.isEmpty());
         EXPECT_FALSE(zero.contains(QRegularExpression("[0-9{]"))) << key;
@@ -365,4 +395,51 @@ TEST(TableStructure, ArgumentOrderFollowsEachLanguage)
         EXPECT_EQ(text(code, "noResultsFoundFor").startsWith("\"{1}\""), quotedFirst) << code.toStdString();
         EXPECT_TRUE(text(code, "episodes").startsWith("{1}")) << code.toStdString();
     }
+}
+
+TEST(TableStructure, ScreenLiteralsKeepTheirNamesMarksAndOrder)
+{
+    for (const auto &code : allLanguageCodes()) {
+        const std::string c = code.toStdString();
+        for (const auto &key : {"shareAppTitle", "shareAppInvite1", "shareAppInvite2", "shareAppInvite3", "shareAppInvite4",
+                                "shareAppInvite5", "shareMediaText", "shareMediaSubject", "backupNotVelmora",
+                                "backupNewerVersion", "backupShareSubject", "backupShareTitle", "updateDefaultNotes"})
+            EXPECT_TRUE(text(code, key).contains("Velmora")) << c << " " << key;
+        // The invitations end with the site address, or with the address and the emoji that follows it.
+        const QList<QPair<QString, QString>> invites = {{"shareAppInvite1", "{1}"}, {"shareAppInvite2", "{1} ✨"},
+                                                        {"shareAppInvite3", "{1} 🚀"}, {"shareAppInvite4", "{1} 🎬"},
+                                                        {"shareAppInvite5", "{1}"}};
+        for (const auto &[key, end] : invites)
+            EXPECT_TRUE(text(code, key).endsWith(end)) << c << " " << key.toStdString();
+        EXPECT_TRUE(text(code, "shareAppInvite1").contains("🍿🎬")) << c;
+        EXPECT_TRUE(text(code, "shareAppInvite3").contains("🛋️")) << c;
+        EXPECT_TRUE(text(code, "shareAppInvite5").contains("🍿✨")) << c;
+        EXPECT_TRUE(text(code, "shareMediaText").startsWith("🎬 {1}\n\n")) << c;
+        EXPECT_TRUE(text(code, "shareMediaText").endsWith("\n{2}")) << c;
+        EXPECT_TRUE(text(code, "popularLiveNow").startsWith("🔥 ")) << c;
+        EXPECT_TRUE(text(code, "backupNewerVersion").contains("v{1}")) << c;
+        EXPECT_TRUE(text(code, "backupInvalidJson").contains("JSON")) << c;
+        for (const auto &key : {"startingDownload", "searchPlaceholder"})
+            EXPECT_TRUE(text(code, key).endsWith(u'…')) << c << " " << key;
+        EXPECT_TRUE(text(code, "seasonEpisodeShortBullet").contains(" • ")) << c;
+        for (const auto &key : {"seasonEpisodeShort", "seasonEpisodeShortBullet", "runtimeHoursMinutes", "labelWithValue"}) {
+            const QList<int> order = slotOrder(text(code, key));
+            EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << c << " " << key;
+        }
+    }
+    // Each language calls itself by the name the language lists show.
+    const QMap<QString, QPair<QString, QString>> ownName = {
+        {"en", {"languageEnglish", "English"}}, {"hi", {"languageHindi", "हिंदी"}},
+        {"es", {"languageSpanish", "Español"}}, {"fr", {"languageFrench", "Français"}},
+        {"de", {"languageGerman", "Deutsch"}}, {"pt", {"languagePortuguese", "Português"}},
+        {"ru", {"languageRussian", "Русский"}}, {"ar", {"languageArabic", "العربية"}},
+        {"ja", {"languageJapanese", "日本語"}}, {"ko", {"languageKorean", "한국어"}},
+        {"zh", {"languageChineseSimplified", "简体中文"}}, {"it", {"languageItalian", "Italiano"}},
+        {"tr", {"languageTurkish", "Türkçe"}}, {"id", {"languageIndonesian", "Bahasa Indonesia"}},
+        {"bn", {"languageBengali", "বাংলা"}}, {"ta", {"languageTamil", "தமிழ்"}},
+        {"te", {"languageTelugu", "తెలుగు"}}, {"mr", {"languageMarathi", "मराठी"}},
+        {"gu", {"languageGujarati", "ગુજરાતી"}}, {"kn", {"languageKannada", "ಕನ್ನಡ"}},
+        {"ml", {"languageMalayalam", "മലയാളം"}}, {"pa", {"languagePunjabi", "ਪੰਜਾਬੀ"}}};
+    for (auto it = ownName.begin(); it != ownName.end(); ++it)
+        EXPECT_EQ(text(it.key(), it.value().first), it.value().second) << it.key().toStdString();
 }
