@@ -2,7 +2,7 @@
 
 // One page of all films or series of a TMDB genre.
 
-#include "features/genre_media/data/discover_page.h"
+#include "core/media_grid/discover_page.h"
 
 #include <memory>
 

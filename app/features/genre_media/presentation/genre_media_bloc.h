@@ -3,7 +3,7 @@
 // The grid of one genre (route /genre/:id): films first, series on the switch, page by page.
 
 #include "features/genre_media/data/genre_media_repository.h"
-#include "features/genre_media/presentation/media_grid_bloc.h"
+#include "core/media_grid/media_grid_bloc.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

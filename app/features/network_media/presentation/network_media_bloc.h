@@ -2,7 +2,7 @@
 
 // The grid of one streaming platform (route /network/:id): series first, films on the switch.
 
-#include "features/genre_media/presentation/media_grid_bloc.h"
+#include "core/media_grid/media_grid_bloc.h"
 #include "features/network_media/data/network_media_repository.h"
 
 #include <QAbstractListModel>

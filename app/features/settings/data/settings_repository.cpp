@@ -90,7 +90,7 @@ const QStringList &SettingsChoices::preferredServers()
 
 const QStringList &SettingsChoices::audioLanguages()
 {
-    static const QStringList values = {"Original Language", "Same as last", "English", "Hindi",
+    static const QStringList values = {AudioLanguageUtils::originalLanguage, "Same as last", "English", "Hindi",
                                        "Tamil", "Telugu", "Kannada", "Malayalam", "Urdu", "Spanish", "Portuguese"};
     return values;
 }

@@ -6,6 +6,7 @@
 // also the one list of every key of settings_box, including those other features keep there.
 
 #include "core/models/locale_settings.h"
+#include "core/playback/audio_language_utils.h"
 #include "core/storage/box.h"
 #include "features/home/data/models/home_list_config.h"
 
@@ -63,7 +64,7 @@ inline constexpr const char *quality = "Auto (Adaptive)";
 inline constexpr const char *seek = "10 seconds";
 inline constexpr const char *autoDelete = "Never";
 inline constexpr const char *preferredServer = "Ask every time";
-inline constexpr const char *preferredAudioLanguage = "Original Language";
+inline constexpr const char *preferredAudioLanguage = AudioLanguageUtils::originalLanguage;
 inline constexpr bool aiRecommendations = true;
 inline constexpr bool externalServers = false;
 inline constexpr bool mobileDataDownloads = true;

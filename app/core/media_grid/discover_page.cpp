@@ -1,4 +1,4 @@
-#include "features/genre_media/data/discover_page.h"
+#include "core/media_grid/discover_page.h"
 
 #include "core/constants/api_constants.h"
 
