@@ -32,17 +32,17 @@ RoutePage::RoutePage(QString location, QString error, QObject *parent)
 
 RoutePage::~RoutePage()
 {
-    for (const QPointer<BlocBase> &bloc : m_owned)
-        if (bloc)
-            bloc->close();
+    // Newest first, as they were made; a state machine's deleter closes it.
+    while (!m_owned.empty())
+        m_owned.pop_back();
 }
 
-void RoutePage::own(BlocBase *bloc)
+void RoutePage::keep(std::shared_ptr<QObject> object)
 {
-    if (!bloc)
+    if (!object)
         return;
-    QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
-    m_owned.emplace_back(bloc);
+    QQmlEngine::setObjectOwnership(object.get(), QQmlEngine::CppOwnership);
+    m_owned.push_back(std::move(object));
 }
 
 AppRouter &AppRouter::instance()
