@@ -1,6 +1,5 @@
 #include "core/router/app_router.h"
 
-#include "core/router/route_pages.h"
 #include "core/router/router_messages.h"
 
 #include <QCoreApplication>
@@ -64,7 +63,6 @@ AppRouter::AppRouter()
     steady.start();
     m_clock = [] { return steady.nsecsElapsed() / 1000; };
     m_exitHandler = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); }); };
-    m_builder = &buildRoutePage;
     for (int branch = 0; branch < branchCount; ++branch)
         m_branches[branch].push_back(buildPage(branchRoot(branch)->path, {}));
 }
@@ -128,7 +126,7 @@ RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &extra)
         return new RoutePage(location, QStringLiteral("No page for %1").arg(location), this);
     auto *page = new RoutePage(*match, extra, this);
     try {
-        page->setArguments(parseRouteArguments(*match, extra, currentAudioPreferences()));
+        page->setArguments(parseRouteArguments(*match, extra, m_audioPreferences ? m_audioPreferences() : AudioPreferences{}));
         if (m_builder)
             m_builder(*page);
     } catch (const std::exception &error) {

@@ -144,8 +144,12 @@ public:
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
     // Builds a page's screen and state machines; the router calls it for every new page.
+    // Without one every route shows the placeholder page with its name.
     using PageBuilder = std::function<void(RoutePage &)>;
     void setPageBuilder(PageBuilder builder) { m_builder = std::move(builder); }
+    // The audio preferences the player routes start with; the defaults without a reader.
+    using AudioPreferencesReader = std::function<AudioPreferences()>;
+    void setAudioPreferencesReader(AudioPreferencesReader reader) { m_audioPreferences = std::move(reader); }
     // Back to "/" with fresh branch stacks and no back history (tests and a new root).
     void reset();
 
@@ -181,6 +185,7 @@ private:
     std::function<qint64()> m_clock;
     std::function<void()> m_exitHandler;
     PageBuilder m_builder;
+    AudioPreferencesReader m_audioPreferences;
 };
 
 } // namespace velmora

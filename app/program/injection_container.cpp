@@ -1,4 +1,4 @@
-#include "core/di/injection_container.h"
+#include "program/injection_container.h"
 
 #include "core/api/api_client.h"
 #include "core/di/service_locator.h"
