@@ -8,9 +8,9 @@
 namespace velmora {
 
 QCoro::Task<QList<MediaListModel>> fetchDiscoverPage(std::shared_ptr<ApiClient> client, QString url,
-                                                     QString languageCode, QString mediaType)
+                                                     QString languageCode, QString mediaType, QObject *context)
 {
-    RequestOptions options;
+    RequestOptions options = RequestOptions::boundTo(context);
     options.cache = CacheOptions::noCache();
     ApiResponse response;
     try {

@@ -13,7 +13,9 @@ public:
     explicit GenreMediaRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
     // Series use TMDB's series genres for action (10759) and science fiction (10765).
-    QCoro::Task<QList<MediaListModel>> fetchMediaByGenre(int genreId, QString languageCode, int page, QString mediaType);
+    // Bound to the context when one is given.
+    QCoro::Task<QList<MediaListModel>> fetchMediaByGenre(int genreId, QString languageCode, int page, QString mediaType,
+                                                         QObject *context = nullptr);
 
 private:
     std::shared_ptr<ApiClient> m_client;

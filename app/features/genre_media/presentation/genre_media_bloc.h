@@ -40,9 +40,9 @@ struct GenreMediaGrid {
     static constexpr const char *firstType = "movie";
     static int keyOf(const FetchInitial &event) { return event.genreId; }
     static QCoro::Task<QList<MediaListModel>> fetch(Repository &repository, int genreId, QString language, int page,
-                                                    QString mediaType)
+                                                    QString mediaType, QObject *context)
     {
-        return repository.fetchMediaByGenre(genreId, std::move(language), page, std::move(mediaType));
+        return repository.fetchMediaByGenre(genreId, std::move(language), page, std::move(mediaType), context);
     }
 };
 

@@ -40,9 +40,10 @@ struct NetworkMediaGrid {
     static constexpr const char *firstType = "tv";
     static QString keyOf(const FetchInitial &event) { return event.networkName; }
     static QCoro::Task<QList<MediaListModel>> fetch(Repository &repository, QString networkName, QString language,
-                                                    int page, QString mediaType)
+                                                    int page, QString mediaType, QObject *context)
     {
-        return repository.fetchMediaByNetwork(std::move(networkName), std::move(language), page, std::move(mediaType));
+        return repository.fetchMediaByNetwork(std::move(networkName), std::move(language), page, std::move(mediaType),
+                                              context);
     }
 };
 
