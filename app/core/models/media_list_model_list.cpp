@@ -1,6 +1,8 @@
 #include "core/models/media_list_model_list.h"
 
+#include <QHash>
 #include <QMetaType>
+#include <QSet>
 
 namespace velmora {
 
@@ -65,13 +67,79 @@ QHash<int, QByteArray> MediaListModelList::roleNames() const
     };
 }
 
+namespace {
+
+// A row's identity: the title, and which of its repeats in the list it is.
+QList<QString> rowKeys(const QList<MediaListModel> &items)
+{
+    QHash<QString, int> seen;
+    QList<QString> keys;
+    keys.reserve(items.size());
+    for (const MediaListModel &item : items) {
+        const QString title = item.mediaType + u':' + QString::number(item.id);
+        keys.append(title + u'#' + QString::number(seen[title]++));
+    }
+    return keys;
+}
+
+} // namespace
+
 void MediaListModelList::setItems(const QList<MediaListModel> &items)
 {
-    const bool countChanges = items.size() != m_items.size();
-    beginResetModel();
-    m_items = items;
-    endResetModel();
-    if (countChanges)
+    const qsizetype countBefore = m_items.size();
+    const QList<QString> wanted = rowKeys(items);
+    QList<QString> shown = rowKeys(m_items);
+    const QSet<QString> wantedSet(wanted.begin(), wanted.end());
+    const QSet<QString> shownSet(shown.begin(), shown.end());
+
+    if (!m_items.isEmpty() && !items.isEmpty() && !wantedSet.intersects(shownSet)) {
+        beginResetModel();
+        m_items = items;
+        endResetModel();
+    } else {
+        // Runs of rows that go, from the bottom up so the indexes above stay put.
+        for (qsizetype last = m_items.size() - 1; last >= 0; --last) {
+            if (wantedSet.contains(shown.at(last)))
+                continue;
+            qsizetype first = last;
+            while (first > 0 && !wantedSet.contains(shown.at(first - 1)))
+                --first;
+            beginRemoveRows({}, int(first), int(last));
+            m_items.remove(first, last - first + 1);
+            shown.remove(first, last - first + 1);
+            endRemoveRows();
+            last = first;
+        }
+        // Then top down: each row is in place, moved up from further down, or one of a run of
+        // new rows (a next page arrives as one insertion).
+        for (qsizetype row = 0; row < items.size(); ++row) {
+            if (!shownSet.contains(wanted.at(row))) {
+                qsizetype end = row + 1;
+                while (end < items.size() && !shownSet.contains(wanted.at(end)))
+                    ++end;
+                beginInsertRows({}, int(row), int(end - 1));
+                for (qsizetype added = row; added < end; ++added) {
+                    m_items.insert(added, items.at(added));
+                    shown.insert(added, wanted.at(added));
+                }
+                endInsertRows();
+                row = end - 1;
+                continue;
+            }
+            const qsizetype found = shown.indexOf(wanted.at(row), row);
+            if (found != row) {
+                beginMoveRows({}, int(found), int(found), {}, int(row));
+                m_items.move(found, row);
+                shown.move(found, row);
+                endMoveRows();
+            }
+            if (!(m_items.at(row) == items.at(row))) {
+                m_items[row] = items.at(row);
+                Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            }
+        }
+    }
+    if (m_items.size() != countBefore)
         Q_EMIT countChanged();
 }
 

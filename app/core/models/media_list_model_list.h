@@ -1,7 +1,8 @@
 #pragma once
 
 // A list of titles as a model for the list and grid views: one row per record, the fields the
-// cards draw as roles, and the record's JSON form for handing it on (routes, events).
+// cards draw as roles, and the record's JSON form for handing it on (routes, events). A new
+// list is applied in place, row by row, so views keep their scroll position and focus.
 
 #include "core/models/media_list_model.h"
 
@@ -45,6 +46,9 @@ public:
 
     int count() const { return int(m_items.size()); }
     const QList<MediaListModel> &items() const { return m_items; }
+    // Rows are matched by title (media type and id): new ones are inserted, gone ones removed,
+    // changed ones updated and moved ones moved. Only a list with no title in common with the
+    // shown one (both non-empty) resets the model.
     void setItems(const QList<MediaListModel> &items);
 
     // The row's record in its JSON form; an empty map out of range.
