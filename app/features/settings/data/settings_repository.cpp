@@ -188,6 +188,18 @@ HomeListConfig SettingsRepository::getHomeCustomPreset() const
     return markedCustom(getHomeListConfig());
 }
 
+BoxValue SettingsRepository::getCachedRecommendations(const char *key) const { return lookUp(key); }
+
+QCoro::Task<> SettingsRepository::saveCachedRecommendations(const char *key, BoxValue entry) const
+{
+    return store(key, std::move(entry));
+}
+
+void SettingsRepository::deleteCachedRecommendations(const char *key) const
+{
+    (void)_getBox()->deleteKey(keyText(key));
+}
+
 QCoro::Task<> SettingsRepository::saveTheme(const QString &value) const { return store(SettingsKeys::theme, value); }
 QCoro::Task<> SettingsRepository::saveAccentColorName(const QString &value) const
 {
