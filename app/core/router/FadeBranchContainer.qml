@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Velmora.Core
 import Velmora.Router
 
 // The four branch navigators stacked in branch order: a tab switch fades the old tab out over
@@ -21,7 +22,14 @@ Item {
 
     Connections {
         target: container._hiddenTabsBuilt ? null : container.Window.window
-        function onFrameSwapped() { Qt.callLater(container._buildHiddenTabs) }
+        function onFrameSwapped() { afterFrame.start() }
+    }
+
+    // Once the event loop is back from the frame.
+    Timer {
+        id: afterFrame
+        interval: 0
+        onTriggered: container._buildHiddenTabs()
     }
 
     Timer {
@@ -34,7 +42,7 @@ Item {
         _prev = _shown
         _shown = currentIndex
         switchAnimation.stop()
-        if (Router.reduceMotion) {
+        if (Motion.disableAnimations) {
             _c = 1.0; _in = 1.0; _out = 0.0
             return
         }
@@ -46,11 +54,14 @@ Item {
         NumberAnimation { target: container; property: "_c"; from: 0; to: 1; duration: 260 }
         NumberAnimation {
             target: container; property: "_in"; from: 0; to: 1; duration: 260
-            easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.easeOut
         }
         NumberAnimation { target: container; property: "_out"; from: 1; to: 0; duration: 130 }
     }
 
+    // The slots use this file's ids, which the linter of Qt 6.4 does not follow into a delegate
+    // (binding the delegate instead breaks the navigators' loader in Qt 6.4).
+    // qmllint disable unqualified
     Repeater {
         model: 4
         delegate: Item {
@@ -74,4 +85,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

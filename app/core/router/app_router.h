@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,19 +59,30 @@ public:
     QVariantMap params() const { return m_params; }
     QVariant extra() const { return m_extra; }
     QVariantMap arguments() const { return m_arguments.screen; }
+    // One of the screen's arguments; undefined when it has none of that name.
+    Q_INVOKABLE QVariant argument(const QString &key) const { return m_arguments.screen.value(key); }
     QVariantMap startEvent() const { return m_arguments.startEvent; }
     QString screenUrl() const { return m_screenUrl; }
     QString error() const { return m_error; }
     const RouteDef *route() const { return m_route; }
 
     // For page builders: the screen to load (a qrc: URL; "" shows the placeholder), extra
-    // properties, and state machines handed to the screen and closed with the page.
+    // properties, and the objects the page keeps (state machines from `sl`, which close when
+    // the page lets them go). Returns the object for handing it to the screen.
     void setScreen(const QString &url) { m_screenUrl = url; }
     void setArgument(const QString &key, const QVariant &value) { m_arguments.screen.insert(key, value); }
-    void own(BlocBase *bloc);
+    template <typename T>
+    T *own(std::shared_ptr<T> object)
+    {
+        T *raw = object.get();
+        keep(std::shared_ptr<QObject>(std::move(object)));
+        return raw;
+    }
     void setArguments(RouteArguments arguments) { m_arguments = std::move(arguments); }
 
 private:
+    void keep(std::shared_ptr<QObject> object);
+
     const RouteDef *m_route = nullptr;
     QString m_location;
     QString m_key;
@@ -79,7 +91,7 @@ private:
     RouteArguments m_arguments;
     QString m_screenUrl;
     QString m_error;
-    std::vector<QPointer<BlocBase>> m_owned;
+    std::vector<std::shared_ptr<QObject>> m_owned;
 };
 
 class AppRouter : public QObject {
@@ -89,7 +101,6 @@ class AppRouter : public QObject {
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(int rootDepth READ rootDepth NOTIFY locationChanged)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QObject *rootNavigatorKey READ rootNavigatorKey WRITE setRootNavigatorKey NOTIFY rootNavigatorKeyChanged)
 public:
     static constexpr int rootStack = -1;
@@ -102,8 +113,6 @@ public:
     int currentIndex() const { return m_currentIndex; }
     QString location() const;
     int rootDepth() const { return int(m_root.size()); }
-    bool reduceMotion() const { return m_reduceMotion; }
-    void setReduceMotion(bool reduce);
     // The item of the root navigator; dialogs over every page are opened in it.
     QObject *rootNavigatorKey() const { return m_rootNavigator; }
     void setRootNavigatorKey(QObject *navigator);
@@ -134,15 +143,18 @@ public:
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
     // Builds a page's screen and state machines; the router calls it for every new page.
+    // Without one every route shows the placeholder page with its name.
     using PageBuilder = std::function<void(RoutePage &)>;
     void setPageBuilder(PageBuilder builder) { m_builder = std::move(builder); }
+    // The audio preferences the player routes start with; the defaults without a reader.
+    using AudioPreferencesReader = std::function<AudioPreferences()>;
+    void setAudioPreferencesReader(AudioPreferencesReader reader) { m_audioPreferences = std::move(reader); }
     // Back to "/" with fresh branch stacks and no back history (tests and a new root).
     void reset();
 
 Q_SIGNALS:
     void currentIndexChanged();
     void locationChanged();
-    void reduceMotionChanged();
     void rootNavigatorKeyChanged();
     void pagePushed(int stack, QObject *page);
     void pagePopped(int stack, QObject *page);
@@ -163,7 +175,6 @@ private:
     std::vector<RoutePage *> m_root;
     std::array<std::vector<RoutePage *>, branchCount> m_branches;
     int m_currentIndex = 0;
-    bool m_reduceMotion = false;
     QPointer<QObject> m_rootNavigator;
     std::function<void()> m_shellBackOverride;
     QJSValue m_jsOverride;
@@ -171,6 +182,7 @@ private:
     std::function<qint64()> m_clock;
     std::function<void()> m_exitHandler;
     PageBuilder m_builder;
+    AudioPreferencesReader m_audioPreferences;
 };
 
 } // namespace velmora

@@ -22,7 +22,7 @@ void MovieCollectionBloc::requestCollection(int id, int currentMovieId)
     add(MovieCollectionRequested{id, currentMovieId > 0 ? std::optional<int>(currentMovieId) : std::nullopt});
 }
 
-std::optional<int> MovieCollectionBloc::_highlightedMovieId(const QList<int> &continueWatching,
+std::optional<int> MovieCollectionBloc::highlightedMovieId(const QList<int> &continueWatching,
                                                             const QList<MediaListModel> &parts,
                                                             std::optional<int> currentMovieId)
 {
@@ -59,12 +59,13 @@ QCoro::Task<> MovieCollectionBloc::_onRequested(MovieCollectionRequested event, 
     try {
         auto repository = m_repository;
         auto library = m_library;
-        const MovieCollectionModel collection = co_await repository->getCollection(event.id, readMetadataLocaleCode());
+        const MovieCollectionModel collection = co_await repository->getCollection(event.id, readMetadataLocaleCode(),
+                                                                                        requestContext());
         const QSet<int> watched = co_await library->fetchWatchedMovieIds();
         const QList<int> continueWatching = co_await library->fetchContinueWatchingMovieIds();
         if (request != m_requestOp)
             co_return; // a retry took over
-        emit(MovieCollectionLoaded{collection, _highlightedMovieId(continueWatching, collection.parts, event.currentMovieId),
+        emit(MovieCollectionLoaded{collection, highlightedMovieId(continueWatching, collection.parts, event.currentMovieId),
                                    watched});
     } catch (const std::exception &) {
         if (request == m_requestOp)

@@ -220,14 +220,14 @@ QCoro::Task<> requireReadableStores()
 {
     const char *store = LibraryRepository::boxName;
     try {
-        LibraryRepository::_getBox();
+        LibraryRepository::openedBox();
         store = WatchlistRepository::boxName;
-        auto opening = WatchlistRepository::_getBox();
+        auto opening = WatchlistRepository::openBox();
         co_await std::move(opening);
         store = PlaylistRepository::boxName;
-        PlaylistRepository::_getBox();
+        PlaylistRepository::openedBox();
         store = SettingsKeys::boxName;
-        SettingsRepository::_getBox();
+        SettingsRepository::openedBox();
     } catch (const std::exception &error) {
         throw BackupStoreError(QString::fromLatin1(store), QString::fromUtf8(error.what()));
     }
@@ -305,7 +305,7 @@ QCoro::Task<QByteArray> AppBackupService::_buildBackupJson() const
     const QList<PlaylistModel> playlists = co_await std::move(readPlaylists);
 
     BoxMap settings;
-    BoxPtr settingsBox = SettingsRepository::_getBox();
+    BoxPtr settingsBox = SettingsRepository::openedBox();
     for (const QString &key : SettingsKeys::backedUp()) {
         const BoxValue value = settingsBox->get(key);
         if (!value.isNull())
@@ -459,11 +459,11 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
     const bool overwrite = mode == BackupRestoreMode::overwrite;
 
     // Every box is looked up before the first write.
-    auto openingWatchlist = WatchlistRepository::_getBox();
+    auto openingWatchlist = WatchlistRepository::openBox();
     BoxPtr watchlist = co_await std::move(openingWatchlist);
-    BoxPtr history = LibraryRepository::_getBox();
-    BoxPtr playlists = PlaylistRepository::_getBox();
-    BoxPtr settings = SettingsRepository::_getBox();
+    BoxPtr history = LibraryRepository::openedBox();
+    BoxPtr playlists = PlaylistRepository::openedBox();
+    BoxPtr settings = SettingsRepository::openedBox();
 
     // The write turns of the three library boxes are held from the snapshots to the end: a
     // progress tick or a toggle that comes meanwhile waits and then lands on what the restore

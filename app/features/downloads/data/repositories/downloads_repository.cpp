@@ -49,7 +49,7 @@ bool removeInside(const QString &path, const QString &folder)
 
 } // namespace
 
-QCoro::Task<BoxPtr> DownloadsRepository::_getBox()
+QCoro::Task<BoxPtr> DownloadsRepository::openBox()
 {
     if (BoxPtr open = BoxStore::box(box()))
         co_return open;
@@ -77,7 +77,7 @@ QCoro::Task<DownloadsRead> DownloadsRepository::readDownloads() const
 {
     DownloadsRead read;
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         const bool mediaFolderExists = QFileInfo(DownloadPaths::mediaFolder()).isDir();
         QList<BoxKey> orphans;
         for (const BoxKey &key : downloads->keys()) {
@@ -117,7 +117,7 @@ QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
 
 QCoro::Task<DownloadModel> DownloadsRepository::saveCompletedDownload(CompletedDownload download) const
 {
-    BoxPtr downloads = co_await _getBox();
+    BoxPtr downloads = co_await openBox();
     QTimer pause;
     pause.setSingleShot(true);
     pause.start(std::chrono::milliseconds(150));
@@ -143,7 +143,7 @@ QCoro::Task<> DownloadsRepository::updateSubtitles(int id, QString quality, std:
                                                    std::optional<int> episode, QList<DownloadedSubtitle> subtitles) const
 {
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         const QString key = downloadStorageKey(id, quality, season, episode);
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
@@ -160,7 +160,7 @@ QCoro::Task<> DownloadsRepository::deleteDownload(int id, QString quality, std::
                                                   std::optional<int> episode) const
 {
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         const QString key = downloadStorageKey(id, quality, season, episode);
         std::optional<DownloadModel> record;
         {
@@ -189,7 +189,7 @@ QCoro::Task<> DownloadsRepository::deleteDownload(int id, QString quality, std::
 QCoro::Task<QString> DownloadsRepository::getStorageUsage() const
 {
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         double total = 0;
         for (const BoxValue &value : downloads->values()) {
             const std::optional<DownloadModel> model = readable(value);

@@ -35,7 +35,7 @@ class DownloadsRepository {
 public:
     static constexpr const char *boxName = "downloads_box";
 
-    static QCoro::Task<BoxPtr> _getBox();
+    static QCoro::Task<BoxPtr> openBox();
 
     // Newest first. A record whose video file is gone is left out, and deleted from the box
     // when the media folder itself exists (a missing folder is an unmounted disk, not a
@@ -57,6 +57,7 @@ public:
     // "0 MB" when the box cannot be opened.
     QCoro::Task<QString> getStorageUsage() const;
 
+private:
     static QList<DownloadedSubtitle> _subtitlesOf(const BoxValue &stored);
     static void _deleteEmptyParentDirectory(const QString &filePath);
 };
