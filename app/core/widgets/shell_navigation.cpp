@@ -9,4 +9,11 @@ void ShellNavigation::replace(const QString &path)
     Q_EMIT replaceRequested(path);
 }
 
+void ShellNavigation::push(const QString &path, const QVariant &extra)
+{
+    if (m_push)
+        m_push(path, extra);
+    Q_EMIT pushRequested(path, extra);
+}
+
 } // namespace velmora

@@ -78,7 +78,7 @@ void QmlScene::settle(int ms) const
 
 QString QmlScene::screenshot(const QString &name) const
 {
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/artifacts/widgets");
+    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     const QImage image = m_window->grabWindow();

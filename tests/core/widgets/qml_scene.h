@@ -29,7 +29,7 @@ public:
     void resize(QSize size);
     // Lets bindings, loaders and animations settle.
     void settle(int ms = 50) const;
-    // Saves the window as PNG under <build>/artifacts/widgets/<name>.png; returns the path, or "" when the window could not be grabbed.
+    // Saves the window as PNG under <build>/screenshots/<name>.png; returns the path, or "" when the window could not be grabbed.
     QString screenshot(const QString &name) const;
 
 private:
