@@ -14,9 +14,9 @@ Popup {
 
     property bool tv: CouchMode.isTv()
     property real maxWidth: 640
-    property real sideMargin: 20
-    property real topMargin: 12
-    property real bottomMargin: 36
+    property real panelSidePadding: 20
+    property real panelTopPadding: 12
+    property real panelBottomPadding: 36
     property bool showHandle: !tv
     property real contentSpacing: 16
     default property alias sheetContent: column.data
@@ -74,7 +74,7 @@ Popup {
             id: panel
             objectName: "sheetPanel"
             property real dragOffset: 0
-            readonly property real wantedHeight: column.implicitHeight + sheet.topMargin + sheet.bottomMargin
+            readonly property real wantedHeight: column.implicitHeight + sheet.panelTopPadding + sheet.panelBottomPadding
                                                  + (sheet.showHandle ? 16 : 0)
             width: parent.width
             // Without TV the lower corners lie below the window's edge.
@@ -111,10 +111,10 @@ Popup {
 
             Flickable {
                 id: scroller
-                x: sheet.sideMargin
-                y: sheet.topMargin + (sheet.showHandle ? 16 : 0)
-                width: parent.width - 2 * sheet.sideMargin
-                height: sheet.height - y - sheet.bottomMargin
+                x: sheet.panelSidePadding
+                y: sheet.panelTopPadding + (sheet.showHandle ? 16 : 0)
+                width: parent.width - 2 * sheet.panelSidePadding
+                height: sheet.height - y - sheet.panelBottomPadding
                 contentWidth: width
                 contentHeight: column.implicitHeight
                 interactive: contentHeight > height
