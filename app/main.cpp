@@ -1,4 +1,4 @@
-#include "core/app/velmora_application.h"
+#include "program/velmora_application.h"
 
 int main(int argc, char **argv)
 {

@@ -3,7 +3,7 @@
 // program with --shell (the application's start-up sequence until the shell's first frame).
 // Each child prints "frame <resident kB>" at its first frame and exits.
 
-#include "core/app/startup.h"
+#include "program/startup.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>

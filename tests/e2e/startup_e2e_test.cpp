@@ -3,8 +3,8 @@
 // start-up (as processes of the real program).
 
 #include "core/api/app_directory.h"
-#include "core/app/app_providers.h"
-#include "core/app/startup.h"
+#include "program/app_providers.h"
+#include "program/startup.h"
 #include "core/constants/dot_env.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -12,6 +12,7 @@
 #include "core/widgets/nav_destination.h"
 #include "l10n/current_catalogue.h"
 #include "features/downloads/data/services/download_tracker_service.h"
+#include "features/feature_flag/data/feature_flags.h"
 #include "core/storage/secure_box_service.h"
 #include "core/video/mpv_player_engine.h"
 #include "core/router/quick_items.h"
@@ -132,6 +133,9 @@ TEST_F(Startup, DesktopRootOpensTheBoxesAndShowsTheShell)
     EXPECT_TRUE(session->root->property("providers").value<QObject *>()->property("created").toStringList()
                     .contains("FeatureFlagBloc"));
     EXPECT_TRUE(waitUntil([&] { return requested(*backend, "/api/app/feature-flags"); }));
+    // The switches the backend serves are the ones in force (show_ads is off by default).
+    EXPECT_TRUE(waitUntil([] { return isFeatureEnabled(QStringLiteral("show_ads"), false); }));
+    EXPECT_FALSE(isFeatureEnabled(QStringLiteral("server_2_player"), true));
     EXPECT_TRUE(waitUntil([&] { return requested(*backend, "/api/app/analytics"); }));
     EXPECT_TRUE(MpvPlayerEngine::lowLatencyDefault());
     EXPECT_TRUE(session->downloadTrackingStarted);
@@ -205,13 +209,21 @@ TEST_F(Startup, TvSessionAttachesTheTvRoot)
     EXPECT_FALSE(item("railItem_0")); // no navigation control on TV
 }
 
-TEST_F(Startup, SecondInstanceFindsTheBoxesLockedAndExits)
+TEST_F(Startup, SecondInstanceStopsBeforeItsWindowAndSaysSo)
 {
     start();
     QString errors;
     const int status = runProgram(VELMORA_APP_BINARY, QProcessEnvironment::systemEnvironment(), &errors);
-    EXPECT_NE(status, 0);
-    EXPECT_TRUE(errors.contains("is already open in another process")) << errors.toStdString();
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(errors.contains("Velmora is already running.")) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("is already open in another process")) << "it stopped before the boxes";
+
+    // Once the first has gone, a start goes through again.
+    session.reset();
+    await(BoxStore::closeAll());
+    sl.reset();
+    DotEnv::reset();
+    start();
 }
 
 TEST(StartupFailure, StopsWithTheErrorTextAndANonZeroStatus)
@@ -223,17 +235,24 @@ TEST(StartupFailure, StopsWithTheErrorTextAndANonZeroStatus)
     QFile emptyEnv(dir.filePath("empty.env"));
     ASSERT_TRUE(emptyEnv.open(QIODevice::WriteOnly));
     emptyEnv.close();
+    QFile commentsEnv(dir.filePath("comments.env"));
+    ASSERT_TRUE(commentsEnv.open(QIODevice::WriteOnly));
+    commentsEnv.write("# endpoints go here\n\njunk\n");
+    commentsEnv.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", dir.path());
-    environment.insert("VELMORA_ENV_FILE", emptyEnv.fileName());
-    struct Case { QString program; QString error; };
+    struct Case { QString program; QString envFile; QString error; };
     const std::vector<Case> cases = {
-        {lonely, "Unable to resolve the native is_tv symbol: "},
-        {VELMORA_APP_BINARY, ".env"}, // an empty configuration stops start-up like a missing one
+        {lonely, emptyEnv.fileName(), "Unable to resolve the native is_tv symbol: "},
+        // An empty configuration stops start-up like a missing one, and so does one without a
+        // KEY=VALUE line.
+        {VELMORA_APP_BINARY, emptyEnv.fileName(), "The .env file is empty"},
+        {VELMORA_APP_BINARY, commentsEnv.fileName(), "The .env file holds no KEY=VALUE line"},
     };
     for (const Case &c : cases) {
         QString errors;
+        environment.insert("VELMORA_ENV_FILE", c.envFile);
         EXPECT_EQ(runProgram(c.program, environment, &errors), 1) << c.program.toStdString();
         EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
     }

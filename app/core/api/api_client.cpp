@@ -16,8 +16,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <coroutine>
-
 namespace velmora {
 
 struct ApiClient::Shared {
@@ -31,13 +29,6 @@ std::optional<CacheOptions> &sharedCacheOptions()
     static std::optional<CacheOptions> options;
     return options;
 }
-
-// Suspends for good: the awaiting coroutine is never resumed (its caller is gone).
-struct NeverResume {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
 
 bool isFullAddress(const QString &path)
 {
@@ -229,10 +220,10 @@ QCoro::Task<ApiResponse> runRequest(std::shared_ptr<ApiClient::Shared> shared,
     if (options.cancelToken)
         options.cancelToken->removeCallback(cancelId);
 
-    if (contextGone(options)) {
-        co_await NeverResume{};
-        co_return ApiResponse{};
-    }
+    // The caller went away: the request ends like a cancelled one, so every frame above it
+    // finishes (and lets go of its reply and client) instead of staying parked.
+    if (contextGone(options))
+        throw ApiError(ApiError::Kind::Cancelled, QStringLiteral("the caller went away"));
 
     std::optional<ApiError> failure;
     ApiResponse response;

@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-BlocBase::BlocBase(QObject *parent) : QObject(parent) {}
+BlocBase::BlocBase(QObject *parent) : QObject(parent), m_requestContext(new QObject(this)) {}
 
 BlocBase::~BlocBase() = default;
 
@@ -14,6 +14,10 @@ void BlocBase::close()
 {
     if (!m_closed) {
         m_closed = true;
+        // Aborts the requests bound to it once control is back in the event loop, so their
+        // handlers do not run on inside the caller of close().
+        m_requestContext->deleteLater();
+        m_requestContext = nullptr;
         Q_EMIT closedChanged();
     }
     deleteWhenIdle();

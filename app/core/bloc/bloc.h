@@ -29,6 +29,10 @@ public:
     // Ends the bloc: no state is emitted afterwards; deletes itself when idle.
     Q_INVOKABLE void close();
     int runningHandlers() const { return m_running; }
+    // The context of the requests this bloc's handlers make (RequestOptions::withContext): it
+    // goes at close(), so closing the page that owns the bloc aborts them and the handlers
+    // end at once. Null once closed.
+    QObject *requestContext() const { return m_requestContext; }
 
 Q_SIGNALS:
     void stateChanged();
@@ -42,6 +46,7 @@ protected:
 private:
     void deleteWhenIdle();
     int m_running = 0;
+    QObject *m_requestContext;
 };
 
 // Deleter for owners of a bloc: closing instead of deleting keeps running handlers safe.

@@ -54,6 +54,9 @@ void DotEnv::loadFromText(const QString &text, const QString &origin)
             key = key.mid(7).trimmed();
         values.insert(key, unquoted(line.mid(equals + 1).trimmed()));
     }
+    // Comments, blank lines and junk alone configure nothing: as good as an empty file.
+    if (values.isEmpty())
+        throw DotEnvError(QStringLiteral("The .env file holds no KEY=VALUE line: %1").arg(origin).toStdString());
     store() = std::move(values);
 }
 

@@ -16,7 +16,8 @@ public:
 
 class DotEnv {
 public:
-    // Reads the file; a missing, unreadable or empty file raises DotEnvError.
+    // Reads the file; a missing or unreadable file, or one without a KEY=VALUE line (empty,
+    // only comments or junk), raises DotEnvError.
     static void load(const QString &path);
     // Loads from already read text (tests, and the file loader itself).
     static void loadFromText(const QString &text, const QString &origin = QStringLiteral("<text>"));

@@ -1,5 +1,6 @@
 #include "core/models/media_list_model_list.h"
 
+#include <QHash>
 #include <QMetaType>
 
 namespace velmora {
@@ -9,18 +10,13 @@ QVariant orNull(const std::optional<QString> &text) { return text ? QVariant(*te
 QVariant orNull(const std::optional<int> &number) { return number ? QVariant(*number) : QVariant(); }
 } // namespace
 
-MediaListModelList::MediaListModelList(QObject *parent) : QAbstractListModel(parent) {}
-
-int MediaListModelList::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_items.size());
-}
+MediaListModelList::MediaListModelList(QObject *parent) : KeyedListModel(parent) {}
 
 QVariant MediaListModelList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= rows().size())
         return {};
-    const MediaListModel &item = m_items.at(index.row());
+    const MediaListModel &item = rows().at(index.row());
     switch (role) {
     case IdRole: return item.id;
     case Qt::DisplayRole:
@@ -65,21 +61,36 @@ QHash<int, QByteArray> MediaListModelList::roleNames() const
     };
 }
 
+namespace {
+
+// A row's identity: the title, and which of its repeats in the list it is.
+QList<QString> rowKeys(const QList<MediaListModel> &items)
+{
+    QHash<QString, int> seen;
+    QList<QString> keys;
+    keys.reserve(items.size());
+    for (const MediaListModel &item : items) {
+        const QString title = item.mediaType + u':' + QString::number(item.id);
+        keys.append(title + u'#' + QString::number(seen[title]++));
+    }
+    return keys;
+}
+
+} // namespace
+
 void MediaListModelList::setItems(const QList<MediaListModel> &items)
 {
-    const bool countChanges = items.size() != m_items.size();
-    beginResetModel();
-    m_items = items;
-    endResetModel();
-    if (countChanges)
+    const qsizetype countBefore = rows().size();
+    updateRows(items, rowKeys(items));
+    if (rows().size() != countBefore)
         Q_EMIT countChanged();
 }
 
 QVariantMap MediaListModelList::get(int row) const
 {
-    if (row < 0 || row >= m_items.size())
+    if (row < 0 || row >= rows().size())
         return {};
-    return m_items.at(row).toJsonObject().toVariantMap();
+    return rows().at(row).toJsonObject().toVariantMap();
 }
 
 std::optional<MediaListModel> MediaListModelList::fromVariant(const QVariant &value)

@@ -1,8 +1,10 @@
 #pragma once
 
 // A list of titles as a model for the list and grid views: one row per record, the fields the
-// cards draw as roles, and the record's JSON form for handing it on (routes, events).
+// cards draw as roles, and the record's JSON form for handing it on (routes, events). A new
+// list is applied in place, row by row, so views keep their scroll position and focus.
 
+#include "core/models/keyed_list_model.h"
 #include "core/models/media_list_model.h"
 
 #include <QAbstractListModel>
@@ -14,7 +16,7 @@
 
 namespace velmora {
 
-class MediaListModelList : public QAbstractListModel {
+class MediaListModelList : public KeyedListModel<MediaListModel> {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
@@ -39,12 +41,14 @@ public:
 
     explicit MediaListModelList(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_items.size()); }
-    const QList<MediaListModel> &items() const { return m_items; }
+    int count() const { return int(rows().size()); }
+    const QList<MediaListModel> &items() const { return rows(); }
+    // Rows are matched by title (media type and id): new ones are inserted, gone ones removed,
+    // changed ones updated and moved ones moved. Only a list with no title in common with the
+    // shown one (both non-empty) resets the model.
     void setItems(const QList<MediaListModel> &items);
 
     // The row's record in its JSON form; an empty map out of range.
@@ -56,9 +60,6 @@ public:
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<MediaListModel> m_items;
 };
 
 } // namespace velmora

@@ -1,6 +1,5 @@
 #include "core/router/app_router.h"
 
-#include "core/router/route_pages.h"
 #include "core/router/router_messages.h"
 
 #include <QCoreApplication>
@@ -32,17 +31,17 @@ RoutePage::RoutePage(QString location, QString error, QObject *parent)
 
 RoutePage::~RoutePage()
 {
-    for (const QPointer<BlocBase> &bloc : m_owned)
-        if (bloc)
-            bloc->close();
+    // Newest first, as they were made; a state machine's deleter closes it.
+    while (!m_owned.empty())
+        m_owned.pop_back();
 }
 
-void RoutePage::own(BlocBase *bloc)
+void RoutePage::keep(std::shared_ptr<QObject> object)
 {
-    if (!bloc)
+    if (!object)
         return;
-    QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
-    m_owned.emplace_back(bloc);
+    QQmlEngine::setObjectOwnership(object.get(), QQmlEngine::CppOwnership);
+    m_owned.push_back(std::move(object));
 }
 
 AppRouter &AppRouter::instance()
@@ -64,7 +63,6 @@ AppRouter::AppRouter()
     steady.start();
     m_clock = [] { return steady.nsecsElapsed() / 1000; };
     m_exitHandler = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); }); };
-    m_builder = &buildRoutePage;
     for (int branch = 0; branch < branchCount; ++branch)
         m_branches[branch].push_back(buildPage(branchRoot(branch)->path, {}));
 }
@@ -128,7 +126,7 @@ RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &extra)
         return new RoutePage(location, QStringLiteral("No page for %1").arg(location), this);
     auto *page = new RoutePage(*match, extra, this);
     try {
-        page->setArguments(parseRouteArguments(*match, extra, currentAudioPreferences()));
+        page->setArguments(parseRouteArguments(*match, extra, m_audioPreferences ? m_audioPreferences() : AudioPreferences{}));
         if (m_builder)
             m_builder(*page);
     } catch (const std::exception &error) {

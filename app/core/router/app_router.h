@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,13 +65,22 @@ public:
     const RouteDef *route() const { return m_route; }
 
     // For page builders: the screen to load (a qrc: URL; "" shows the placeholder), extra
-    // properties, and state machines handed to the screen and closed with the page.
+    // properties, and the objects the page keeps (state machines from `sl`, which close when
+    // the page lets them go). Returns the object for handing it to the screen.
     void setScreen(const QString &url) { m_screenUrl = url; }
     void setArgument(const QString &key, const QVariant &value) { m_arguments.screen.insert(key, value); }
-    void own(BlocBase *bloc);
+    template <typename T>
+    T *own(std::shared_ptr<T> object)
+    {
+        T *raw = object.get();
+        keep(std::shared_ptr<QObject>(std::move(object)));
+        return raw;
+    }
     void setArguments(RouteArguments arguments) { m_arguments = std::move(arguments); }
 
 private:
+    void keep(std::shared_ptr<QObject> object);
+
     const RouteDef *m_route = nullptr;
     QString m_location;
     QString m_key;
@@ -79,7 +89,7 @@ private:
     RouteArguments m_arguments;
     QString m_screenUrl;
     QString m_error;
-    std::vector<QPointer<BlocBase>> m_owned;
+    std::vector<std::shared_ptr<QObject>> m_owned;
 };
 
 class AppRouter : public QObject {
@@ -134,8 +144,12 @@ public:
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
     // Builds a page's screen and state machines; the router calls it for every new page.
+    // Without one every route shows the placeholder page with its name.
     using PageBuilder = std::function<void(RoutePage &)>;
     void setPageBuilder(PageBuilder builder) { m_builder = std::move(builder); }
+    // The audio preferences the player routes start with; the defaults without a reader.
+    using AudioPreferencesReader = std::function<AudioPreferences()>;
+    void setAudioPreferencesReader(AudioPreferencesReader reader) { m_audioPreferences = std::move(reader); }
     // Back to "/" with fresh branch stacks and no back history (tests and a new root).
     void reset();
 
@@ -171,6 +185,7 @@ private:
     std::function<qint64()> m_clock;
     std::function<void()> m_exitHandler;
     PageBuilder m_builder;
+    AudioPreferencesReader m_audioPreferences;
 };
 
 } // namespace velmora

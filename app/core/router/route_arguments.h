@@ -4,6 +4,7 @@
 // path parameters and the extra value. Bad input raises RouteArgumentError, which the
 // router turns into its error page.
 
+#include "core/playback/audio_language_utils.h"
 #include "core/router/route_table.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ struct RouteArguments {
 
 // Audio preferences the player routes read from the settings state machine.
 struct AudioPreferences {
-    QString preferred = QStringLiteral("Original Language");
+    QString preferred = QString::fromLatin1(AudioLanguageUtils::originalLanguage);
     QString lastSelected;
 };
 

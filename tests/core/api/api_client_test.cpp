@@ -177,31 +177,43 @@ TEST_F(ApiClientTest, CancelTokenAbortsTheRequest)
     EXPECT_LT(clock.elapsed(), 2500);
 }
 
-TEST_F(ApiClientTest, CallerThatGoesAwayIsNeverResumed)
+TEST_F(ApiClientTest, ARequestWhoseContextGoesEndsWithACancellation)
 {
     auto api = ApiClient::create();
-    backend->setFault(QStringLiteral("/probe/gone"), 0, 500);
+    backend->setFault(QStringLiteral("/probe/gone"), 0, 3000);
     auto *caller = new QObject;
-    bool resumed = false;
-    auto run = [&]() -> QCoro::Task<> {
-        RequestOptions options;
-        options.withContext(caller);
-        try {
-            co_await api->get(probe(QStringLiteral("/probe/gone")), options);
-        } catch (...) {
-        }
-        resumed = true; // would touch the dead caller
+    // Lives in the awaiting frame: its end shows the frame finished rather than stayed parked.
+    struct FrameEnd {
+        bool *ended;
+        ~FrameEnd() { *ended = true; }
     };
+    bool frameEnded = false;
+    std::optional<ApiError::Kind> failure;
+    auto run = [&]() -> QCoro::Task<> {
+        FrameEnd end{&frameEnded};
+        try {
+            co_await api->get(probe(QStringLiteral("/probe/gone")), RequestOptions::boundTo(caller));
+        } catch (const ApiError &error) {
+            failure = error.kind();
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
     auto task = run();
     QTimer::singleShot(50, [caller] { delete caller; });
-    waitUntil([] { return false; }, 1000ms);
-    EXPECT_FALSE(resumed);
+    ASSERT_TRUE(waitUntil([&] { return frameEnded; }, 2000ms));
+    EXPECT_LT(clock.elapsed(), 2500) << "aborted, not waited out";
+    EXPECT_EQ(failure, ApiError::Kind::Cancelled);
 
-    // A live context changes nothing.
+    // A context already gone sends nothing; a live one changes nothing; none binds nothing.
+    backend->clearRequests();
+    RequestOptions gone;
+    gone.withContext(nullptr);
+    EXPECT_EQ(failureOf(api->get(probe(QStringLiteral("/probe/never")), gone)).kind(), ApiError::Kind::Cancelled);
+    EXPECT_TRUE(backend->requests().isEmpty());
     QObject alive;
-    RequestOptions options;
-    options.withContext(&alive);
-    EXPECT_EQ(await(api->get(probe(QStringLiteral("/probe/alive")), options)).status, 200);
+    EXPECT_EQ(await(api->get(probe(QStringLiteral("/probe/alive")), RequestOptions::boundTo(&alive))).status, 200);
+    EXPECT_EQ(await(api->get(probe(QStringLiteral("/probe/alive")), RequestOptions::boundTo(nullptr))).status, 200);
 }
 
 TEST_F(ApiClientTest, ClientMayGoAwayWhileItsRequestRuns)

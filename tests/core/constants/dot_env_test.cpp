@@ -27,14 +27,17 @@ TEST(DotEnvTest, ReadsKeyValueLines)
 TEST(DotEnvTest, MissingEmptyAndUnloadedAreErrors)
 {
     QTemporaryDir dir;
-    const QString empty = dir.filePath(".env");
-    QFile file(empty);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("  \n\n");
-    file.close();
-
     EXPECT_THROW(DotEnv::load(dir.filePath("absent.env")), DotEnvError);
-    EXPECT_THROW(DotEnv::load(empty), DotEnvError);
+    // A file with no KEY=VALUE line configures nothing, whatever else it holds.
+    for (const char *text : {"  \n\n", "# endpoints\n\n# keys\n", "junk\n=no key\n  \t\n"}) {
+        const QString path = dir.filePath(".env");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_THROW(DotEnv::load(path), DotEnvError) << text;
+        EXPECT_FALSE(DotEnv::isInitialized()) << text;
+    }
     DotEnv::reset();
     EXPECT_FALSE(DotEnv::isInitialized());
     EXPECT_THROW(DotEnv::get("A"), DotEnvError);

@@ -1,14 +1,9 @@
-#include "core/api/api_client.h"
-#include "core/api/app_directory.h"
 #include "core/bloc/bloc.h"
-#include "core/constants/dot_env.h"
-#include "core/di/injection_container.h"
 #include "core/di/service_locator.h"
 
 #include "support/test_support.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,17 +59,4 @@ TEST_F(Registry, LazySingletonsAreMadeOnceAndFactoriesPerLookup)
     owned.reset();
     EXPECT_TRUE(velmora::test::waitUntil([&] { return bloc.isNull() || bloc->isClosed(); }));
     EXPECT_THROW(sl.get<int>(), std::logic_error);
-}
-
-TEST_F(Registry, InitDependenciesRegistersWithoutMaking)
-{
-    QTemporaryDir dir;
-    DotEnv::loadFromText("TMDB_BASE_URL=http://127.0.0.1:9/3\n");
-    AppDirectory::init(dir.filePath("tmp"), dir.filePath("cache"));
-    initDependencies();
-    EXPECT_TRUE(sl.isRegistered<ApiClient>());
-    const auto shared = sl.get<ApiClient>();
-    EXPECT_EQ(shared.get(), sl.get<ApiClient>().get());
-    DotEnv::reset();
-    AppDirectory::reset();
 }

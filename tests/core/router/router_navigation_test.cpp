@@ -1,5 +1,8 @@
 #include "core/router/app_router.h"
 
+#include "support/test_support.h"
+
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -112,4 +115,25 @@ TEST_F(RouterNavigation, BackOverrideIsCalledAndNothingElse)
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(router.currentIndex(), 0);
     EXPECT_EQ(hints.count(), 0);
+}
+
+TEST_F(RouterNavigation, APageKeepsWhatItOwnsUntilItLeaves)
+{
+    class ProbeBloc : public Cubit<int> {
+    public:
+        ProbeBloc() : Cubit(0) {}
+    };
+    QPointer<ProbeBloc> made;
+    router.setPageBuilder([&](RoutePage &page) {
+        if (page.path() != QLatin1String("/person/:id"))
+            return;
+        // A factory's object, as `sl` hands it out: its deleter closes it.
+        made = page.own(std::shared_ptr<ProbeBloc>(new ProbeBloc, [](ProbeBloc *bloc) { bloc->close(); }));
+    });
+    router.push("/person/7");
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->isClosed()); // the builder's own reference has gone; the page's holds it
+    router.pop();
+    EXPECT_TRUE(velmora::test::waitUntil([&] { return made.isNull(); }));
+    router.setPageBuilder({});
 }

@@ -1,4 +1,4 @@
-#include "core/app/qml_modules.h"
+#include "program/qml_modules.h"
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
 #include "support/test_support.h"

@@ -4,6 +4,8 @@
 #include "features/discovery_test_env.h"
 #include "features/genre_media/presentation/genre_media_bloc.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,4 +150,20 @@ TEST_F(GenreMediaTest, ALatePageOfAnOlderGridNeverLandsInTheNewerOne)
     bloc->fetchInitial(18, QStringLiteral("Drama"));         // answers first
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, std::chrono::seconds(5)));
     EXPECT_EQ(bloc->title(), QStringLiteral("Drama"));
+}
+
+TEST_F(GenreMediaTest, ClosingThePageEndsItsRequestAtOnce)
+{
+    backend->setFault(QStringLiteral("/tmdb/3/discover/movie"), 0, 5000);
+    auto bloc = makeBloc();
+    QPointer<GenreMediaBloc> alive = bloc.get();
+    bloc->fetchInitial(western, QStringLiteral("Western"));
+    ASSERT_TRUE(waitUntil([&] { return pagesAsked() == 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    bloc.reset(); // the page leaves: the state machine closes
+    // The request is aborted, its handler ends and the state machine goes, well before the
+    // answer would have come.
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }, std::chrono::seconds(3)));
+    EXPECT_LT(clock.elapsed(), 3000);
 }

@@ -1,7 +1,7 @@
 // The registry's recipes for the discovery types: shared and fresh objects as the table says,
 // and a home feed made by the registry reads the row configuration the settings stored.
 
-#include "core/di/injection_container.h"
+#include "program/injection_container.h"
 #include "core/di/service_locator.h"
 #include "features/discovery_test_env.h"
 #include "features/genre_media/presentation/genre_media_bloc.h"

@@ -1,7 +1,7 @@
 // The MovieBox streams lookup against the stand-in's MovieBox, subtitle and TMDB services.
 
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 
 #include "features/moviebox_player/source_player_test_env.h"
 

@@ -1,6 +1,6 @@
 // The desktop root's provider hands out one settings state machine, loaded from the box when made.
 
-#include "core/app/app_providers.h"
+#include "program/app_providers.h"
 #include "core/di/service_locator.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "settings_test_support.h"

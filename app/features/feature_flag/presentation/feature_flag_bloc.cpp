@@ -14,9 +14,23 @@ FeatureFlagBloc::FeatureFlagBloc(std::shared_ptr<FeatureFlagRepository> reposito
     : Bloc(FeatureFlagInitial{}, parent), m_repository(std::move(repository))
 {
     on<FetchFeatureFlagsEvent>(&FeatureFlagBloc::onFetch);
+    connect(this, &BlocBase::stateChanged, this, &FeatureFlagBloc::publishIfAppWide);
+    connect(this, &BlocBase::closedChanged, this, &FeatureFlagBloc::publishIfAppWide);
 }
 
-FeatureFlagBloc::~FeatureFlagBloc() = default;
+FeatureFlagBloc::~FeatureFlagBloc()
+{
+    if (appWideBloc() == this)
+        setAppWide(nullptr);
+}
+
+void FeatureFlagBloc::publishIfAppWide() const
+{
+    if (appWideBloc() != this)
+        return;
+    const auto *loadedState = stateAs<FeatureFlagLoaded>();
+    AppFeatureFlags::publish(loadedState && !isClosed() ? std::optional(loadedState->flags) : std::nullopt);
+}
 
 QCoro::Task<> FeatureFlagBloc::onFetch(FetchFeatureFlagsEvent, Emitter &emit)
 {
@@ -49,14 +63,14 @@ QHash<QString, bool> FeatureFlagBloc::toMap(const QList<FeatureFlagModel> &flags
 }
 
 FeatureFlagBloc *FeatureFlagBloc::appWide() { return appWideBloc().data(); }
-void FeatureFlagBloc::setAppWide(FeatureFlagBloc *bloc) { appWideBloc() = bloc; }
 
-bool isFeatureEnabled(const QString &key, bool defaultValue)
+void FeatureFlagBloc::setAppWide(FeatureFlagBloc *bloc)
 {
-    const FeatureFlagBloc *bloc = FeatureFlagBloc::appWide();
-    if (!bloc || bloc->isClosed())
-        return defaultValue;
-    return bloc->isFeatureEnabled(key, defaultValue);
+    appWideBloc() = bloc;
+    if (bloc)
+        bloc->publishIfAppWide();
+    else
+        AppFeatureFlags::publish(std::nullopt);
 }
 
 } // namespace velmora

@@ -1,10 +1,11 @@
 #pragma once
 
-// The app-wide switches: read once per start, the stored list first, then the fresh one.
-// Screens ask isFeatureEnabled(key, default); any state but Loaded gives the caller's default.
+// The app-wide switches: read once per start, the stored list first, then the fresh one. The
+// root's bloc publishes what it has loaded to AppFeatureFlags, which isFeatureEnabled reads.
 
 #include "core/bloc/bloc.h"
 #include "features/feature_flag/data/feature_flag_repository.h"
+#include "features/feature_flag/data/feature_flags.h"
 
 #include <QHash>
 #include <QPointer>
@@ -40,7 +41,8 @@ public:
     // The stored value of the key when loaded and present, else defaultValue.
     Q_INVOKABLE bool isFeatureEnabled(const QString &key, bool defaultValue = false) const;
 
-    // The one the roots made; null before that (and after it is gone).
+    // The one the root made, whose switches isFeatureEnabled reads; null before that (and
+    // after it is gone).
     static FeatureFlagBloc *appWide();
     static void setAppWide(FeatureFlagBloc *bloc);
 
@@ -49,10 +51,8 @@ public:
 
 private:
     QCoro::Task<> onFetch(FetchFeatureFlagsEvent event, Emitter &emit);
+    void publishIfAppWide() const;
     std::shared_ptr<FeatureFlagRepository> m_repository;
 };
-
-// Reads the app-wide bloc once; the caller's default when it is missing or not loaded.
-bool isFeatureEnabled(const QString &key, bool defaultValue = false);
 
 } // namespace velmora

@@ -5,11 +5,11 @@
 namespace velmora {
 
 QCoro::Task<QList<MediaListModel>> GenreMediaRepository::fetchMediaByGenre(int genreId, QString languageCode, int page,
-                                                                           QString mediaType)
+                                                                           QString mediaType, QObject *context)
 {
     // Built before the request: a missing configuration fails the call itself.
     QString url = ApiConstants::discoverByGenre(genreId, page, mediaType);
-    co_return co_await fetchDiscoverPage(m_client, std::move(url), std::move(languageCode), std::move(mediaType));
+    co_return co_await fetchDiscoverPage(m_client, std::move(url), std::move(languageCode), std::move(mediaType), context);
 }
 
 } // namespace velmora

@@ -3,7 +3,7 @@
 // The grid of one genre (route /genre/:id): films first, series on the switch, page by page.
 
 #include "features/genre_media/data/genre_media_repository.h"
-#include "features/genre_media/presentation/media_grid_bloc.h"
+#include "core/media_grid/media_grid_bloc.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -40,9 +40,9 @@ struct GenreMediaGrid {
     static constexpr const char *firstType = "movie";
     static int keyOf(const FetchInitial &event) { return event.genreId; }
     static QCoro::Task<QList<MediaListModel>> fetch(Repository &repository, int genreId, QString language, int page,
-                                                    QString mediaType)
+                                                    QString mediaType, QObject *context)
     {
-        return repository.fetchMediaByGenre(genreId, std::move(language), page, std::move(mediaType));
+        return repository.fetchMediaByGenre(genreId, std::move(language), page, std::move(mediaType), context);
     }
 };
 

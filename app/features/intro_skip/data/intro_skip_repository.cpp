@@ -78,7 +78,7 @@ QList<IntroSkipSegment> IntroSkipRepository::parse(const QByteArray &body)
 
 QCoro::Task<QList<IntroSkipSegment>> IntroSkipRepository::getSegments(int mediaId, QString mediaType,
                                                                      std::optional<int> season,
-                                                                     std::optional<int> episode)
+                                                                     std::optional<int> episode, QObject *context)
 {
     const QString key = cacheKey(mediaId, mediaType, season, episode);
     if (const auto found = m_cache.constFind(key); found != m_cache.constEnd())
@@ -103,6 +103,8 @@ QCoro::Task<QList<IntroSkipSegment>> IntroSkipRepository::getSegments(int mediaI
     request.setRawHeader("Accept", "application/json");
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(m_network->get(request),
                                                                    [](QNetworkReply *r) { r->deleteLater(); });
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply.get(), &QNetworkReply::abort);
     // The repository is a process-wide singleton: it outlives the request.
     co_await qCoro(reply.get()).waitForFinished();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -47,9 +47,10 @@ public:
 
     // Segments in the service's order; unknown types and malformed entries are left out.
     // Throws IntroSkipError when the service cannot be asked or gives no usable answer.
-    // An unset INTRODB_URL gives no segments.
+    // An unset INTRODB_URL gives no segments. The request is aborted when the context (if
+    // given) goes.
     QCoro::Task<QList<IntroSkipSegment>> getSegments(int mediaId, QString mediaType, std::optional<int> season,
-                                                     std::optional<int> episode);
+                                                     std::optional<int> episode, QObject *context = nullptr);
 
     static QString cacheKey(int mediaId, const QString &mediaType, std::optional<int> season, std::optional<int> episode);
     static QList<IntroSkipSegment> parse(const QByteArray &body);

@@ -22,7 +22,7 @@ QCoro::Task<> IntroSkipBloc::onLoad(IntroSkipLoadRequested event, Emitter &emit)
     std::shared_ptr<IntroSkipRepository> repository = m_repository;
     try {
         auto segments = co_await repository->getSegments(event.mediaId, event.mediaType, event.seasonNumber,
-                                                         event.episodeNumber);
+                                                         event.episodeNumber, requestContext());
         if (operation == m_operation)
             emit(IntroSkipLoaded{std::move(segments), event.durationMs});
     } catch (const std::exception &error) {

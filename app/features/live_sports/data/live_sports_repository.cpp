@@ -6,9 +6,9 @@
 
 namespace velmora {
 
-QCoro::Task<QList<LiveEventModel>> LiveSportsRepository::getEvents()
+QCoro::Task<QList<LiveEventModel>> LiveSportsRepository::getEvents(QObject *context)
 {
-    const ApiResponse response = co_await m_client->get(ApiConstants::liveSportsEvents());
+    const ApiResponse response = co_await m_client->get(ApiConstants::liveSportsEvents(), RequestOptions::boundTo(context));
     if (!response.json.isObject())
         throw LiveSportsRequestError(QStringLiteral("Invalid sports API response"));
     const QJsonObject envelope = response.json.toObject();

@@ -25,7 +25,8 @@ public:
     explicit LiveSportsRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
     // The events in the answer's order; throws LiveSportsRequestError, LiveSportsFormatError or ApiError.
-    QCoro::Task<QList<LiveEventModel>> getEvents();
+    // Bound to the context when one is given.
+    QCoro::Task<QList<LiveEventModel>> getEvents(QObject *context = nullptr);
 
 private:
     std::shared_ptr<ApiClient> m_client;

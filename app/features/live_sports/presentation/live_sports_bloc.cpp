@@ -43,7 +43,7 @@ QCoro::Task<bool> LiveSportsBloc::fetchIntoCache(quint64 generation, Emitter &em
 {
     std::optional<QList<LiveEventModel>> events;
     try {
-        events = co_await m_repository->getEvents();
+        events = co_await m_repository->getEvents(requestContext());
     } catch (...) {
     }
     // Overtaken by a newer load or refresh: that one sets the state.

@@ -27,16 +27,19 @@ class MediaDetailsRepository {
 public:
     explicit MediaDetailsRepository(std::shared_ptr<ApiClient> client);
 
+    // Every request is bound to the context when one is given.
     // Throw MediaDetailsFetchError ("Failed to fetch movie details: ..." / "... TV series details: ...").
-    QCoro::Task<MovieDetailsModel> getMovieDetails(int id, QString language);
-    QCoro::Task<SeriesDetailsModel> getSeriesDetails(int id, QString language);
+    QCoro::Task<MovieDetailsModel> getMovieDetails(int id, QString language, QObject *context = nullptr);
+    QCoro::Task<SeriesDetailsModel> getSeriesDetails(int id, QString language, QObject *context = nullptr);
     // Never fail: an empty list on any error.
-    QCoro::Task<QList<EpisodeModel>> getSeasonEpisodes(int seriesId, int seasonNumber, QString language);
+    QCoro::Task<QList<EpisodeModel>> getSeasonEpisodes(int seriesId, int seasonNumber, QString language,
+                                                       QObject *context = nullptr);
     QCoro::Task<QList<MediaListModel>> getSimilars(int titleId, QList<int> genreIds, QString language,
-                                                   std::optional<int> castId, QString mediaType);
+                                                   std::optional<int> castId, QString mediaType,
+                                                   QObject *context = nullptr);
 
 private:
-    QCoro::Task<QJsonObject> fetchObject(QString address);
+    QCoro::Task<QJsonObject> fetchObject(QString address, RequestOptions options);
     std::shared_ptr<ApiClient> m_client;
 };
 

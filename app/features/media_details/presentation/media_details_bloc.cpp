@@ -140,28 +140,29 @@ QCoro::Task<> MediaDetailsBloc::onMediaDetailsRequested(MediaDetailsRequested ev
     auto overtaken = [this, request] { return request != m_requestOp; };
     try {
         if (event.type == u"movie") {
-            const MovieDetailsModel movie = co_await repository->getMovieDetails(event.id, language);
+            const MovieDetailsModel movie = co_await repository->getMovieDetails(event.id, language, requestContext());
             if (overtaken())
                 co_return;
             emit(MovieDetailsLoaded{movie, {}});
-            const QList<MediaListModel> similar = co_await repository->getSimilars(
-                int(movie.id), genreIdsOf(movie.genres), language, firstCastId(movie.cast), QStringLiteral("movie"));
+            const QList<MediaListModel> similar =
+                co_await repository->getSimilars(int(movie.id), genreIdsOf(movie.genres), language,
+                                                 firstCastId(movie.cast), QStringLiteral("movie"), requestContext());
             // Applied to what is shown now; a page that moved on keeps its own state.
             const auto *current = stateAs<MovieDetailsLoaded>();
             if (overtaken() || !current)
                 co_return;
             emit(current->copyWith(similar));
         } else if (event.type == u"tv") {
-            const SeriesDetailsModel series = co_await repository->getSeriesDetails(event.id, language);
+            const SeriesDetailsModel series = co_await repository->getSeriesDetails(event.id, language, requestContext());
             if (overtaken())
                 co_return;
             const int season = int(initialSeason(series).seasonNumber);
             emit(SeriesDetailsLoaded{series, season, {}, true, {}});
             const quint64 seasonOp = m_seasonOp;
             // Both requests run side by side.
-            auto episodesTask = repository->getSeasonEpisodes(int(series.id), season, language);
+            auto episodesTask = repository->getSeasonEpisodes(int(series.id), season, language, requestContext());
             auto similarTask = repository->getSimilars(int(series.id), genreIdsOf(series.genres), language,
-                                                       firstCastId(series.cast), QStringLiteral("tv"));
+                                                       firstCastId(series.cast), QStringLiteral("tv"), requestContext());
             const QList<EpisodeModel> episodes = co_await std::move(episodesTask);
             const QList<MediaListModel> similar = co_await std::move(similarTask);
             const auto *current = stateAs<SeriesDetailsLoaded>();
@@ -194,7 +195,8 @@ QCoro::Task<> MediaDetailsBloc::onMediaSeasonSelected(MediaSeasonSelected event,
 
     auto repository = m_repository;
     const QList<EpisodeModel> episodes =
-        co_await repository->getSeasonEpisodes(event.seriesId, event.seasonNumber, readMetadataLocaleCode());
+        co_await repository->getSeasonEpisodes(event.seriesId, event.seasonNumber, readMetadataLocaleCode(),
+                                           requestContext());
     const auto *current = stateAs<SeriesDetailsLoaded>();
     if (request != m_requestOp || choice != m_seasonOp || !current)
         co_return; // a later choice or request owns the list now

@@ -12,12 +12,12 @@ MovieCollectionRepository::MovieCollectionRepository(std::shared_ptr<ApiClient> 
         m_clock = [] { return QDateTime::currentDateTime(); };
 }
 
-QCoro::Task<MovieCollectionModel> MovieCollectionRepository::getCollection(int id, QString language)
+QCoro::Task<MovieCollectionModel> MovieCollectionRepository::getCollection(int id, QString language, QObject *context)
 {
     auto client = m_client;
     const Clock clock = m_clock;
-    const ApiResponse response =
-        co_await client->get(ApiConstants::withLanguage(ApiConstants::collectionDetails(id), language));
+    const ApiResponse response = co_await client->get(
+        ApiConstants::withLanguage(ApiConstants::collectionDetails(id), language), RequestOptions::boundTo(context));
     if (!response.json.isObject())
         throw tmdb::TmdbReadError("TMDB: the collection answer is not an object");
     co_return MovieCollectionModel::fromJson(response.json.toObject(), clock());

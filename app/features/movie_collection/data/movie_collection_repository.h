@@ -21,7 +21,8 @@ public:
     // `clock` gives "now" for the release filter; the local clock when empty.
     explicit MovieCollectionRepository(std::shared_ptr<ApiClient> client, Clock clock = {});
 
-    QCoro::Task<MovieCollectionModel> getCollection(int id, QString language);
+    // Bound to the context when one is given.
+    QCoro::Task<MovieCollectionModel> getCollection(int id, QString language, QObject *context = nullptr);
 
 private:
     std::shared_ptr<ApiClient> m_client;

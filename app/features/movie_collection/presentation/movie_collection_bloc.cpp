@@ -59,7 +59,8 @@ QCoro::Task<> MovieCollectionBloc::_onRequested(MovieCollectionRequested event, 
     try {
         auto repository = m_repository;
         auto library = m_library;
-        const MovieCollectionModel collection = co_await repository->getCollection(event.id, readMetadataLocaleCode());
+        const MovieCollectionModel collection = co_await repository->getCollection(event.id, readMetadataLocaleCode(),
+                                                                                        requestContext());
         const QSet<int> watched = co_await library->fetchWatchedMovieIds();
         const QList<int> continueWatching = co_await library->fetchContinueWatchingMovieIds();
         if (request != m_requestOp)

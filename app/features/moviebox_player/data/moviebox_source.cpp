@@ -1,6 +1,6 @@
 #include "features/moviebox_player/data/moviebox_source.h"
 
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/constants/dot_env.h"
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 
 #include "core/playback/audio_language_utils.h"
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 #include "l10n/current_catalogue.h"
 
 #include <QHash>

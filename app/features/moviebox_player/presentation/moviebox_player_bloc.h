@@ -9,7 +9,7 @@
 #include "core/bloc/bloc.h"
 #include "core/playback/player_status.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -164,7 +164,7 @@ private:
     std::shared_ptr<MovieBoxStreamingRepository> m_repository;
     // The start being served; absent before the first.
     std::optional<MovieBoxPlayerInitializeRequested> m_request;
-    QString m_audioPreference = QStringLiteral("Original Language");
+    QString m_audioPreference = QString::fromLatin1(AudioLanguageUtils::originalLanguage);
     QList<MovieBoxSource> m_sources;
     SubtitleSourceList m_embeddedSubtitles;
     SubtitleSourceList m_serverSubtitles;

@@ -2,7 +2,7 @@
 
 // One page of all films or series of a streaming platform, named by the platform's name.
 
-#include "features/genre_media/data/discover_page.h"
+#include "core/media_grid/discover_page.h"
 
 #include <memory>
 
@@ -13,8 +13,9 @@ public:
     explicit NetworkMediaRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
     // A name outside the platform table still asks, with an empty id.
+    // Bound to the context when one is given.
     QCoro::Task<QList<MediaListModel>> fetchMediaByNetwork(QString networkName, QString languageCode, int page,
-                                                           QString mediaType);
+                                                           QString mediaType, QObject *context = nullptr);
 
 private:
     std::shared_ptr<ApiClient> m_client;

@@ -2,7 +2,7 @@
 
 // The grid of one streaming platform (route /network/:id): series first, films on the switch.
 
-#include "features/genre_media/presentation/media_grid_bloc.h"
+#include "core/media_grid/media_grid_bloc.h"
 #include "features/network_media/data/network_media_repository.h"
 
 #include <QAbstractListModel>
@@ -40,9 +40,10 @@ struct NetworkMediaGrid {
     static constexpr const char *firstType = "tv";
     static QString keyOf(const FetchInitial &event) { return event.networkName; }
     static QCoro::Task<QList<MediaListModel>> fetch(Repository &repository, QString networkName, QString language,
-                                                    int page, QString mediaType)
+                                                    int page, QString mediaType, QObject *context)
     {
-        return repository.fetchMediaByNetwork(std::move(networkName), std::move(language), page, std::move(mediaType));
+        return repository.fetchMediaByNetwork(std::move(networkName), std::move(language), page, std::move(mediaType),
+                                              context);
     }
 };
 

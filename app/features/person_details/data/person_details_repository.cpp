@@ -9,12 +9,13 @@ namespace velmora {
 PersonDetailsRepository::PersonDetailsRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
 QCoro::Task<std::optional<PersonDetailsModel>> PersonDetailsRepository::getPersonDetails(int personId,
-                                                                                          QString language)
+                                                                                          QString language,
+                                                                                          QObject *context)
 {
     try {
         auto client = m_client;
-        const ApiResponse response =
-            co_await client->get(ApiConstants::withLanguage(ApiConstants::personDetails(personId), language));
+        const ApiResponse response = co_await client->get(
+            ApiConstants::withLanguage(ApiConstants::personDetails(personId), language), RequestOptions::boundTo(context));
         if ((response.status != 200 && response.status != 304) || response.body.isEmpty())
             co_return std::nullopt;
         QJsonValue body = response.json;

@@ -17,7 +17,9 @@ public:
     explicit PersonDetailsRepository(std::shared_ptr<ApiClient> client);
 
     // Nothing on any failure (status, transport, body that is not a person); never throws.
-    QCoro::Task<std::optional<PersonDetailsModel>> getPersonDetails(int personId, QString language);
+    // Bound to the context when one is given.
+    QCoro::Task<std::optional<PersonDetailsModel>> getPersonDetails(int personId, QString language,
+                                                                    QObject *context = nullptr);
 
 private:
     std::shared_ptr<ApiClient> m_client;

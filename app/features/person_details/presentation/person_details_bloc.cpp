@@ -23,7 +23,7 @@ QCoro::Task<> PersonDetailsBloc::onPersonDetailsRequested(PersonDetailsRequested
     try {
         auto repository = m_repository;
         const std::optional<PersonDetailsModel> person =
-            co_await repository->getPersonDetails(event.personId, readMetadataLocaleCode());
+            co_await repository->getPersonDetails(event.personId, readMetadataLocaleCode(), requestContext());
         if (person)
             emit(PersonDetailsLoaded{*person});
         else

@@ -90,7 +90,7 @@ const QStringList &SettingsChoices::preferredServers()
 
 const QStringList &SettingsChoices::audioLanguages()
 {
-    static const QStringList values = {"Original Language", "Same as last", "English", "Hindi",
+    static const QStringList values = {AudioLanguageUtils::originalLanguage, "Same as last", "English", "Hindi",
                                        "Tamil", "Telugu", "Kannada", "Malayalam", "Urdu", "Spanish", "Portuguese"};
     return values;
 }
@@ -186,6 +186,18 @@ HomeListConfig SettingsRepository::getHomeCustomPreset() const
         }
     }
     return markedCustom(getHomeListConfig());
+}
+
+BoxValue SettingsRepository::getCachedRecommendations(const char *key) const { return lookUp(key); }
+
+QCoro::Task<> SettingsRepository::saveCachedRecommendations(const char *key, BoxValue entry) const
+{
+    return store(key, std::move(entry));
+}
+
+void SettingsRepository::deleteCachedRecommendations(const char *key) const
+{
+    (void)_getBox()->deleteKey(keyText(key));
 }
 
 QCoro::Task<> SettingsRepository::saveTheme(const QString &value) const { return store(SettingsKeys::theme, value); }

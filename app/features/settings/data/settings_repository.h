@@ -6,6 +6,7 @@
 // also the one list of every key of settings_box, including those other features keep there.
 
 #include "core/models/locale_settings.h"
+#include "core/playback/audio_language_utils.h"
 #include "core/storage/box.h"
 #include "features/home/data/models/home_list_config.h"
 
@@ -63,7 +64,7 @@ inline constexpr const char *quality = "Auto (Adaptive)";
 inline constexpr const char *seek = "10 seconds";
 inline constexpr const char *autoDelete = "Never";
 inline constexpr const char *preferredServer = "Ask every time";
-inline constexpr const char *preferredAudioLanguage = "Original Language";
+inline constexpr const char *preferredAudioLanguage = AudioLanguageUtils::originalLanguage;
 inline constexpr bool aiRecommendations = true;
 inline constexpr bool externalServers = false;
 inline constexpr bool mobileDataDownloads = true;
@@ -125,6 +126,14 @@ public:
     QCoro::Task<> saveLocaleSettings(const LocaleSettings &value) const;
     QCoro::Task<> saveHomeListConfig(const HomeListConfig &value) const;
     QCoro::Task<> saveHomeCustomPreset(const HomeListConfig &value) const;
+
+    // The home feed's cached recommendation answers, under homeCachedMovieRecommendations or
+    // homeCachedTvRecommendations: the stored entry as it is (null when absent); a write that
+    // completes once the box has it; a delete the box's memory shows at once. BoxError when the
+    // box is not open.
+    BoxValue getCachedRecommendations(const char *key) const;
+    QCoro::Task<> saveCachedRecommendations(const char *key, BoxValue entry) const;
+    void deleteCachedRecommendations(const char *key) const;
 
     // The open settings_box; BoxError when it is not open (this store never opens it).
     static BoxPtr _getBox();

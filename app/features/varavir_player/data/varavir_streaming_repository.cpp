@@ -3,7 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/constants/dot_env.h"
 #include "core/playback/audio_language_utils.h"
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

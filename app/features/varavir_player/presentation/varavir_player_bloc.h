@@ -8,7 +8,7 @@
 
 #include "core/bloc/bloc.h"
 #include "core/playback/player_status.h"
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 #include "features/varavir_player/data/varavir_streaming_repository.h"
 
 #include <QSet>
@@ -175,7 +175,7 @@ private:
     std::shared_ptr<VaravirStreamingRepository> m_repository;
     std::optional<VaravirPlayerInitializeRequested> m_request;
     bool m_isAnime = false;
-    QString m_audioPreference = QStringLiteral("Original Language");
+    QString m_audioPreference = QString::fromLatin1(AudioLanguageUtils::originalLanguage);
     QString m_session; // of the current start
     QMap<int, int> m_seasonEpisodeCounts;
     QList<varavir::ServerSourcesResult> m_results;

@@ -4,6 +4,7 @@
 // episode counts of a series' seasons from the TMDB series record.
 
 #include "core/api/api_client.h"
+#include "core/playback/audio_language_utils.h"
 
 #include <QCoroTask>
 #include <QJsonValue>
@@ -36,7 +37,7 @@ struct SourcePlayerStartArguments {
     std::optional<int> episodeNumber;
     std::optional<qint64> startPositionMs;
     bool isContinuation = false;
-    QString preferredAudioLanguage = QStringLiteral("Original Language");
+    QString preferredAudioLanguage = QString::fromLatin1(AudioLanguageUtils::originalLanguage);
     QString lastSelectedAudioLanguage;
 
     // The same keys from a route's argument map; absent ones keep their defaults.

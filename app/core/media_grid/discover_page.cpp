@@ -1,4 +1,4 @@
-#include "features/genre_media/data/discover_page.h"
+#include "core/media_grid/discover_page.h"
 
 #include "core/constants/api_constants.h"
 
@@ -8,9 +8,9 @@
 namespace velmora {
 
 QCoro::Task<QList<MediaListModel>> fetchDiscoverPage(std::shared_ptr<ApiClient> client, QString url,
-                                                     QString languageCode, QString mediaType)
+                                                     QString languageCode, QString mediaType, QObject *context)
 {
-    RequestOptions options;
+    RequestOptions options = RequestOptions::boundTo(context);
     options.cache = CacheOptions::noCache();
     ApiResponse response;
     try {

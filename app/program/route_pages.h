@@ -8,11 +8,16 @@
 
 namespace velmora {
 
+class AppRouter;
 class RoutePage;
 
 void buildRoutePage(RoutePage &page);
 
-// The audio preferences of the settings state machine; the defaults where there is none (TV).
+// The audio preferences of the root's settings state machine; the defaults where the root
+// provides none (TV) or it cannot be read.
 AudioPreferences currentAudioPreferences();
+
+// Gives the router the builders above and the audio preferences' reader.
+void installRoutePages(AppRouter &router);
 
 } // namespace velmora

@@ -17,6 +17,8 @@ class QQuickWindow;
 
 namespace velmora {
 
+class SingleInstance;
+
 class StartupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -29,6 +31,7 @@ public:
     VelmoraSession();
     ~VelmoraSession() override;
 
+    std::unique_ptr<SingleInstance> instance;
     bool isTv = false;
     Qt::ScreenOrientations allowedOrientations;
     bool downloadTrackingStarted = false;

@@ -1,21 +1,25 @@
-#include "core/app/app_providers.h"
+#include "program/app_providers.h"
 
 #include "core/di/service_locator.h"
-#include "features/network/presentation/network_bloc.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "features/home/presentation/home_bloc.h"
 #include "features/library/presentation/library_bloc.h"
+#include "features/network/presentation/network_bloc.h"
+#include "features/search/presentation/search_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/version_manager/presentation/version_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace velmora {
 
 namespace {
 
-// A row whose type is built: taken from sl, given its first event.
+// A row: its state machine taken from sl and given its first event.
 template <typename T>
 AppProviders::Row provided(const char *type, bool lazy, std::function<void(T &)> first = {})
 {
@@ -27,17 +31,51 @@ AppProviders::Row provided(const char *type, bool lazy, std::function<void(T &)>
             }};
 }
 
-// A row whose state machine a later feature builds; reads give null until then.
-AppProviders::Row pending(const char *type, bool lazy)
+QPointer<AppProviders> &currentProviders()
 {
-    return {QString::fromLatin1(type), lazy, {}};
+    static QPointer<AppProviders> providers;
+    return providers;
 }
+
+// The flags every screen reads through isFeatureEnabled are this root's.
+AppProviders::Row featureFlags()
+{
+    return provided<FeatureFlagBloc>("FeatureFlagBloc", false, [](FeatureFlagBloc &bloc) {
+        FeatureFlagBloc::setAppWide(&bloc);
+        bloc.add(FetchFeatureFlagsEvent{});
+    });
+}
+
+AppProviders::Row home()
+{
+    return provided<HomeBloc>("HomeBloc", true, [](HomeBloc &bloc) { bloc.add(HomeLoadRequested{}); });
+}
+
+AppProviders::Row library()
+{
+    return provided<LibraryBloc>("LibraryBloc", true, [](LibraryBloc &bloc) { bloc.add(LibraryLoadRequested{}); });
+}
+
+AppProviders::Row streamingServers()
+{
+    return provided<StreamingServerBloc>("StreamingServerBloc", true,
+                                         [](StreamingServerBloc &bloc) { bloc.add(FetchStreamingServers{}); });
+}
+
+AppProviders::Row version()
+{
+    return provided<VersionBloc>("VersionBloc", true, [](VersionBloc &bloc) { bloc.checkForUpdates(false); });
+}
+
+// Its construction loads the search history.
+AppProviders::Row search() { return provided<SearchBloc>("SearchBloc", true); }
 
 } // namespace
 
 AppProviders::AppProviders(QObject *parent) : QObject(parent)
 {
     setTv(false);
+    currentProviders() = this;
 }
 
 AppProviders::~AppProviders()
@@ -47,37 +85,35 @@ AppProviders::~AppProviders()
         slot->object.reset();
 }
 
+AppProviders *AppProviders::current() { return currentProviders().data(); }
+
 std::vector<AppProviders::Row> AppProviders::tvRows()
 {
     return {
-        pending("HomeBloc", true),            // + HomeLoadRequested
-        provided<LibraryBloc>("LibraryBloc", true, [](LibraryBloc &bloc) { bloc.add(LibraryLoadRequested{}); }),
+        home(),
+        library(),
         provided<NetworkBloc>("NetworkBloc", true),
         provided<WatchlistBloc>("WatchlistBloc", true),
-        provided<StreamingServerBloc>("StreamingServerBloc", true,
-                                      [](StreamingServerBloc &bloc) { bloc.add(FetchStreamingServers{}); }),
-        provided<FeatureFlagBloc>("FeatureFlagBloc", false,
-                                  [](FeatureFlagBloc &bloc) { bloc.add(FetchFeatureFlagsEvent{}); }),
-        provided<VersionBloc>("VersionBloc", true, [](VersionBloc &bloc) { bloc.checkForUpdates(false); }),
-        pending("SearchBloc", true),
+        streamingServers(),
+        featureFlags(),
+        version(),
+        search(),
     };
 }
 
 std::vector<AppProviders::Row> AppProviders::desktopRows()
 {
     return {
-        provided<FeatureFlagBloc>("FeatureFlagBloc", false,
-                                  [](FeatureFlagBloc &bloc) { bloc.add(FetchFeatureFlagsEvent{}); }),
-        pending("HomeBloc", true),            // + HomeLoadRequested
-        provided<LibraryBloc>("LibraryBloc", true, [](LibraryBloc &bloc) { bloc.add(LibraryLoadRequested{}); }),
-        pending("DownloadsBloc", true),       // + DownloadsLoadRequested
+        featureFlags(),
+        home(),
+        library(),
+        provided<DownloadsBloc>("DownloadsBloc", true, [](DownloadsBloc &bloc) { bloc.add(DownloadsLoadRequested{}); }),
         provided<SettingsBloc>("SettingsBloc", false, [](SettingsBloc &bloc) { bloc.add(LoadSettings{}); }),
         provided<NetworkBloc>("NetworkBloc", true),
         provided<WatchlistBloc>("WatchlistBloc", true),
-        provided<StreamingServerBloc>("StreamingServerBloc", true,
-                                      [](StreamingServerBloc &bloc) { bloc.add(FetchStreamingServers{}); }),
-        provided<VersionBloc>("VersionBloc", true, [](VersionBloc &bloc) { bloc.checkForUpdates(false); }),
-        pending("SearchBloc", true),
+        streamingServers(),
+        version(),
+        search(),
     };
 }
 
@@ -115,7 +151,7 @@ QObject *AppProviders::read(const QString &type)
     for (Slot &slot : m_slots) {
         if (slot.row.type != type)
             continue;
-        if (!slot.object && slot.row.create) {
+        if (!slot.object) {
             slot.object = slot.row.create();
             QQmlEngine::setObjectOwnership(slot.object.get(), QQmlEngine::CppOwnership);
             Q_EMIT createdChanged();

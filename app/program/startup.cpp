@@ -1,20 +1,22 @@
-#include "core/app/startup.h"
+#include "program/startup.h"
 
 #include "core/api/app_directory.h"
-#include "core/app/app_providers.h"
-#include "core/app/qml_modules.h"
 #include "core/constants/dot_env.h"
-#include "core/di/injection_container.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
+#include "core/storage/secure_box_service.h"
 #include "core/video/mpv_player_engine.h"
+#include "core/widgets/shell_navigation.h"
+#include "couchmode/is_tv.h"
 #include "features/analytics/data/analytics_repository.h"
 #include "features/downloads/data/services/download_tracker_service.h"
 #include "l10n/current_catalogue.h"
-#include "core/storage/secure_box_service.h"
-#include "core/widgets/shell_navigation.h"
-#include "couchmode/is_tv.h"
+#include "program/app_providers.h"
+#include "program/injection_container.h"
+#include "program/qml_modules.h"
+#include "program/route_pages.h"
+#include "program/single_instance.h"
 
 #include <QCoroTimer>
 #include <QFontDatabase>
@@ -116,6 +118,8 @@ QCoro::Task<> openBoxes()
         std::rethrow_exception(failure);
 }
 
+QString boxFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
 QUrl rootUrl(bool isTv)
 {
     return QUrl(isTv ? QStringLiteral("qrc:/qt/qml/Velmora/App/TvApp.qml") : QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"));
@@ -163,6 +167,11 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
         throw StartupError(error.what());
     }
 
+    // Before any window: a second start would find every box locked once its window shows.
+    session->instance = std::make_unique<SingleInstance>(boxFolder());
+    if (session->instance->anotherIsRunning())
+        throw StartupError("Velmora is already running.");
+
     // 3. Window control: the window exists (hidden) from here on.
     session->engine = std::make_unique<QQmlApplicationEngine>();
     // Where the application's own QML modules lie (not a default import path before Qt 6.5).
@@ -198,7 +207,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     DotEnv::load(DotEnv::defaultPath());
 
     // 9. The box files lie directly in the documents folder.
-    BoxStore::init(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    BoxStore::init(boxFolder());
     // 10.
     co_await openBoxes();
 
@@ -221,8 +230,9 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // 15. Every player engine made from now on runs with the low-latency profile.
     MpvPlayerEngine::setLowLatencyDefault(true);
 
-    // 16. Shared pieces that navigate without the router in reach (the TV header, the poster
-    // tiles) go through it.
+    // 16. The router builds its pages here; shared pieces that navigate without the router in
+    // reach (the TV header, the poster tiles) go through it.
+    installRoutePages(AppRouter::instance());
     ShellNavigation::instance().setReplaceHandler([](const QString &path) { AppRouter::instance().go(path); });
     ShellNavigation::instance().setPushHandler(
         [](const QString &path, const QVariant &extra) { AppRouter::instance().push(path, extra); });

@@ -21,9 +21,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// GETs the address with the language added. An unreadable answer reads as an empty page;
-// a transport failure throws DiscoverPageError.
+// GETs the address with the language added, bound to the context when one is given. An
+// unreadable answer reads as an empty page; a transport failure (a gone context included)
+// throws DiscoverPageError.
 QCoro::Task<QList<MediaListModel>> fetchDiscoverPage(std::shared_ptr<ApiClient> client, QString url,
-                                                     QString languageCode, QString mediaType);
+                                                     QString languageCode, QString mediaType,
+                                                     QObject *context = nullptr);
 
 } // namespace velmora

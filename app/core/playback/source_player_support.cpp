@@ -1,4 +1,4 @@
-#include "features/moviebox_player/data/source_player_support.h"
+#include "core/playback/source_player_support.h"
 
 #include "core/constants/api_constants.h"
 

@@ -29,7 +29,7 @@ public:
     struct Row {
         QString type;
         bool lazy = true;
-        // Looks the type up in sl and adds its first event; empty while the type is not built.
+        // Looks the type up in sl and adds its first event.
         std::function<std::shared_ptr<BlocBase>()> create;
     };
 
@@ -42,8 +42,12 @@ public:
     QStringList created() const;
 
     // The provided state machine of that type, made at its first read; null when this root
-    // does not provide it (SettingsBloc and DownloadsBloc on TV) or it is not built yet.
+    // does not provide it (SettingsBloc and DownloadsBloc on TV).
     Q_INVOKABLE QObject *read(const QString &type);
+
+    // The providers of the root made last (null once it is gone): what code outside the
+    // component tree, such as the router's page builders, reads of the root.
+    static AppProviders *current();
 
     void classBegin() override {}
     void componentComplete() override;

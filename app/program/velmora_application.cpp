@@ -1,6 +1,6 @@
-#include "core/app/velmora_application.h"
+#include "program/velmora_application.h"
 
-#include "core/app/startup.h"
+#include "program/startup.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>

@@ -89,7 +89,7 @@ protected:
         bool failed = false;
         QList<MediaListModel> items;
         try {
-            items = co_await Grid::fetch(*m_repository, Grid::keyOf(event), m_language(), 1, type);
+            items = co_await Grid::fetch(*m_repository, Grid::keyOf(event), m_language(), 1, type, this->requestContext());
         } catch (...) {
             failed = true;
         }
@@ -113,7 +113,8 @@ protected:
         bool failed = false;
         QList<MediaListModel> items;
         try {
-            items = co_await Grid::fetch(*m_repository, before.key, m_language(), 1, event.mediaType);
+            items = co_await Grid::fetch(*m_repository, before.key, m_language(), 1, event.mediaType,
+                                         this->requestContext());
         } catch (...) {
             failed = true;
         }
@@ -141,7 +142,7 @@ protected:
         QList<MediaListModel> page;
         try {
             page = co_await Grid::fetch(*m_repository, before.key, m_language(), before.currentPage + 1,
-                                        before.mediaType);
+                                        before.mediaType, this->requestContext());
         } catch (...) {
             failed = true;
         }
