@@ -15,8 +15,8 @@ Popup {
     property bool tv: CouchMode.isTv()
     property real maxWidth: 640
     property real panelSidePadding: 20
-    property real panelTopPadding: 12
-    property real panelBottomPadding: 36
+    property real panelTopPadding: tv ? 28 : 12
+    property real panelBottomPadding: tv ? 28 : 36
     property bool showHandle: !tv
     property real contentSpacing: 16
     default property alias sheetContent: column.data

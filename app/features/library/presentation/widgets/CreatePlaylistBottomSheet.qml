@@ -31,7 +31,8 @@ ModalSheet {
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     onKeyboardHeightChanged: if (keyboardHeight <= 0) _heightWithoutKeyboard = _available
     Component.onCompleted: _heightWithoutKeyboard = _available
-    panelBottomPadding: SheetLayout.keyboardAwareBottom(keyboardHeight, _heightWithoutKeyboard, _available, extraBottomPadding, 0)
+    panelBottomPadding: tv ? 28 : SheetLayout.keyboardAwareBottom(keyboardHeight, _heightWithoutKeyboard, _available,
+                                                                  extraBottomPadding, 0)
 
     function create() {
         if (!FolderName.creatable(nameField.text)) {

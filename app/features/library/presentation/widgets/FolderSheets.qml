@@ -23,7 +23,10 @@ QtObject {
         const sheet = component.createObject(context, properties)
         if (!sheet)
             return null
-        sheet.closed.connect(() => sheet.destroy())
+        sheet.closed.connect(() => {
+            // A sheet also closes while its opener is being destroyed, which takes it along.
+            try { sheet.destroy() } catch (gone) { }
+        })
         Haptics.mediumImpact()
         sheet.open()
         return sheet

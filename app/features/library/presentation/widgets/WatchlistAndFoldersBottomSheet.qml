@@ -23,11 +23,16 @@ ModalSheet {
 
     signal newFolderRequested()
 
-    // Bumped on every library state, so the folder rows ask again whether they hold the item.
+    // Bumped whenever the folders change, so the rows ask again whether they hold the item.
+    // (The model, not the state machine's stateChanged: QML hears that signal before the
+    // state machine has brought its models up to date.)
     property int _revision: 0
     Connections {
-        target: sheet.libraryBloc
-        function onStateChanged() { sheet._revision++ }
+        target: sheet.libraryBloc ? sheet.libraryBloc.playlists : null
+        function onDataChanged() { sheet._revision++ }
+        function onRowsInserted() { sheet._revision++ }
+        function onRowsRemoved() { sheet._revision++ }
+        function onModelReset() { sheet._revision++ }
     }
     Component.onCompleted: currentInWatchlist = isInWatchlist
 
@@ -193,13 +198,12 @@ ModalSheet {
                 required property string title
                 required property string iconSymbol
                 required property int itemCount
-                readonly property bool holds: {
-                    void sheet._revision
-                    return sheet.libraryBloc !== null && sheet.libraryBloc.isInPlaylist(folder.playlistId, sheet.item)
-                }
+                // Read again on every library state (the revision is part of the expression).
+                readonly property bool holds: sheet._revision >= 0 && sheet.libraryBloc !== null
+                                              && sheet.libraryBloc.isInPlaylist(folder.playlistId, sheet.item)
 
                 objectName: "folderRow_" + playlistId
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: 64
                 radius: 16
                 color: holds ? AppTheme.alpha(AppTheme.primary, 0.1) : AppTheme.alpha(AppTheme.surfaceElevated, 0.5)
