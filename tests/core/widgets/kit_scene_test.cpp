@@ -3,6 +3,8 @@
 // screenshots of the tile and the row at desktop, mobile and TV sizes.
 
 #include "core/api/app_directory.h"
+#include "core/theme/device_perf.h"
+#include "core/widgets/effects.h"
 #include "core/constants/dot_env.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/motion.h"
@@ -371,6 +373,102 @@ TEST_F(TvKitScene, ARowScrollsToItsLastTileAndStopsThere)
     press(scene, Qt::Key_Return);
     ASSERT_EQ(pushed.count(), 1);
     EXPECT_EQ(pushed.at(0).at(0).toString(), "/media/movie/278");
+}
+
+// The shared views: the shimmer's frozen state, entrances, the veil, the error view's retry.
+const QByteArray viewsScene = R"(
+    import QtQuick
+    import Velmora.Theme
+    import Velmora.Core
+    Rectangle {
+        color: AppTheme.background
+        property int retries: 0
+        property bool showReveal: false
+        ShimmerClock { id: clock; objectName: "clock"; period: 1500 }
+        Row {
+            x: 24; y: 24; spacing: 16
+            ShimmerBox { objectName: "slideBox"; width: 160; height: 240; radius: 16; clock: clock }
+            ShimmerBox { objectName: "sweepBox"; width: 280; height: 158; radius: 12; clock: clock; style: ShimmerBox.Sweep }
+            ShimmerBox { objectName: "plainBox"; width: 84; height: 84; radius: 42 }
+        }
+        Loader {
+            active: parent.showReveal
+            x: 24; y: 290; width: 200; height: 60
+            sourceComponent: Reveal {
+                objectName: "reveal"; delay: 120; honoursReduceEffects: true
+                Rectangle { anchors.fill: parent; radius: 12; color: AppTheme.primary }
+            }
+        }
+        CollapseFade {
+            objectName: "fade"
+            x: 640; y: 24; width: 300; height: 200
+            minExtent: 100; maxExtent: 400; currentExtent: 100 + 0.35 * 300
+            Rectangle { anchors.fill: parent; color: "#3a6ea5" }
+        }
+        RemoteFocusRoot {
+            x: 0; y: 360; width: parent.width; height: 340
+            ErrorState {
+                objectName: "error"
+                anchors.fill: parent
+                title: "Couldn't load Home"
+                message: "Connection refused"
+                hint: "Check your device's Date & Time settings"
+                onRetryRequested: retries++
+            }
+        }
+    })";
+
+TEST_F(TvKitScene, TheErrorViewsRetryTakesTheRemoteFocusAndSelectRetries)
+{
+    test::QmlScene scene(viewsScene, QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QQuickItem *retry = scene.find("errorStateRetry");
+    ASSERT_TRUE(test::waitUntil([&] { return retry->hasActiveFocus(); })); // it asks for focus when shown
+    press(scene, Qt::Key_Return);
+    EXPECT_EQ(scene.root()->property("retries").toInt(), 1);
+    EXPECT_TRUE(scene.find("errorStateHint")->isVisible());
+    EXPECT_FALSE(scene.screenshot(QStringLiteral("kit_views_tv")).isEmpty());
+}
+
+TEST_F(KitScene, ShimmerFreezesWithReducedEffectsAndEntrancesWaitForTheirDelay)
+{
+    Motion::instance().setDisableAnimations(false);
+    test::QmlScene scene(viewsScene, QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QQuickItem *clock = scene.find("clock");
+    QQuickItem *slide = scene.find("slideBox");
+    EXPECT_TRUE(slide->property("animated").toBool());
+    EXPECT_FALSE(scene.find("plainBox")->property("animated").toBool()); // no clock: the plain fill
+    const double t0 = clock->property("t").toDouble();
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(clock->property("t").toDouble() - t0) > 0.05; }));
+
+    DevicePerf::instance().setReduceEffects(true);
+    scene.settle(20);
+    EXPECT_FALSE(clock->property("running").toBool());
+    EXPECT_FALSE(slide->property("animated").toBool());
+    const double frozen = clock->property("t").toDouble();
+    scene.settle(100);
+    EXPECT_DOUBLE_EQ(clock->property("t").toDouble(), frozen);
+    DevicePerf::instance().setReduceEffects(false);
+
+    // An entrance waits for its delay, then rises into place.
+    scene.root()->setProperty("showReveal", true);
+    scene.settle(10);
+    QQuickItem *reveal = scene.find("reveal");
+    ASSERT_TRUE(reveal);
+    EXPECT_DOUBLE_EQ(reveal->property("shown").toDouble(), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return reveal->property("shown").toDouble() >= 1; }));
+    // Taken away before its delay, it never starts; with reduced effects it is there at once.
+    scene.root()->setProperty("showReveal", false);
+    DevicePerf::instance().setReduceEffects(true);
+    scene.root()->setProperty("showReveal", true);
+    scene.settle(10);
+    EXPECT_DOUBLE_EQ(scene.find("reveal")->property("shown").toDouble(), 1);
+    DevicePerf::instance().setReduceEffects(false);
+
+    // The veil over a header at 35 % of its range.
+    EXPECT_NEAR(scene.find("fade")->property("amount").toDouble(), Effects::collapseFadeAmount(100, 400, 205), 1e-9);
+    EXPECT_TRUE(scene.find("collapseVeil")->isVisible());
 }
 
 // The tile and the row at the three sizes, as artefacts for the eye.
