@@ -65,9 +65,10 @@ Popup {
         _returnFocus = null
     }
 
-    contentItem: RemoteFocusRoot {
+    contentData: RemoteFocusRoot {
         id: focusRoot
         objectName: "sheetFocusRoot"
+        anchors.fill: parent
         onBackRequested: sheet.close()
 
         Rectangle {

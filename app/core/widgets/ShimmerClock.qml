@@ -11,7 +11,7 @@ Item {
     property int period: 1500
     property bool active: true
     readonly property bool running: active && !DevicePerf.reduceEffects && !Motion.disableAnimations
-    property real t: 0
+    property real t
 
     visible: false
 

@@ -24,6 +24,8 @@ public:
 
     // The first item below the root with this objectName, or null.
     QQuickItem *find(const QString &objectName) const;
+    // The same below any item (a popup's content lies outside the root).
+    static QQuickItem *findIn(QQuickItem *item, const QString &objectName);
     // Centre of an item in window coordinates.
     QPoint centreOf(const QQuickItem *item) const;
     void resize(QSize size);

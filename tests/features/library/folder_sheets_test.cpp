@@ -67,19 +67,6 @@ TEST(FolderNameRules, UserPerceivedCharactersTrimmingAndTheLimit)
     EXPECT_EQ(icons.at(3).toMap().value("label").toString(), "Action");
 }
 
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // A screen that opens the sheets as the details and library screens do, counting the
 // watchlist toggles its callback receives.
 const QByteArray openerScene = R"(
@@ -148,7 +135,7 @@ protected:
     }
     QQuickItem *part(QObject *sheet, const QString &name)
     {
-        return findIn(sheet->property("contentItem").value<QQuickItem *>(), name);
+        return QmlScene::findIn(sheet->property("contentItem").value<QQuickItem *>(), name);
     }
     void click(QQuickItem *item)
     {
