@@ -55,7 +55,8 @@ QList<QQuickItem *> itemsNamed(QQuickItem *item, const QString &name)
     return found;
 }
 
-QByteArray rowScene(int count)
+// `layout` adds the row's own settings (the mobile rows: no arrows, narrower tiles).
+QByteArray rowScene(int count, const QByteArray &layout = {}, int tileWidth = 160)
 {
     return QByteArray(R"(
         import QtQuick
@@ -68,8 +69,10 @@ QByteArray rowScene(int count)
                 y: 24
                 width: parent.width
                 title: "Similar Titles"
-                model: )") + titles() + QByteArray(".slice(0, ") + QByteArray::number(count) + R"()
-                delegate: MediaPosterTile { required property var modelData; width: 160; item: modelData; highlightColor: AppTheme.primary }
+                )") + layout + R"(
+                model: )" + titles() + QByteArray(".slice(0, ") + QByteArray::number(count) + R"()
+                delegate: MediaPosterTile { required property var modelData; width: )" + QByteArray::number(tileWidth)
+        + R"(; item: modelData; highlightColor: AppTheme.primary }
             }
         })";
 }
@@ -477,8 +480,13 @@ class TvKitScreenshots : public TvKitScene {};
 
 TEST_F(KitScreenshots, RowDesktopAndMobile)
 {
-    for (const auto &[name, size] : {std::pair{"kit_row_desktop", QSize(1280, 420)}, std::pair{"kit_row_mobile", QSize(400, 420)}}) {
-        test::QmlScene scene(rowScene(12), size);
+    struct Shot { const char *name; QSize size; QByteArray layout; int tileWidth; };
+    const Shot shots[] = {
+        {"kit_row_desktop", QSize(1280, 420), {}, 160},
+        {"kit_row_mobile", QSize(400, 340), "arrows: false; edgeInset: 16; spacing: 12; listHeight: 240; titlePixelSize: 18", 120},
+    };
+    for (const auto &[name, size, layout, tileWidth] : shots) {
+        test::QmlScene scene(rowScene(12, layout, tileWidth), size);
         ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return postersSettled(scene); }));
         if (QString::fromLatin1(name).endsWith("desktop")) {
