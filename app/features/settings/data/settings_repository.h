@@ -136,7 +136,7 @@ public:
     void deleteCachedRecommendations(const char *key) const;
 
     // The open settings_box; BoxError when it is not open (this store never opens it).
-    static BoxPtr _getBox();
+    static BoxPtr openedBox();
 };
 
 } // namespace velmora
