@@ -230,10 +230,12 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // 15. Every player engine made from now on runs with the low-latency profile.
     MpvPlayerEngine::setLowLatencyDefault(true);
 
-    // 16. The router builds its pages here; chrome that navigates without the router in reach
-    // (the TV header) goes through it.
+    // 16. The router builds its pages here; shared pieces that navigate without the router in
+    // reach (the TV header, the poster tiles) go through it.
     installRoutePages(AppRouter::instance());
     ShellNavigation::instance().setReplaceHandler([](const QString &path) { AppRouter::instance().go(path); });
+    ShellNavigation::instance().setPushHandler(
+        [](const QString &path, const QVariant &extra) { AppRouter::instance().push(path, extra); });
     session->root = attachRoot(*session);
     delete rootPreload.data();
     co_return session;

@@ -1,6 +1,7 @@
 #include "core/models/media_list_model_list.h"
 
 #include <QHash>
+#include <QJSValue>
 #include <QMetaType>
 
 namespace velmora {
@@ -97,6 +98,9 @@ std::optional<MediaListModel> MediaListModelList::fromVariant(const QVariant &va
 {
     if (value.metaType().name() && qstrcmp(value.metaType().name(), "velmora::MediaListModel") == 0)
         return *static_cast<const MediaListModel *>(value.constData());
+    // A record written or kept in QML (a `var` property) arrives as a script value.
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return fromVariant(value.value<QJSValue>().toVariant());
     if (!value.canConvert<QVariantMap>())
         return std::nullopt;
     const QVariantMap map = value.toMap();

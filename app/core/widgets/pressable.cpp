@@ -1,6 +1,8 @@
 #include "core/widgets/pressable.h"
 
+#include "core/theme/device_perf.h"
 #include "core/widgets/haptics.h"
+#include "core/widgets/motion.h"
 
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -75,6 +77,19 @@ void Pressable::setHaptics(bool value)
     Q_EMIT hapticsChanged();
 }
 
+void Pressable::setHonoursReduceEffects(bool value)
+{
+    if (m_honoursReduceEffects == value)
+        return;
+    m_honoursReduceEffects = value;
+    Q_EMIT hapticsChanged();
+}
+
+bool Pressable::motionAllowed() const
+{
+    return !Motion::instance().disableAnimations() && !(m_honoursReduceEffects && DevicePerf::instance().reduceEffects());
+}
+
 bool Pressable::childMouseEventFilter(QQuickItem *, QEvent *event)
 {
     observe(event);
@@ -131,6 +146,13 @@ void Pressable::observe(QEvent *event)
 void Pressable::springTo(double target)
 {
     m_target = target;
+    if (!motionAllowed()) {
+        m_driver->stop();
+        m_spring.reset();
+        m_velocity = 0;
+        setScale(1.0);
+        return;
+    }
     m_spring.emplace(springMass, springStiffness, springDamping, scale(), target, m_velocity);
     m_driver->stop();
     m_driver->start();

@@ -2,7 +2,9 @@
 
 // Press-to-shrink feedback around a tappable control. It watches the pointer events that go to
 // its children without taking any of them (the child handles its own taps) and springs its
-// own scale, so the child shrinks about its centre and hit testing follows.
+// own scale, so the child shrinks about its centre and hit testing follows. While animations
+// are switched off (and, for uses that follow it, while effects are reduced) it keeps its size
+// and only the haptic remains.
 
 #include "core/widgets/spring_simulation.h"
 
@@ -41,6 +43,7 @@ class Pressable : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(double pressedScale READ pressedScale WRITE setPressedScale NOTIFY pressedScaleChanged)
     Q_PROPERTY(bool haptics READ haptics WRITE setHaptics NOTIFY hapticsChanged)
+    Q_PROPERTY(bool honoursReduceEffects READ honoursReduceEffects WRITE setHonoursReduceEffects NOTIFY hapticsChanged)
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressStateChanged)
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY pressStateChanged)
     Q_PROPERTY(double targetScale READ targetScale NOTIFY pressStateChanged)
@@ -57,6 +60,8 @@ public:
     void setPressedScale(double value);
     bool haptics() const { return m_haptics; }
     void setHaptics(bool value);
+    bool honoursReduceEffects() const { return m_honoursReduceEffects; }
+    void setHonoursReduceEffects(bool value);
     bool pressed() const { return m_tracker.pressed(); }
     bool cancelled() const { return m_tracker.cancelled(); }
     double targetScale() const { return m_target; }
@@ -74,11 +79,13 @@ private:
     class Driver;
     void observe(QEvent *event);
     void springTo(double target);
+    bool motionAllowed() const;
     void step(double seconds);
 
     PressTracker m_tracker;
     double m_pressedScale = 0.95;
     bool m_haptics = true;
+    bool m_honoursReduceEffects = false;
     double m_target = 1.0;
     double m_velocity = 0.0;
     std::optional<SpringSimulation> m_spring;

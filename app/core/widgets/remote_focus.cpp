@@ -1,8 +1,15 @@
 #include "core/widgets/remote_focus.h"
 
+#include "core/widgets/focus_rules.h"
+#include "core/widgets/motion.h"
+
 #include <QKeyEvent>
+#include <QPropertyAnimation>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqml.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -29,6 +36,22 @@ void RemoteFocusAttached::setHighlight(bool value)
     Q_EMIT changed();
 }
 
+void RemoteFocusAttached::setAutofocus(bool value)
+{
+    if (m_autofocus == value)
+        return;
+    m_autofocus = value;
+    Q_EMIT changed();
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    if (!value || !item)
+        return;
+    // The item is rarely in its scene yet while its properties are set.
+    QTimer::singleShot(0, item, [item] {
+        if (RemoteFocusScope *scope = RemoteFocusScope::scopeOf(item))
+            scope->requestAutofocus(item);
+    });
+}
+
 RemoteFocusAttached *RemoteFocus::of(const QQuickItem *item)
 {
     if (!item)
@@ -53,20 +76,55 @@ void RemoteFocusRegion::setRegionId(const QString &id)
     Q_EMIT regionIdChanged();
 }
 
-void RemoteFocusRegion::setOrdered(bool value)
+namespace {
+template <typename T>
+void assign(RemoteFocusRegion *region, T &field, T value)
 {
-    if (m_ordered == value)
+    if (field == value)
         return;
-    m_ordered = value;
-    Q_EMIT orderedChanged();
+    field = value;
+    Q_EMIT region->rulesChanged();
+}
+} // namespace
+
+void RemoteFocusRegion::setOrdered(bool value) { assign(this, m_ordered, value); }
+void RemoteFocusRegion::setEnterRule(EnterRule rule) { assign(this, m_enter, rule); }
+void RemoteFocusRegion::setHorizontalEdge(EdgeRule rule) { assign(this, m_horizontal, rule); }
+void RemoteFocusRegion::setVerticalEdge(EdgeRule rule) { assign(this, m_vertical, rule); }
+
+void RemoteFocusRegion::setFlickable(QQuickItem *item)
+{
+    if (m_flickable == item)
+        return;
+    m_flickable = item;
+    Q_EMIT rulesChanged();
 }
 
 void RemoteFocusRegion::remember(QQuickItem *item)
 {
+    if (item)
+        m_lastRect = mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
     if (m_lastFocused == item)
         return;
     m_lastFocused = item;
     Q_EMIT lastFocusedChanged();
+}
+
+void RemoteFocusRegion::forget()
+{
+    m_lastRect = QRectF();
+    if (!m_lastFocused)
+        return;
+    m_lastFocused = nullptr;
+    Q_EMIT lastFocusedChanged();
+}
+
+void RemoteFocusRegion::setContainsFocus(bool value)
+{
+    if (m_containsFocus == value)
+        return;
+    m_containsFocus = value;
+    Q_EMIT containsFocusChanged();
 }
 
 RemoteFocusRegion *regionOf(const QQuickItem *item)
@@ -81,6 +139,15 @@ RemoteFocusRegion *regionOf(const QQuickItem *item)
 }
 
 namespace {
+
+// Innermost first.
+QList<RemoteFocusRegion *> regionChain(const QQuickItem *item)
+{
+    QList<RemoteFocusRegion *> chain;
+    for (RemoteFocusRegion *region = regionOf(item); region; region = regionOf(region))
+        chain.append(region);
+    return chain;
+}
 
 void collect(QQuickItem *item, QList<QQuickItem *> &out)
 {
@@ -97,24 +164,147 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-// Lower is better; infinity when the candidate does not lie in that direction.
-double directionalScore(const QRectF &from, const QRectF &to, RemoteFocusScope::Direction direction)
-{
-    const bool horizontal = direction == RemoteFocusScope::Left || direction == RemoteFocusScope::Right;
-    const double sign = direction == RemoteFocusScope::Right || direction == RemoteFocusScope::Down ? 1.0 : -1.0;
-    // Edges and centre of a rectangle along the direction's axis (along = true) or across it.
-    auto low = [horizontal](const QRectF &r, bool along) { return along == horizontal ? r.left() : r.top(); };
-    auto high = [horizontal](const QRectF &r, bool along) { return along == horizontal ? r.right() : r.bottom(); };
-    auto mid = [&](const QRectF &r, bool along) { return (low(r, along) + high(r, along)) / 2; };
+bool isFlickable(const QQuickItem *item) { return item->inherits("QQuickFlickable"); }
 
-    if (sign * (mid(to, true) - mid(from, true)) <= 0.5)
-        return std::numeric_limits<double>::infinity();
-    const double major = std::max(0.0, sign > 0 ? low(to, true) - high(from, true) : low(from, true) - high(to, true));
-    const double minor = std::abs(mid(to, false) - mid(from, false));
-    const bool overlaps = low(to, false) < high(from, false) && high(to, false) > low(from, false);
-    // Items in line with the current one win over diagonal ones; then the nearest.
-    return (overlaps ? 0.0 : 1e7) + major * major * 13 + minor * minor;
+// A flickable's scroll range on one axis.
+struct ScrollRange {
+    double position = 0;
+    double min = 0;
+    double max = 0;
+    double viewport = 0;
+};
+
+ScrollRange rangeOf(const QQuickItem *flickable, bool horizontal)
+{
+    auto value = [flickable](const char *name) { return flickable->property(name).toDouble(); };
+    ScrollRange range;
+    if (horizontal) {
+        range.position = value("contentX");
+        range.viewport = flickable->width();
+        range.min = value("originX") - value("leftMargin");
+        range.max = value("originX") + value("contentWidth") + value("rightMargin") - range.viewport;
+    } else {
+        range.position = value("contentY");
+        range.viewport = flickable->height();
+        range.min = value("originY") - value("topMargin");
+        range.max = value("originY") + value("contentHeight") + value("bottomMargin") - range.viewport;
+    }
+    range.max = std::max(range.min, range.max);
+    return range;
 }
+
+bool isHorizontal(RemoteFocusScope::Direction direction)
+{
+    return direction == RemoteFocusScope::Left || direction == RemoteFocusScope::Right;
+}
+
+bool isForward(RemoteFocusScope::Direction direction)
+{
+    return direction == RemoteFocusScope::Right || direction == RemoteFocusScope::Down;
+}
+
+bool canScroll(const QQuickItem *flickable, RemoteFocusScope::Direction direction)
+{
+    if (!flickable)
+        return false;
+    const ScrollRange range = rangeOf(flickable, isHorizontal(direction));
+    return isForward(direction) ? range.position < range.max - 0.5 : range.position > range.min + 0.5;
+}
+
+// The scrollable that belongs to `region` on the way from `from` up to it: the outermost one
+// inside the region (inner ones belong to inner regions), unless the region names its own.
+QQuickItem *scrollerOf(const RemoteFocusRegion *region, const QQuickItem *from)
+{
+    if (region->flickable())
+        return region->flickable();
+    QQuickItem *found = nullptr;
+    for (QQuickItem *p = from ? from->parentItem() : nullptr; p && p != region; p = p->parentItem()) {
+        if (isFlickable(p))
+            found = p;
+    }
+    return found;
+}
+
+const char *const revealAnimationName = "remoteFocusReveal";
+
+void stopReveal(QQuickItem *flickable, const char *property)
+{
+    for (auto *animation : flickable->findChildren<QPropertyAnimation *>(QLatin1String(revealAnimationName),
+                                                                           Qt::FindDirectChildrenOnly)) {
+        if (animation->propertyName() == property)
+            animation->stop();
+    }
+}
+
+void animateTo(QQuickItem *flickable, const char *property, double target)
+{
+    stopReveal(flickable, property);
+    const int duration = Motion::instance().duration(220);
+    if (duration <= 0) {
+        flickable->setProperty(property, target);
+        return;
+    }
+    auto *animation = new QPropertyAnimation(flickable, property, flickable);
+    animation->setObjectName(QLatin1String(revealAnimationName));
+    animation->setDuration(duration);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+focus::Direction toRule(RemoteFocusScope::Direction direction)
+{
+    switch (direction) {
+    case RemoteFocusScope::Up: return focus::Direction::Up;
+    case RemoteFocusScope::Down: return focus::Direction::Down;
+    case RemoteFocusScope::Left: return focus::Direction::Left;
+    case RemoteFocusScope::Right: break;
+    }
+    return focus::Direction::Right;
+}
+
+focus::Edge toRule(RemoteFocusRegion::EdgeRule rule)
+{
+    switch (rule) {
+    case RemoteFocusRegion::Stop: return focus::Edge::Stop;
+    case RemoteFocusRegion::Wrap: return focus::Edge::Wrap;
+    case RemoteFocusRegion::Leave: break;
+    }
+    return focus::Edge::Leave;
+}
+
+// The scene as the focus rules see it, for one key press from `current`.
+struct Snapshot {
+    std::vector<focus::Region> regions;
+    std::vector<focus::Item> items;
+    QList<QQuickItem *> itemPointers;
+    QList<RemoteFocusRegion *> regionPointers;
+    int current = -1;
+
+    int regionIndex(RemoteFocusRegion *region, const QQuickItem *from)
+    {
+        if (!region)
+            return -1;
+        const qsizetype known = regionPointers.indexOf(region);
+        if (known >= 0)
+            return int(known);
+        focus::Region rules;
+        rules.parent = regionIndex(regionOf(region), from);
+        rules.ordered = region->ordered();
+        rules.horizontal = toRule(region->horizontalEdge());
+        rules.vertical = toRule(region->verticalEdge());
+        rules.enter = region->enterRule() == RemoteFocusRegion::Restore ? focus::Enter::Restore : focus::Enter::Nearest;
+        rules.remembered = int(itemPointers.indexOf(region->lastFocused()));
+        if (!region->lastFocusedRect().isEmpty())
+            rules.rememberedRect = region->mapRectToScene(region->lastFocusedRect());
+        const QQuickItem *scroller = scrollerOf(region, from);
+        for (auto direction : {RemoteFocusScope::Up, RemoteFocusScope::Down, RemoteFocusScope::Left, RemoteFocusScope::Right})
+            rules.canScroll[size_t(toRule(direction))] = canScroll(scroller, direction);
+        regions.push_back(rules);
+        regionPointers.append(region);
+        return int(regions.size() - 1);
+    }
+};
 
 } // namespace
 
@@ -132,6 +322,15 @@ RemoteFocusScope::~RemoteFocusScope()
         disconnect(connection);
 }
 
+RemoteFocusScope *RemoteFocusScope::scopeOf(const QQuickItem *item)
+{
+    for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+        if (auto *scope = qobject_cast<RemoteFocusScope *>(p))
+            return scope;
+    }
+    return nullptr;
+}
+
 QList<QQuickItem *> RemoteFocusScope::focusables() const
 {
     QList<QQuickItem *> out;
@@ -143,11 +342,14 @@ QList<QQuickItem *> RemoteFocusScope::focusables() const
 QQuickItem *RemoteFocusScope::currentFocusable() const
 {
     QQuickItem *active = window() ? window()->activeFocusItem() : nullptr;
-    for (QQuickItem *item = active; item && item != this; item = item->parentItem()) {
-        if (RemoteFocus::isFocusable(item))
-            return item;
+    QQuickItem *candidate = nullptr;
+    for (QQuickItem *item = active; item; item = item->parentItem()) {
+        if (item == this)
+            return candidate;
+        if (!candidate && RemoteFocus::isFocusable(item))
+            candidate = item;
     }
-    return nullptr;
+    return nullptr; // focus is outside this root (a popup with a root of its own)
 }
 
 bool RemoteFocusScope::focusItem(QQuickItem *item)
@@ -174,47 +376,96 @@ bool RemoteFocusScope::focusFirst()
     return focusItem(best);
 }
 
+void RemoteFocusScope::requestAutofocus(QQuickItem *item)
+{
+    if (!item || currentFocusable())
+        return;
+    if (focusItem(item))
+        return;
+    // Not laid out or not shown yet: try again once it is.
+    auto *retry = new QObject(item);
+    auto attempt = [this, item, retry] {
+        if (currentFocusable() || focusItem(item))
+            retry->deleteLater();
+    };
+    for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
+        connect(item, signal, retry, attempt);
+}
+
 bool RemoteFocusScope::moveFocus(Direction direction)
 {
     QQuickItem *current = currentFocusable();
     if (!current)
         return focusFirst();
-    RemoteFocusRegion *region = regionOf(current);
-    const bool horizontal = direction == Left || direction == Right;
+    // A few rounds at most: each scroll reveals more of a region, then the rules run again.
+    for (int round = 0; round < 8; ++round) {
+        Snapshot snapshot;
+        snapshot.itemPointers = focusables();
+        snapshot.current = int(snapshot.itemPointers.indexOf(current));
+        if (snapshot.current < 0)
+            return focusFirst();
+        // Every region first, so that each one's memory can name any item.
+        for (QQuickItem *item : std::as_const(snapshot.itemPointers))
+            snapshot.regionIndex(regionOf(item), current);
+        for (QQuickItem *item : std::as_const(snapshot.itemPointers))
+            snapshot.items.push_back({sceneRect(item), snapshot.regionIndex(regionOf(item), current)});
 
-    if (region && region->ordered() && horizontal) {
-        QList<QQuickItem *> members;
-        for (QQuickItem *item : focusables()) {
-            if (regionOf(item) == region)
-                members.append(item);
-        }
-        const qsizetype index = members.indexOf(current);
-        const qsizetype next = index + (direction == Right ? 1 : -1);
-        if (index < 0 || next < 0 || next >= members.size())
-            return false; // the ends of a region hold focus
-        return focusItem(members.at(next));
-    }
-
-    const QRectF from = sceneRect(current);
-    QQuickItem *best = nullptr;
-    double bestScore = std::numeric_limits<double>::infinity();
-    for (QQuickItem *item : focusables()) {
-        if (item == current)
-            continue;
-        if (region && region->ordered() && regionOf(item) == region)
-            continue; // up and down leave an ordered region
-        const double score = directionalScore(from, sceneRect(item), direction);
-        if (score < bestScore) {
-            bestScore = score;
-            best = item;
+        const focus::Step step = focus::next(snapshot.regions, snapshot.items, snapshot.current, toRule(direction));
+        switch (step.kind) {
+        case focus::Step::Stay:
+            return false;
+        case focus::Step::Move:
+            return focusItem(snapshot.itemPointers.at(step.item));
+        case focus::Step::Scroll:
+            if (!scrollRegion(snapshot.regionPointers.at(step.region), current, direction))
+                return false;
+            break;
         }
     }
-    if (!best)
+    return false;
+}
+
+bool RemoteFocusScope::scrollRegion(RemoteFocusRegion *region, QQuickItem *from, Direction direction)
+{
+    QQuickItem *flickable = scrollerOf(region, from);
+    if (!canScroll(flickable, direction))
         return false;
-    RemoteFocusRegion *target = regionOf(best);
-    if (target && target != region && target->lastFocused() && RemoteFocus::isFocusable(target->lastFocused()))
-        best = target->lastFocused();
-    return focusItem(best);
+    const bool horizontal = isHorizontal(direction);
+    const char *property = horizontal ? "contentX" : "contentY";
+    const ScrollRange range = rangeOf(flickable, horizontal);
+    const double step = std::max(1.0, range.viewport / 2) * (isForward(direction) ? 1 : -1);
+    stopReveal(flickable, property);
+    flickable->setProperty(property, std::clamp(range.position + step, range.min, range.max));
+    // List views make the newly shown delegates at once.
+    if (flickable->metaObject()->indexOfMethod("forceLayout()") >= 0)
+        QMetaObject::invokeMethod(flickable, "forceLayout");
+    return true;
+}
+
+void RemoteFocusScope::revealItem(QQuickItem *item)
+{
+    constexpr double padding = 8;
+    for (QQuickItem *p = item->parentItem(); p && p != this; p = p->parentItem()) {
+        if (!isFlickable(p))
+            continue;
+        auto *content = p->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QRectF rect = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        for (bool horizontal : {true, false}) {
+            const ScrollRange range = rangeOf(p, horizontal);
+            const double low = (horizontal ? rect.left() : rect.top()) - padding;
+            const double high = (horizontal ? rect.right() : rect.bottom()) + padding;
+            double target = range.position;
+            if (low < range.position || high - low > range.viewport)
+                target = low;
+            else if (high > range.position + range.viewport)
+                target = high - range.viewport;
+            target = std::clamp(target, range.min, range.max);
+            if (std::abs(target - range.position) > 0.5)
+                animateTo(p, horizontal ? "contentX" : "contentY", target);
+        }
+    }
 }
 
 bool RemoteFocusScope::isSelectKey(int key)
@@ -295,12 +546,28 @@ void RemoteFocusScope::trackActiveFocus()
 
 void RemoteFocusScope::setFocused(QQuickItem *item)
 {
-    if (item) {
-        if (RemoteFocusRegion *region = regionOf(item))
-            region->remember(item);
-    }
+    const QList<RemoteFocusRegion *> chain = item ? regionChain(item) : QList<RemoteFocusRegion *>();
+    for (RemoteFocusRegion *region : chain)
+        region->remember(item);
     if (m_focused == item)
         return;
+    // The regions focus leaves keep where their item was when it left.
+    if (m_focused) {
+        for (const QPointer<RemoteFocusRegion> &region : std::as_const(m_focusRegions)) {
+            if (region && region->lastFocused() == m_focused)
+                region->remember(m_focused);
+        }
+    }
+    for (const QPointer<RemoteFocusRegion> &region : std::as_const(m_focusRegions)) {
+        if (region && !chain.contains(region.data()))
+            region->setContainsFocus(false);
+    }
+    m_focusRegions.clear();
+    for (RemoteFocusRegion *region : chain) {
+        region->setContainsFocus(true);
+        m_focusRegions.append(region);
+    }
+
     for (const auto &connection : std::as_const(m_geometryConnections))
         disconnect(connection);
     m_geometryConnections.clear();
@@ -309,6 +576,14 @@ void RemoteFocusScope::setFocused(QQuickItem *item)
         for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                             &QQuickItem::heightChanged})
             m_geometryConnections.append(connect(item, signal, this, &RemoteFocusScope::highlightChanged));
+        // Scrolling moves the item on screen without moving it in its parent.
+        for (QQuickItem *p = item->parentItem(); p && p != this; p = p->parentItem()) {
+            if (!isFlickable(p))
+                continue;
+            for (const char *signal : {SIGNAL(contentXChanged()), SIGNAL(contentYChanged())})
+                m_geometryConnections.append(connect(p, signal, this, SIGNAL(highlightChanged())));
+        }
+        revealItem(item);
     }
     Q_EMIT focusedItemChanged();
     Q_EMIT highlightChanged();

@@ -1,8 +1,10 @@
 #pragma once
 
 // Remote-control focus navigation for the TV layouts: items marked RemoteFocus.focusable take
-// focus with the arrow keys (the nearest item in that direction), named regions keep their own
-// traversal, and the select, back and context-menu keys reach the focused item or the root.
+// focus with the arrow keys (the nearest item in that direction), named regions decide what
+// happens at their edges and where focus lands when it comes back, a focused item is scrolled
+// into view, and the select, back and context-menu keys reach the focused item or the root.
+// The decisions themselves are in focus_rules.h.
 
 #include <QObject>
 #include <QPointer>
@@ -21,12 +23,16 @@ class RemoteFocusAttached : public QObject {
     // Draw the root's highlight around this item while focused (items with a focused look of
     // their own turn it off).
     Q_PROPERTY(bool highlight READ highlight WRITE setHighlight NOTIFY changed)
+    // Take focus when shown while nothing in the root holds it.
+    Q_PROPERTY(bool autofocus READ autofocus WRITE setAutofocus NOTIFY changed)
 public:
     explicit RemoteFocusAttached(QObject *parent) : QObject(parent) {}
     bool focusable() const { return m_focusable; }
     void setFocusable(bool value);
     bool highlight() const { return m_highlight; }
     void setHighlight(bool value);
+    bool autofocus() const { return m_autofocus; }
+    void setAutofocus(bool value);
 
 Q_SIGNALS:
     void changed();
@@ -37,6 +43,7 @@ Q_SIGNALS:
 private:
     bool m_focusable = false;
     bool m_highlight = true;
+    bool m_autofocus = false;
 };
 
 class RemoteFocus : public QObject {
@@ -51,33 +58,68 @@ public:
     static bool isFocusable(const QQuickItem *item);
 };
 
-// A named group of focusable items. With `ordered`, left and right follow the items' order and
-// stop at both ends; up and down leave the region. Focus entering the region from outside goes
-// back to the item that had it last.
+// A named group of focusable items with its rules: at an edge (per axis) focus stops, leaves
+// for the nearest item outside or wraps to the other end; entering from outside restores the
+// item that had focus last (else the item nearest to where it was). Before an edge rule
+// applies, the region's scrollable content (`flickable`, else the nearest one around the
+// focused item) is scrolled to reveal more. With `ordered`, left and right follow the items'
+// order instead of their places. Regions nest; a screen only declares them.
 class RemoteFocusRegion : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString regionId READ regionId WRITE setRegionId NOTIFY regionIdChanged)
-    Q_PROPERTY(bool ordered READ ordered WRITE setOrdered NOTIFY orderedChanged)
+    Q_PROPERTY(bool ordered READ ordered WRITE setOrdered NOTIFY rulesChanged)
+    Q_PROPERTY(EnterRule enterRule READ enterRule WRITE setEnterRule NOTIFY rulesChanged)
+    Q_PROPERTY(EdgeRule horizontalEdge READ horizontalEdge WRITE setHorizontalEdge NOTIFY rulesChanged)
+    Q_PROPERTY(EdgeRule verticalEdge READ verticalEdge WRITE setVerticalEdge NOTIFY rulesChanged)
+    Q_PROPERTY(QQuickItem *flickable READ flickable WRITE setFlickable NOTIFY rulesChanged)
     Q_PROPERTY(QQuickItem *lastFocused READ lastFocused NOTIFY lastFocusedChanged)
+    Q_PROPERTY(bool containsFocus READ containsFocus NOTIFY containsFocusChanged)
 public:
+    enum EnterRule { Restore, Nearest };
+    Q_ENUM(EnterRule)
+    enum EdgeRule { Stop, Leave, Wrap };
+    Q_ENUM(EdgeRule)
+
     explicit RemoteFocusRegion(QQuickItem *parent = nullptr);
     QString regionId() const { return m_regionId; }
     void setRegionId(const QString &id);
     bool ordered() const { return m_ordered; }
     void setOrdered(bool value);
+    EnterRule enterRule() const { return m_enter; }
+    void setEnterRule(EnterRule rule);
+    EdgeRule horizontalEdge() const { return m_horizontal; }
+    void setHorizontalEdge(EdgeRule rule);
+    EdgeRule verticalEdge() const { return m_vertical; }
+    void setVerticalEdge(EdgeRule rule);
+    QQuickItem *flickable() const { return m_flickable; }
+    void setFlickable(QQuickItem *item);
     QQuickItem *lastFocused() const { return m_lastFocused; }
+    // Where the last focused item was, in this region's coordinates; empty when none.
+    QRectF lastFocusedRect() const { return m_lastRect; }
+    bool containsFocus() const { return m_containsFocus; }
+
     void remember(QQuickItem *item);
+    void setContainsFocus(bool value);
+    // Forgets the last focused item (content replaced as a whole).
+    Q_INVOKABLE void forget();
 
 Q_SIGNALS:
     void regionIdChanged();
-    void orderedChanged();
+    void rulesChanged();
     void lastFocusedChanged();
+    void containsFocusChanged();
 
 private:
     QString m_regionId;
-    bool m_ordered = true;
+    bool m_ordered = false;
+    EnterRule m_enter = Restore;
+    EdgeRule m_horizontal = Stop;
+    EdgeRule m_vertical = Leave;
+    QPointer<QQuickItem> m_flickable;
     QPointer<QQuickItem> m_lastFocused;
+    QRectF m_lastRect;
+    bool m_containsFocus = false;
 };
 
 // The root every TV page lies in: handles the remote's keys that the focused item lets through.
@@ -109,6 +151,11 @@ public:
     static bool isBackKey(int key);
     static bool isContextMenuKey(int key);
 
+    // The root around an item, or null.
+    static RemoteFocusScope *scopeOf(const QQuickItem *item);
+    // Asks for focus on an item marked autofocus once it can take it.
+    void requestAutofocus(QQuickItem *item);
+
 Q_SIGNALS:
     void focusedItemChanged();
     void highlightChanged();
@@ -123,12 +170,17 @@ private:
     QQuickItem *currentFocusable() const;
     void trackActiveFocus();
     void setFocused(QQuickItem *item);
+    // Scrolls every scrollable around the item until it is in view.
+    void revealItem(QQuickItem *item);
+    bool scrollRegion(RemoteFocusRegion *region, QQuickItem *from, Direction direction);
 
     QPointer<QQuickItem> m_focused;
+    QList<QPointer<RemoteFocusRegion>> m_focusRegions;
     QMetaObject::Connection m_windowConnection;
     QList<QMetaObject::Connection> m_geometryConnections;
 };
 
+// The innermost region around an item inside its root, or null.
 RemoteFocusRegion *regionOf(const QQuickItem *item);
 
 } // namespace velmora

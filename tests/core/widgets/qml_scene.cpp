@@ -41,22 +41,22 @@ QmlScene::~QmlScene()
     delete m_root;
 }
 
-namespace {
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+QQuickItem *QmlScene::findIn(QQuickItem *item, const QString &objectName)
 {
+    if (!item)
+        return nullptr;
     if (item->objectName() == objectName)
         return item;
     for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
+        if (QQuickItem *found = findIn(child, objectName))
             return found;
     }
     return nullptr;
 }
-} // namespace
 
 QQuickItem *QmlScene::find(const QString &objectName) const
 {
-    return m_root ? findItem(m_root, objectName) : nullptr;
+    return findIn(m_root, objectName);
 }
 
 QPoint QmlScene::centreOf(const QQuickItem *item) const
@@ -78,7 +78,7 @@ void QmlScene::settle(int ms) const
 
 QString QmlScene::screenshot(const QString &name) const
 {
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/artifacts/widgets");
+    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     const QImage image = m_window->grabWindow();

@@ -24,12 +24,14 @@ public:
 
     // The first item below the root with this objectName, or null.
     QQuickItem *find(const QString &objectName) const;
+    // The same below any item (a popup's content lies outside the root).
+    static QQuickItem *findIn(QQuickItem *item, const QString &objectName);
     // Centre of an item in window coordinates.
     QPoint centreOf(const QQuickItem *item) const;
     void resize(QSize size);
     // Lets bindings, loaders and animations settle.
     void settle(int ms = 50) const;
-    // Saves the window as PNG under <build>/artifacts/widgets/<name>.png; returns the path, or "" when the window could not be grabbed.
+    // Saves the window as PNG under <build>/screenshots/<name>.png; returns the path, or "" when the window could not be grabbed.
     QString screenshot(const QString &name) const;
 
 private:

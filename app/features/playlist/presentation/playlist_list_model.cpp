@@ -2,18 +2,13 @@
 
 namespace velmora {
 
-PlaylistListModel::PlaylistListModel(QObject *parent) : QAbstractListModel(parent) { registerPlaylistMetaType(); }
-
-int PlaylistListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_playlists.size());
-}
+PlaylistListModel::PlaylistListModel(QObject *parent) : KeyedListModel(parent) { registerPlaylistMetaType(); }
 
 QVariant PlaylistListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_playlists.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= rows().size())
         return {};
-    const PlaylistModel &playlist = m_playlists.at(index.row());
+    const PlaylistModel &playlist = rows().at(index.row());
     switch (role) {
     case IdRole: return playlist.id;
     case Qt::DisplayRole:
@@ -47,17 +42,20 @@ QHash<int, QByteArray> PlaylistListModel::roleNames() const
 
 void PlaylistListModel::setPlaylists(const QList<PlaylistModel> &playlists)
 {
-    const bool countChanges = playlists.size() != m_playlists.size();
-    beginResetModel();
-    m_playlists = playlists;
-    endResetModel();
-    if (countChanges)
+    // In place, by id: a toggled folder changes its row, so a focused row keeps its focus.
+    QList<QString> keys;
+    keys.reserve(playlists.size());
+    for (const PlaylistModel &playlist : playlists)
+        keys.append(playlist.id);
+    const qsizetype countBefore = rows().size();
+    updateRows(playlists, keys);
+    if (rows().size() != countBefore)
         Q_EMIT countChanged();
 }
 
 QVariant PlaylistListModel::byId(const QString &id) const
 {
-    for (const PlaylistModel &playlist : m_playlists)
+    for (const PlaylistModel &playlist : rows())
         if (playlist.id == id)
             return QVariant::fromValue(playlist);
     return {};

@@ -3,6 +3,7 @@
 // The playlists as a model for the library's playlist rows and cards, and the icon table
 // for QML.
 
+#include "core/models/keyed_list_model.h"
 #include "features/playlist/data/playlist_model.h"
 
 #include <QAbstractListModel>
@@ -14,7 +15,7 @@
 
 namespace velmora {
 
-class PlaylistListModel : public QAbstractListModel {
+class PlaylistListModel : public KeyedListModel<PlaylistModel> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("read from LibraryBloc")
@@ -32,12 +33,11 @@ public:
 
     explicit PlaylistListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_playlists.size()); }
-    const QList<PlaylistModel> &playlists() const { return m_playlists; }
+    int count() const { return int(rows().size()); }
+    const QList<PlaylistModel> &playlists() const { return rows(); }
     void setPlaylists(const QList<PlaylistModel> &playlists);
 
     // The playlist with that id as the route's argument; an invalid value when there is none.
@@ -45,9 +45,6 @@ public:
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<PlaylistModel> m_playlists;
 };
 
 class PlaylistIcons : public QObject {

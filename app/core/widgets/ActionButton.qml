@@ -1,0 +1,103 @@
+import QtQuick
+import Velmora.Theme
+import Velmora.CouchMode
+import Velmora.Core
+
+// The kit's button: a label with an optional leading glyph, filled with the accent, outlined,
+// tonal or plain text. It springs when pressed; in a TV session it is a remote-control
+// focusable item (select clicks it) drawn brighter while focused. `dimmed` fades it to 30 %
+// and keeps it clickable.
+Item {
+    id: button
+
+    enum Kind { Filled, Tonal, Outlined, Plain }
+
+    property int kind: ActionButton.Filled
+    property string text: ""
+    property string icon: ""
+    property bool dimmed: false
+    property real pressedScale: 0.97
+    property bool haptics: false
+    property int pixelSize: 15
+    readonly property bool tv: CouchMode.isTv()
+    readonly property bool focusedLook: tv && activeFocus
+
+    signal clicked()
+
+    readonly property real _padding: kind === ActionButton.Plain ? 16 : 40
+    readonly property real _iconSpace: icon.length > 0 ? pixelSize + 13 : 0
+    implicitWidth: label.implicitWidth + _iconSpace + _padding
+    implicitHeight: kind === ActionButton.Plain ? 36 : 48
+    opacity: dimmed ? 0.3 : 1
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
+    RemoteFocus.focusable: tv && enabled
+    RemoteFocus.highlight: false
+    RemoteFocus.onActivated: button.clicked()
+
+    readonly property color _foreground: {
+        if (button.focusedLook)
+            return button.kind === ActionButton.Filled ? AppTheme.onPrimary : AppTheme.background
+        switch (button.kind) {
+        case ActionButton.Filled: return AppTheme.onPrimary
+        case ActionButton.Plain: return AppTheme.primary
+        default: return AppTheme.textPrimary
+        }
+    }
+
+    Pressable {
+        anchors.fill: parent
+        pressedScale: button.pressedScale
+        haptics: button.haptics
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: {
+                if (button.focusedLook)
+                    return button.kind === ActionButton.Filled ? AppTheme.primary : AppTheme.textPrimary
+                switch (button.kind) {
+                case ActionButton.Filled: return AppTheme.primary
+                case ActionButton.Tonal: return AppTheme.alpha(AppTheme.textPrimary, 0.1)
+                default: return "transparent"
+                }
+            }
+            border.width: button.focusedLook ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
+            border.color: button.focusedLook ? AppTheme.textPrimary : AppTheme.outline
+
+            Row {
+                id: content
+                anchors.centerIn: parent
+                spacing: 8
+
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: button.pixelSize + 5
+                    height: width
+                    visible: button.icon.length > 0
+                    name: button.icon
+                    color: button._foreground
+                }
+
+                Text {
+                    id: label
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: button.text
+                    color: button._foreground
+                    font.pixelSize: button.pixelSize
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    width: Math.max(0, Math.min(implicitWidth, button.width - button._iconSpace - button._padding))
+                }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.clicked()
+        }
+    }
+}

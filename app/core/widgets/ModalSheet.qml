@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Theme
+import Velmora.CouchMode
+import Velmora.Core
+
+// The frame of the modal sheets: on desktop and mobile a panel rising from the bottom edge
+// (rounded top corners, a hairline outline, a drag handle, at most `maxWidth` wide), closed by
+// the barrier, a drag down or the back key; in a TV session a centred panel whose controls are
+// reached with the remote (its own focus root: arrows, select, back closes it). The content
+// scrolls when it does not fit. Focus goes back where it was when the sheet closes.
+Popup {
+    id: sheet
+
+    property bool tv: CouchMode.isTv()
+    property real maxWidth: 640
+    property real panelSidePadding: 20
+    property real panelTopPadding: tv ? 28 : 12
+    property real panelBottomPadding: tv ? 28 : 36
+    property bool showHandle: !tv
+    property real contentSpacing: 16
+    default property alias sheetContent: column.data
+    readonly property Item focusRoot: focusRoot
+
+    property Item _returnFocus: null
+    readonly property real _available: parent ? parent.height : 720
+
+    parent: Overlay.overlay
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    width: parent ? Math.min(parent.width - (tv ? 96 : 0), tv ? 640 : maxWidth) : maxWidth
+    height: Math.min(panel.wantedHeight, _available - (tv ? 96 : 48))
+    x: parent ? (parent.width - width) / 2 : 0
+    y: tv ? (_available - height) / 2 : _available - height + panel.dragOffset
+    background: null
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.duration(200) }
+        NumberAnimation {
+            property: sheet.tv ? "scale" : "y"
+            from: sheet.tv ? 0.94 : sheet._available
+            to: sheet.tv ? 1 : sheet._available - sheet.height
+            duration: Motion.duration(280)
+            easing.type: Easing.Bezier
+            easing.bezierCurve: Motion.panel
+        }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Motion.duration(180) }
+    }
+
+    onAboutToShow: _returnFocus = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    onOpened: {
+        if (tv)
+            focusRoot.focusFirst()
+    }
+    onClosed: {
+        if (_returnFocus)
+            _returnFocus.forceActiveFocus()
+        _returnFocus = null
+    }
+
+    contentData: RemoteFocusRoot {
+        id: focusRoot
+        objectName: "sheetFocusRoot"
+        anchors.fill: parent
+        onBackRequested: sheet.close()
+
+        Rectangle {
+            id: panel
+            objectName: "sheetPanel"
+            property real dragOffset: 0
+            readonly property real wantedHeight: column.implicitHeight + sheet.panelTopPadding + sheet.panelBottomPadding
+                                                 + (sheet.showHandle ? 16 : 0)
+            width: parent.width
+            // Without TV the lower corners lie below the window's edge.
+            height: parent.height + (sheet.tv ? 0 : radius)
+            radius: 28
+            color: AppTheme.surfaceContainer
+            border.width: 1
+            border.color: AppTheme.alpha(AppTheme.outline, 0.5)
+
+            DragHandler {
+                target: null
+                enabled: !sheet.tv
+                xAxis.enabled: false
+                onTranslationChanged: panel.dragOffset = Math.max(0, translation.y)
+                onActiveChanged: {
+                    if (active)
+                        return
+                    if (panel.dragOffset > panel.height * 0.25)
+                        sheet.close()
+                    panel.dragOffset = 0
+                }
+            }
+
+            Rectangle {
+                objectName: "sheetHandle"
+                visible: sheet.showHandle
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 10
+                width: 36
+                height: 4
+                radius: 2
+                color: AppTheme.alpha(AppTheme.textSecondary, 0.5)
+            }
+
+            Flickable {
+                id: scroller
+                x: sheet.panelSidePadding
+                y: sheet.panelTopPadding + (sheet.showHandle ? 16 : 0)
+                width: parent.width - 2 * sheet.panelSidePadding
+                height: sheet.height - y - sheet.panelBottomPadding
+                contentWidth: width
+                contentHeight: column.implicitHeight
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: interactive
+
+                Column {
+                    id: column
+                    width: scroller.width
+                    spacing: sheet.contentSpacing
+                }
+            }
+        }
+    }
+}

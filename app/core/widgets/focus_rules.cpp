@@ -1,0 +1,200 @@
+#include "core/widgets/focus_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace velmora::focus {
+
+namespace {
+
+constexpr double none = std::numeric_limits<double>::infinity();
+
+bool isHorizontal(Direction direction) { return direction == Direction::Left || direction == Direction::Right; }
+bool isForward(Direction direction) { return direction == Direction::Right || direction == Direction::Down; }
+
+// Whether `region` is `ancestor` or lies inside it; every region lies inside -1 (the whole scene).
+bool inside(const std::vector<Region> &regions, int region, int ancestor)
+{
+    if (ancestor < 0)
+        return true;
+    for (int r = region; r >= 0; r = regions[size_t(r)].parent) {
+        if (r == ancestor)
+            return true;
+    }
+    return false;
+}
+
+double along(const QRectF &rect, Direction direction)
+{
+    return isHorizontal(direction) ? rect.center().x() : rect.center().y();
+}
+
+double across(const QRectF &rect, Direction direction)
+{
+    return isHorizontal(direction) ? rect.center().y() : rect.center().x();
+}
+
+// The nearest item in that direction inside `scope`, leaving out `excluded` (a region already
+// searched).
+int nearest(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction,
+            int scope, int excluded)
+{
+    int best = -1;
+    double bestScore = none;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (int(i) == current || !inside(regions, items[i].region, scope))
+            continue;
+        if (excluded >= 0 && inside(regions, items[i].region, excluded))
+            continue;
+        const double score = directionalScore(items[size_t(current)].rect, items[i].rect, direction);
+        if (score < bestScore) {
+            bestScore = score;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+std::vector<int> membersOf(const std::vector<Item> &items, int region)
+{
+    std::vector<int> members;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].region == region)
+            members.push_back(int(i));
+    }
+    return members;
+}
+
+int orderedNeighbour(const std::vector<Item> &items, int current, Direction direction, int region)
+{
+    const std::vector<int> members = membersOf(items, region);
+    const auto at = std::find(members.begin(), members.end(), current);
+    if (at == members.end())
+        return -1;
+    const auto next = (at - members.begin()) + (isForward(direction) ? 1 : -1);
+    return next >= 0 && next < std::ssize(members) ? members[size_t(next)] : -1;
+}
+
+// Going on past the far end: the item at the other end of the region, in line with the
+// current one where there is a choice.
+int wrapTarget(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction,
+               int region)
+{
+    if (isHorizontal(direction) && regions[size_t(region)].ordered && items[size_t(current)].region == region) {
+        const std::vector<int> members = membersOf(items, region);
+        if (members.empty())
+            return -1;
+        return isForward(direction) ? members.front() : members.back();
+    }
+    const QRectF &from = items[size_t(current)].rect;
+    const double sign = isForward(direction) ? 1.0 : -1.0;
+    int best = -1;
+    std::tuple<double, double> bestKey{none, none};
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (int(i) == current || !inside(regions, items[i].region, region))
+            continue;
+        const std::tuple<double, double> key{sign * along(items[i].rect, direction),
+                                             std::abs(across(items[i].rect, direction) - across(from, direction))};
+        if (key < bestKey) {
+            bestKey = key;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+// Focus found `target`; when that enters regions the current item is not in, the outermost of
+// them decides by its enter rule.
+int resolveEnter(const std::vector<Region> &regions, const std::vector<Item> &items, int current, int target)
+{
+    int entered = -1;
+    for (int r = items[size_t(target)].region; r >= 0; r = regions[size_t(r)].parent) {
+        if (!inside(regions, items[size_t(current)].region, r))
+            entered = r;
+    }
+    if (entered < 0)
+        return target;
+    const Region &region = regions[size_t(entered)];
+    if (region.enter != Enter::Restore)
+        return target;
+    if (region.remembered >= 0 && size_t(region.remembered) < items.size()
+        && inside(regions, items[size_t(region.remembered)].region, entered))
+        return region.remembered;
+    if (!region.rememberedRect)
+        return target;
+    const QPointF place = region.rememberedRect->center();
+    int best = target;
+    double bestDistance = none;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!inside(regions, items[i].region, entered))
+            continue;
+        const QPointF d = items[i].rect.center() - place;
+        const double distance = d.x() * d.x() + d.y() * d.y();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+double directionalScore(const QRectF &from, const QRectF &to, Direction direction)
+{
+    const bool horizontal = isHorizontal(direction);
+    const double sign = isForward(direction) ? 1.0 : -1.0;
+    // Edges and centre of a rectangle along the direction's axis (along = true) or across it.
+    auto low = [horizontal](const QRectF &r, bool onAxis) { return onAxis == horizontal ? r.left() : r.top(); };
+    auto high = [horizontal](const QRectF &r, bool onAxis) { return onAxis == horizontal ? r.right() : r.bottom(); };
+    auto mid = [&](const QRectF &r, bool onAxis) { return (low(r, onAxis) + high(r, onAxis)) / 2; };
+
+    if (sign * (mid(to, true) - mid(from, true)) <= 0.5)
+        return none;
+    const double major = std::max(0.0, sign > 0 ? low(to, true) - high(from, true) : low(from, true) - high(to, true));
+    const double minor = std::abs(mid(to, false) - mid(from, false));
+    const bool overlaps = low(to, false) < high(from, false) && high(to, false) > low(from, false);
+    // Items in line with the current one win over diagonal ones; then the nearest.
+    return (overlaps ? 0.0 : 1e7) + major * major * 13 + minor * minor;
+}
+
+Step next(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction)
+{
+    if (current < 0 || size_t(current) >= items.size())
+        return {};
+    const bool horizontal = isHorizontal(direction);
+    int level = items[size_t(current)].region;
+    int excluded = -1;
+    for (;;) {
+        // The first level of an ordered region walks its own items in order; every other
+        // search is by place.
+        const bool inOrder = level >= 0 && horizontal && excluded < 0 && regions[size_t(level)].ordered;
+        const int found = inOrder ? orderedNeighbour(items, current, direction, level)
+                                  : nearest(regions, items, current, direction, level, excluded);
+        if (found >= 0)
+            return {Step::Move, resolveEnter(regions, items, current, found), -1};
+        if (level < 0)
+            return {};
+        const Region &region = regions[size_t(level)];
+        if (region.canScroll[size_t(direction)])
+            return {Step::Scroll, -1, level};
+        switch (horizontal ? region.horizontal : region.vertical) {
+        case Edge::Stop:
+            return {};
+        case Edge::Wrap: {
+            const int wrapped = wrapTarget(regions, items, current, direction, level);
+            if (wrapped < 0 || wrapped == current)
+                return {};
+            return {Step::Move, wrapped, -1};
+        }
+        case Edge::Leave:
+            excluded = level;
+            level = region.parent;
+            break;
+        }
+    }
+}
+
+} // namespace velmora::focus

@@ -1,0 +1,56 @@
+#pragma once
+
+// The decisions of remote-control focus navigation, on plain rectangles: where a direction key
+// takes focus from the current item, given the named regions the items lie in and each
+// region's enter and edge rules. RemoteFocusScope feeds it a snapshot of the scene.
+
+#include <QRectF>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace velmora::focus {
+
+enum class Direction { Up, Down, Left, Right };
+// What a region does when a key finds no further item inside it along that axis.
+enum class Edge { Stop, Leave, Wrap };
+// Where focus lands when it enters a region from outside.
+enum class Enter { Restore, Nearest };
+
+struct Region {
+    int parent = -1; // the enclosing region, -1 for none
+    // Left and right follow the items' order instead of their places.
+    bool ordered = false;
+    Edge horizontal = Edge::Stop;
+    Edge vertical = Edge::Leave;
+    Enter enter = Enter::Restore;
+    // The item that had focus last in this region (or below it), -1 when none or gone.
+    int remembered = -1;
+    // Where that item was, in the items' coordinates.
+    std::optional<QRectF> rememberedRect;
+    // Whether the region's content can still scroll toward each direction (by Direction).
+    std::array<bool, 4> canScroll{};
+};
+
+struct Item {
+    QRectF rect;
+    int region = -1; // the innermost region, -1 for none
+};
+
+struct Step {
+    enum Kind { Stay, Move, Scroll };
+    Kind kind = Stay;
+    int item = -1;   // Move: the item to focus
+    int region = -1; // Scroll: the region to scroll toward the direction before asking again
+
+    bool operator==(const Step &) const = default;
+};
+
+// One key press from `current` (an index into items). Items are in scene order.
+Step next(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction);
+
+// Lower is better; infinity when `to` does not lie in that direction from `from`.
+double directionalScore(const QRectF &from, const QRectF &to, Direction direction);
+
+} // namespace velmora::focus

@@ -1,0 +1,138 @@
+// Where a direction key takes remote-control focus, on a plain model of a TV screen.
+
+#include "core/widgets/focus_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace velmora::focus {
+namespace {
+
+// A header at the top; the feed below it (two rows of four cards); a wrapping pair; an
+// ordered pair whose order is the reverse of its places.
+struct Screen {
+    enum RegionId { Header, Feed, RowA, RowB, WrapPair, OrderedPair };
+    std::vector<Region> regions;
+    std::vector<Item> items;
+    std::map<std::string, int> names;
+
+    Screen()
+    {
+        regions.resize(6);
+        regions[Feed].horizontal = Edge::Leave;
+        regions[RowA].parent = Feed;
+        regions[RowB].parent = Feed;
+        regions[WrapPair].horizontal = Edge::Wrap;
+        regions[OrderedPair].ordered = true;
+        add("H0", QRectF(800, 20, 140, 40), Header);
+        add("H1", QRectF(960, 20, 140, 40), Header);
+        for (int i = 0; i < 4; ++i) {
+            add("A" + std::to_string(i), QRectF(60 + i * 200, 200, 160, 240), RowA);
+            add("B" + std::to_string(i), QRectF(60 + i * 200, 500, 160, 240), RowB);
+        }
+        add("W0", QRectF(60, 900, 100, 60), WrapPair);
+        add("W1", QRectF(260, 900, 100, 60), WrapPair);
+        add("O0", QRectF(900, 1100, 100, 60), OrderedPair);
+        add("O1", QRectF(500, 1100, 100, 60), OrderedPair);
+    }
+    void add(const std::string &name, QRectF rect, int region)
+    {
+        names[name] = int(items.size());
+        items.push_back({rect, region});
+    }
+    int operator[](const std::string &name) const { return names.at(name); }
+    std::string nameOf(int index) const
+    {
+        for (const auto &[name, i] : names)
+            if (i == index)
+                return name;
+        return "?";
+    }
+};
+
+struct Case {
+    const char *what;
+    const char *from;
+    Direction direction;
+    std::function<void(Screen &)> setUp;
+    std::string expected; // an item's name, "stay", or "scroll:<region>"
+};
+
+std::string describe(const Screen &screen, const Step &step)
+{
+    switch (step.kind) {
+    case Step::Stay: return "stay";
+    case Step::Scroll: return "scroll:" + std::to_string(step.region);
+    case Step::Move: break;
+    }
+    return screen.nameOf(step.item);
+}
+
+const auto nothing = [](Screen &) {};
+
+TEST(FocusRules, EnterEdgeAndRestore)
+{
+    const Case cases[] = {
+        {"within a row, to the next card", "A1", Direction::Right, nothing, "A2"},
+        {"a row stops at its last card", "A3", Direction::Right, nothing, "stay"},
+        {"a row stops at its first card", "A0", Direction::Left, nothing, "stay"},
+        {"a row with more content first scrolls", "A3", Direction::Right,
+         [](Screen &s) { s.regions[Screen::RowA].canScroll[size_t(Direction::Right)] = true; },
+         "scroll:" + std::to_string(Screen::RowA)},
+        {"entering a row restores its last card", "A1", Direction::Down,
+         [](Screen &s) { s.regions[Screen::RowB].remembered = s["B3"]; }, "B3"},
+        {"a row never visited: the card nearest the way down", "A1", Direction::Down, nothing, "B1"},
+        {"the remembered card is gone: the card nearest to where it was", "A1", Direction::Down,
+         [](Screen &s) { s.regions[Screen::RowB].rememberedRect = QRectF(470, 505, 160, 240); }, "B2"},
+        {"going up restores the row above", "B2", Direction::Up,
+         [](Screen &s) { s.regions[Screen::RowA].remembered = s["A0"]; }, "A0"},
+        {"up from the first row leaves the feed for the header's remembered pill", "A1", Direction::Up,
+         [](Screen &s) { s.regions[Screen::Header].remembered = s["H1"]; }, "H1"},
+        {"down from the header: the feed restores the card that had focus in it", "H0", Direction::Down,
+         [](Screen &s) {
+             s.regions[Screen::Feed].remembered = s["A2"];
+             s.regions[Screen::RowA].remembered = s["A2"];
+         },
+         "A2"},
+        {"the header stops at its end", "H1", Direction::Right, nothing, "stay"},
+        {"a wrapping region goes round to its first item", "W1", Direction::Right, nothing, "W0"},
+        {"and back round to its last", "W0", Direction::Left, nothing, "W1"},
+        {"an ordered region follows its order, not its places", "O0", Direction::Right, nothing, "O1"},
+        {"and stops at the end of its order", "O1", Direction::Right, nothing, "stay"},
+        {"the enter rule Nearest ignores the memory", "A1", Direction::Down,
+         [](Screen &s) {
+             s.regions[Screen::RowB].enter = Enter::Nearest;
+             s.regions[Screen::RowB].remembered = s["B3"];
+         },
+         "B1"},
+        {"a row that stops vertically keeps focus", "A1", Direction::Down,
+         [](Screen &s) { s.regions[Screen::RowA].vertical = Edge::Stop; }, "stay"},
+        {"an outer region that stops keeps focus inside it", "A1", Direction::Up,
+         [](Screen &s) { s.regions[Screen::Feed].vertical = Edge::Stop; }, "stay"},
+        {"the feed scrolls to reveal the next row before its edge applies", "B1", Direction::Down,
+         [](Screen &s) { s.regions[Screen::Feed].canScroll[size_t(Direction::Down)] = true; },
+         "scroll:" + std::to_string(Screen::Feed)},
+    };
+    for (const Case &c : cases) {
+        Screen screen;
+        c.setUp(screen);
+        const Step step = next(screen.regions, screen.items, screen[c.from], c.direction);
+        EXPECT_EQ(describe(screen, step), c.expected) << c.what;
+    }
+}
+
+TEST(FocusRules, ItemsOutsideEveryRegionMoveByPlace)
+{
+    std::vector<Region> regions;
+    const std::vector<Item> items{{QRectF(0, 0, 100, 100), -1}, {QRectF(200, 0, 100, 100), -1}, {QRectF(0, 300, 100, 100), -1}};
+    EXPECT_EQ(next(regions, items, 0, Direction::Right), (Step{Step::Move, 1, -1}));
+    EXPECT_EQ(next(regions, items, 0, Direction::Down), (Step{Step::Move, 2, -1}));
+    EXPECT_EQ(next(regions, items, 1, Direction::Right), Step{});
+    EXPECT_EQ(next(regions, items, -1, Direction::Right), Step{});
+}
+
+} // namespace
+} // namespace velmora::focus

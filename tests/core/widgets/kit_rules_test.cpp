@@ -1,0 +1,128 @@
+// The numbers behind the screen kit: row arrows and paging, the collapsing header's veil, the
+// sheets' bottom margin, and which image addresses may be fetched.
+
+#include "core/widgets/effects.h"
+#include "core/widgets/image_source.h"
+#include "core/widgets/media_tiles.h"
+#include "core/widgets/row_paging.h"
+#include "core/widgets/sheet_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QEasingCurve>
+#include <QPointF>
+
+namespace velmora {
+namespace {
+
+TEST(RowPagingRules, ArrowFlagsAndClampedPaging)
+{
+    struct Case { double offset, maxOffset; bool left, right; };
+    const Case flags[] = {
+        {0, 2000, false, true},    {10, 2000, false, true}, {20, 2000, false, true}, {30, 2000, true, true},
+        {1979, 2000, true, true},  {1980, 2000, true, false}, {2000, 2000, true, false},
+        {0, 0, false, false}, // a row that fits shows no arrow once it reports a scroll
+    };
+    for (const Case &c : flags) {
+        EXPECT_EQ(RowPaging::showLeftArrow(c.offset), c.left) << c.offset << "/" << c.maxOffset;
+        EXPECT_EQ(RowPaging::showRightArrow(c.offset, c.maxOffset), c.right) << c.offset << "/" << c.maxOffset;
+    }
+
+    struct Page { double offset, maxOffset; bool forward; double target; };
+    const Page pages[] = {
+        {0, 2000, true, 500},    {500, 2000, true, 1000}, {1800, 2000, true, 2000}, // stops exactly at the end
+        {0, 300, true, 300},     {0, 0, true, 0},          // a row that fits stays where it is
+        {1000, 2000, false, 500}, {300, 2000, false, 0},   // and at the start
+        {2000, 2000, true, 2000},
+    };
+    for (const Page &p : pages)
+        EXPECT_DOUBLE_EQ(RowPaging::pageTarget(p.offset, p.maxOffset, p.forward), p.target)
+            << p.offset << (p.forward ? " +" : " -") << " of " << p.maxOffset;
+}
+
+TEST(CollapseFadeRule, NoVeilDownToSeventyPercentThenEaseOutToFull)
+{
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    struct Case { double min, max, current, amount; };
+    const Case cases[] = {
+        {100, 400, 400, 0},                                  // fully open
+        {100, 400, 100 + 0.8 * 300, 0},                      // 80 % open
+        {100, 400, 100 + 0.7 * 300, 0},                      // 70 %: the veil starts here
+        {100, 400, 100 + 0.35 * 300, 1 - easeOut.valueForProgress(0.5)},
+        {100, 400, 100, 1},                                  // collapsed
+        {100, 400, 50, 1},                                   // beyond the range: clamped
+        {100, 100, 100, 0}, {400, 100, 200, 0},              // no usable range
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(Effects::collapseFadeAmount(c.min, c.max, c.current), c.amount, 1e-6) << c.current;
+    EXPECT_DOUBLE_EQ(Effects::shimmerOffset(0, 200), -200);
+    EXPECT_DOUBLE_EQ(Effects::shimmerOffset(0.5, 200), 0);
+    EXPECT_DOUBLE_EQ(Effects::shimmerOffset(1, 200), 200);
+}
+
+TEST(SheetLayoutRule, KeyboardAwareBottomMargin)
+{
+    struct Case { double inset, remembered, current; bool padding; double safe, expected; };
+    const Case cases[] = {
+        {0, 0, 800, false, 0, 24},     {0, 0, 800, false, 34, 58}, {0, 0, 800, true, 34, 100},
+        {300, 800, 800, false, 0, 300}, // keyboard over an unchanged window
+        {300, 800, 500, false, 0, 0},   // the window shrank for it already
+        {300, 800, 700, true, 0, 300},  // shrank by less than half of it
+        {300, 0, 500, false, 0, 300},   // nothing remembered
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(SheetLayout::keyboardAwareBottom(c.inset, c.remembered, c.current, c.padding, c.safe), c.expected)
+            << c.inset << " " << c.remembered << " " << c.current;
+}
+
+TEST(ImageSourceRules, OnlyTmdbImagesAndHttpsAddresses)
+{
+    const QString standIn = QStringLiteral("http://127.0.0.1:4711/tmdb-images/");
+    struct Case { const char *source, *size; QString base; const char *expected; };
+    const Case cases[] = {
+        {"/poster.jpg", "w500", standIn, "http://127.0.0.1:4711/tmdb-images/w500/poster.jpg"},
+        {"/poster.jpg", "", standIn, "http://127.0.0.1:4711/tmdb-images/original/poster.jpg"},
+        {"/poster.jpg", "w342", QString(), "https://image.tmdb.org/t/p/w342/poster.jpg"},
+        {"/poster.jpg", "w342", QStringLiteral("http://127.0.0.1:4711/tmdb-images"), "http://127.0.0.1:4711/tmdb-images/w342/poster.jpg"},
+        // A full TMDB address is taken as its path: the configured service, the size asked for.
+        {"https://image.tmdb.org/t/p/w500/poster.jpg", "w185", standIn, "http://127.0.0.1:4711/tmdb-images/w185/poster.jpg"},
+        {"https://image.tmdb.org/t/p/w500/poster.jpg", "", standIn, "http://127.0.0.1:4711/tmdb-images/w500/poster.jpg"},
+        {"http://127.0.0.1:4711/tmdb-images/w500/poster.jpg", "", standIn, "http://127.0.0.1:4711/tmdb-images/w500/poster.jpg"},
+        {"https://i.ytimg.com/vi/abc/mqdefault.jpg", "", standIn, "https://i.ytimg.com/vi/abc/mqdefault.jpg"},
+        // Never fetched.
+        {"", "w500", standIn, ""},
+        {"http://example.com/poster.jpg", "", standIn, ""},
+        {"file:///etc/passwd", "", standIn, ""},
+        {"/../../secret", "w500", standIn, ""},
+        {"/a/b.jpg", "w500", standIn, ""},
+        {"/poster.jpg?x=1", "w500", standIn, ""},
+        {"/poster.jpg", "../w500", standIn, ""},
+        {"//evil.example/poster.jpg", "", standIn, ""},
+        {"https://user:pass@example.com/a.jpg", "", standIn, ""},
+        {"poster.jpg", "w500", standIn, ""},
+    };
+    for (const Case &c : cases) {
+        const auto url = ImageSource::resolve(QString::fromLatin1(c.source), QString::fromLatin1(c.size), c.base);
+        EXPECT_EQ(url ? url->toString() : QString(), QString::fromLatin1(c.expected)) << c.source << " " << c.size;
+    }
+}
+
+TEST(MediaTileText, TitleCaptionAndDetailsRoute)
+{
+    const QVariantMap film{{"id", 550}, {"title", "Fight Club"}, {"media_type", "movie"}, {"vote_average", 8.43},
+                           {"release_date", "1999-10-15"}, {"poster_path", "/fc.jpg"}};
+    EXPECT_EQ(MediaTiles::title(film), "Fight Club");
+    EXPECT_EQ(MediaTiles::caption(film), QString::fromUtf8("8.4 • 1999"));
+    EXPECT_EQ(MediaTiles::detailsLocation(film), "/media/movie/550");
+    EXPECT_EQ(MediaTiles::imagePath(film, "poster_path"), "/fc.jpg");
+
+    const QVariantMap undated{{"id", 1399}, {"media_type", "tv"}, {"vote_average", 7}, {"release_date", "201"}};
+    EXPECT_EQ(MediaTiles::title(undated), "");
+    EXPECT_EQ(MediaTiles::caption(undated), QString::fromUtf8("7.0 • "));
+    EXPECT_EQ(MediaTiles::detailsLocation(undated), "/media/tv/1399");
+    EXPECT_EQ(MediaTiles::caption({{"vote_average", 6.24}, {"release_date", QVariant()}}), QString::fromUtf8("6.2 • "));
+}
+
+} // namespace
+} // namespace velmora
