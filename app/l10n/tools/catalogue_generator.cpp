@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
@@ -30,10 +31,33 @@ enum class ArgType { Text, Int, Object };
 const QStringList kPluralForms = {"zero", "one", "two", "few", "many", "other"};
 
 struct Key {
-    QString name;
+    QString name;   // the key in the tables
+    QString member; // the name of its C++ member and QML property
     Kind kind = Kind::Text;
     std::vector<ArgType> args;
 };
+
+// Names a key cannot take as a C++ member or QML property: C++ keywords and the names the
+// generated classes (and QObject) use themselves. Such a key is reached as its name followed
+// by an underscore (`delete` as `delete_()`, `L10n.delete_`).
+const QSet<QString> &reservedNames()
+{
+    static const QSet<QString> names = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+        "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
+        "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
+        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+        "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
+        "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+        "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+        "emit", "signals", "slots", "foreach",
+        "language", "setLanguage", "languageChanged", "msg", "t", "localeName",
+        "parent", "children", "objectName", "destroyed", "deleteLater", "tr", "event", "thread", "property",
+        "sender", "metaObject", "staticMetaObject", "connect", "disconnect"};
+    return names;
+}
 
 struct Piece {
     bool isArg = false;
@@ -139,7 +163,7 @@ QString signature(const Key &key, const QString &qualifier = {})
             params << paramType(key.args[i]) + (key.args[i] == ArgType::Int ? QStringLiteral(" a") : QStringLiteral("a"))
                           + QString::number(qsizetype(i) + 1);
     }
-    return QStringLiteral("QString %1%2(%3) const").arg(qualifier, key.name, params.join(QStringLiteral(", ")));
+    return QStringLiteral("QString %1%2(%3) const").arg(qualifier, key.member, params.join(QStringLiteral(", ")));
 }
 
 QJsonObject readJson(const QString &path)
@@ -222,6 +246,7 @@ int main(int argc, char **argv)
             fail(QStringLiteral("app_en.json: key \"%1\" is not a lowerCamelCase identifier").arg(it.key()));
         Key key;
         key.name = it.key();
+        key.member = reservedNames().contains(key.name) ? key.name + u'_' : key.name;
         const QJsonObject meta = en->values.value(u'@' + key.name).toObject();
         if (it.value().isObject()) {
             key.kind = Kind::Plural;
@@ -413,7 +438,7 @@ int main(int argc, char **argv)
           "    Q_PROPERTY(velmora::L10n *msg READ msg NOTIFY languageChanged)\n";
     for (const auto &key : keys)
         if (key.kind == Kind::Text)
-            qs << "    Q_PROPERTY(QString " << key.name << " READ " << key.name << " NOTIFY languageChanged)\n";
+            qs << "    Q_PROPERTY(QString " << key.member << " READ " << key.member << " NOTIFY languageChanged)\n";
     qs << "public:\n    explicit L10n(QObject *parent = nullptr);\n\n"
           "    QString language() const;\n    void setLanguage(const QString &code);\n"
           "    L10n *msg() { return this; }\n\n";
@@ -440,7 +465,7 @@ int main(int argc, char **argv)
         const size_t n = key.kind == Kind::Plural ? 1 : key.args.size();
         for (size_t i = 0; i < n; ++i)
             callArgs << QStringLiteral("a%1").arg(i + 1);
-        qcs << signature(key, QStringLiteral("L10n::")) << " { return t()." << key.name << "(" << callArgs.join(QStringLiteral(", ")) << "); }\n";
+        qcs << signature(key, QStringLiteral("L10n::")) << " { return t()." << key.member << "(" << callArgs.join(QStringLiteral(", ")) << "); }\n";
     }
     qcs << "\n} // namespace velmora\n";
 
