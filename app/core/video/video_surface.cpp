@@ -106,10 +106,9 @@ private:
 
 } // namespace
 
-VideoSurface::VideoSurface(QQuickItem *parent) : QQuickFramebufferObject(parent)
-{
-    setMirrorVertically(true);
-}
+// libmpv draws into the framebuffer object in OpenGL's own orientation (flip_y 0), which is
+// how the item shows it: no mirroring.
+VideoSurface::VideoSurface(QQuickItem *parent) : QQuickFramebufferObject(parent) {}
 
 void VideoSurface::setEngine(MpvPlayerEngine *engine)
 {
