@@ -398,6 +398,15 @@ void MpvPlayerEngine::setFlag(bool &field, bool value, void (MpvPlayerEngine::*s
     (this->*signal)();
 }
 
+void MpvPlayerEngine::setTime(qint64 &field, double seconds, void (MpvPlayerEngine::*signal)())
+{
+    const qint64 ms = qint64(std::llround(seconds * 1000.0));
+    if (field == ms)
+        return;
+    field = ms;
+    (this->*signal)();
+}
+
 void MpvPlayerEngine::processEvents()
 {
     if (!m_handle)
@@ -491,22 +500,12 @@ void MpvPlayerEngine::handleEvent(const mpv_event &event)
                 }
             }
             break;
-        case ObsDuration: {
-            const qint64 ms = has ? qint64(std::llround(*static_cast<double *>(p->data) * 1000.0)) : 0;
-            if (ms != m_duration) {
-                m_duration = ms;
-                Q_EMIT durationChanged();
-            }
+        case ObsDuration:
+            setTime(m_duration, has ? *static_cast<double *>(p->data) : 0.0, &MpvPlayerEngine::durationChanged);
             break;
-        }
-        case ObsCacheTime: {
-            const qint64 ms = has ? qint64(std::llround(*static_cast<double *>(p->data) * 1000.0)) : 0;
-            if (ms != m_buffered) {
-                m_buffered = ms;
-                Q_EMIT bufferedPositionChanged();
-            }
+        case ObsCacheTime:
+            setTime(m_buffered, has ? *static_cast<double *>(p->data) : 0.0, &MpvPlayerEngine::bufferedPositionChanged);
             break;
-        }
         case ObsPause:
             if (has && m_paused != bool(*static_cast<int *>(p->data))) {
                 m_paused = *static_cast<int *>(p->data);

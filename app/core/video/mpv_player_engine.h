@@ -100,6 +100,8 @@ private:
     void resetMediaState();
     void readTracks(const mpv_node &node);
     void setFlag(bool &field, bool value, void (MpvPlayerEngine::*signal)());
+    // A time property in seconds into a field in milliseconds.
+    void setTime(qint64 &field, double seconds, void (MpvPlayerEngine::*signal)());
     void finishSeeks();
 
     std::shared_ptr<MpvHandle> m_handle;

@@ -385,11 +385,7 @@ void PlayerCore::failLoad(int epoch)
         m_source->tryNext();
         return;
     }
-    if (m_pausedByFocusLoss) {
-        m_pendingEngineError = true;
-        return;
-    }
-    showPlaybackError();
+    showOrKeepPlaybackError();
 }
 
 void PlayerCore::onWatchdog()
@@ -412,11 +408,16 @@ void PlayerCore::onEngineError()
         Q_EMIT playbackChanged();
         return;
     }
-    if (m_pausedByFocusLoss) {
+    showOrKeepPlaybackError();
+}
+
+void PlayerCore::showOrKeepPlaybackError()
+{
+    // While the window is away the error waits for the user's return.
+    if (m_pausedByFocusLoss)
         m_pendingEngineError = true;
-        return;
-    }
-    showPlaybackError();
+    else
+        showPlaybackError();
 }
 
 void PlayerCore::showPlaybackError()

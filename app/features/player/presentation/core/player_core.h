@@ -286,6 +286,7 @@ private:
     HttpHeaders requestHeaders() const;
     bool isCurrentLoad(int epoch) const { return !m_closed && epoch == m_epoch; }
     void showPlaybackError();
+    void showOrKeepPlaybackError();
 
     // ---- listener and progress ---------------------------------------------------------
     void onEngineChanged();
