@@ -99,6 +99,8 @@ void initDependencies()
     sl.registerLazySingleton<LiveSportsRepository>(
         [] { return std::make_shared<LiveSportsRepository>(sl.get<ApiClient>()); });
     sl.registerLazySingleton<SearchRepository>([] { return std::make_shared<SearchRepository>(ApiClient::create()); });
+    // The recent searches: written by the search state machine, read by the home feed too.
+    sl.registerLazySingleton<SearchHistoryRepository>([] { return std::make_shared<SearchHistoryRepository>(); });
     sl.registerLazySingleton<GenreMediaRepository>(
         [] { return std::make_shared<GenreMediaRepository>(ApiClient::create()); });
     sl.registerLazySingleton<NetworkMediaRepository>(
@@ -132,7 +134,6 @@ void initDependencies()
     sl.registerFactory<VersionBloc>([] { return makeBloc<VersionBloc>(sl.get<VersionManagerService>()); });
     sl.registerFactory<HomeBloc>([] {
         HomeBlocServices services;
-        services.readHomeListConfig = [] { return sl.get<SettingsRepository>()->getHomeListConfig(); };
         services.refreshStaleTitles = []() -> QCoro::Task<bool> {
             // The service is a process-wide singleton; build the task before awaiting it.
             LocalizedTitleService &titles = *sl.get<LocalizedTitleService>();
@@ -140,10 +141,12 @@ void initDependencies()
             const int refreshed = co_await std::move(refresh);
             co_return refreshed > 0;
         };
-        return makeBloc<HomeBloc>(sl.get<HomeRepository>(), sl.get<LibraryRepository>(), std::move(services));
+        return makeBloc<HomeBloc>(sl.get<HomeRepository>(), sl.get<LibraryRepository>(), sl.get<SettingsRepository>(),
+                                  sl.get<SearchHistoryRepository>(), std::move(services));
     });
     // Its construction adds SearchInitRequested, which loads the history.
-    sl.registerFactory<SearchBloc>([] { return makeBloc<SearchBloc>(sl.get<SearchRepository>()); });
+    sl.registerFactory<SearchBloc>(
+        [] { return makeBloc<SearchBloc>(sl.get<SearchRepository>(), sl.get<SearchHistoryRepository>()); });
     sl.registerFactory<GenreMediaBloc>([] { return makeBloc<GenreMediaBloc>(sl.get<GenreMediaRepository>()); });
     sl.registerFactory<NetworkMediaBloc>([] { return makeBloc<NetworkMediaBloc>(sl.get<NetworkMediaRepository>()); });
     sl.registerFactory<LiveSportsBloc>([] { return makeBloc<LiveSportsBloc>(sl.get<LiveSportsRepository>()); });

@@ -51,7 +51,7 @@ QString ApiConstants::withLanguage(const QString &url, const QString &code)
     return url + (url.contains(u'?') ? u'&' : u'?') + QStringLiteral("language=") + encoded;
 }
 
-QString ApiConstants::_today()
+QString ApiConstants::today()
 {
     return todayProvider()().toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -81,12 +81,12 @@ QString ApiConstants::topTenMovies() { return B() + "/trending/movie/week"; }
 
 QString ApiConstants::upcomingMovies()
 {
-    return B() + "/discover/movie?sort_by=popularity.desc&primary_release_date.gte=" + _today() + "&page=1";
+    return B() + "/discover/movie?sort_by=popularity.desc&primary_release_date.gte=" + today() + "&page=1";
 }
 
 QString ApiConstants::topRatedMovies()
 {
-    return B() + "/discover/movie?sort_by=vote_average.desc&primary_release_date.lte=" + _today()
+    return B() + "/discover/movie?sort_by=vote_average.desc&primary_release_date.lte=" + today()
         + "&vote_count.gte=250&page=1";
 }
 
@@ -94,38 +94,38 @@ QString ApiConstants::hollywoodMovies()
 {
     return B() + "/discover/movie?with_origin_country=US&with_original_language=en&sort_by=popularity.desc"
                  "&primary_release_date.lte="
-        + _today() + "&vote_count.gte=50&page=1";
+        + today() + "&vote_count.gte=50&page=1";
 }
 
 QString ApiConstants::bollywoodMovies()
 {
     return B() + "/discover/movie?with_origin_country=IN&with_original_language=hi&sort_by=popularity.desc"
                  "&primary_release_date.lte="
-        + _today() + "&vote_count.gte=20&page=1";
+        + today() + "&vote_count.gte=20&page=1";
 }
 
 QString ApiConstants::globalMovies()
 {
-    return B() + "/discover/movie?sort_by=popularity.desc&primary_release_date.lte=" + _today()
+    return B() + "/discover/movie?sort_by=popularity.desc&primary_release_date.lte=" + today()
         + "&vote_count.gte=100&page=1";
 }
 
 QString ApiConstants::southIndianMovies()
 {
     return B() + "/discover/movie?with_origin_country=IN&with_original_language=" + "ta|te|ml|kn"
-        + "&sort_by=popularity.desc&primary_release_date.lte=" + _today() + "&vote_count.gte=20&page=1";
+        + "&sort_by=popularity.desc&primary_release_date.lte=" + today() + "&vote_count.gte=20&page=1";
 }
 
 QString ApiConstants::indiaTopMovies()
 {
     return B() + "/discover/movie?with_origin_country=IN&with_original_language=" + kIndianLanguages
-        + "&sort_by=popularity.desc&primary_release_date.lte=" + _today() + "&page=1";
+        + "&sort_by=popularity.desc&primary_release_date.lte=" + today() + "&page=1";
 }
 
 QString ApiConstants::popularMovies()
 {
     return B() + "/discover/movie?with_origin_country=IN&with_original_language=" + kIndianLanguages
-        + "&sort_by=popularity.desc&primary_release_date.gte=2018-01-01&primary_release_date.lte=" + _today()
+        + "&sort_by=popularity.desc&primary_release_date.gte=2018-01-01&primary_release_date.lte=" + today()
         + "&with_release_type=" + kReleaseTypes + "&vote_count.gte=20";
 }
 
@@ -133,26 +133,26 @@ QString ApiConstants::popularSeries()
 {
     return B() + "/discover/tv?with_origin_country=IN&with_original_language=" + kIndianLanguages
         + "&with_networks=" + kNetworks + "&without_genres=" + kExcludedSeriesGenres
-        + "&first_air_date.gte=2016-01-01&first_air_date.lte=" + _today() + "&sort_by=popularity.desc&vote_count.gte=5";
+        + "&first_air_date.gte=2016-01-01&first_air_date.lte=" + today() + "&sort_by=popularity.desc&vote_count.gte=5";
 }
 
 QString ApiConstants::popularKDramas()
 {
     return B() + "/discover/tv?with_original_language=" + "ko"
-        + "&sort_by=popularity.desc&first_air_date.gte=2014-01-01&first_air_date.lte=" + _today()
+        + "&sort_by=popularity.desc&first_air_date.gte=2014-01-01&first_air_date.lte=" + today()
         + "&vote_count.gte=5&page=1";
 }
 
 QString ApiConstants::popularAnime()
 {
     return B() + "/discover/tv?with_original_language=" + "ja" + "&with_genres=" + num(16)
-        + "&sort_by=popularity.desc&without_genres=10751&first_air_date.lte=" + _today() + "&vote_count.gte=20&page=1";
+        + "&sort_by=popularity.desc&without_genres=10751&first_air_date.lte=" + today() + "&vote_count.gte=20&page=1";
 }
 
 QString ApiConstants::genreContent(int genre)
 {
     return B() + "/discover/" + "movie" + "?&with_genres=" + num(genre) + "&sort_by=popularity.desc"
-        + "&primary_release_date.lte=" + _today() + "&with_release_type=" + kReleaseTypes + "&vote_count.gte=10&page="
+        + "&primary_release_date.lte=" + today() + "&with_release_type=" + kReleaseTypes + "&vote_count.gte=10&page="
         + num(1);
 }
 
@@ -164,10 +164,10 @@ QString ApiConstants::discoverByGenre(int genreId, int page, const QString &medi
     if (mediaType == u"tv") {
         const int genre = genreId == 28 ? 10759 : genreId == 878 ? 10765 : genreId;
         return B() + "/discover/tv?&with_networks=" + kNetworks + "&without_genres=" + kExcludedSeriesGenres
-            + "&with_genres=" + num(genre) + "&first_air_date.gte=2015-01-01&first_air_date.lte=" + _today()
+            + "&with_genres=" + num(genre) + "&first_air_date.gte=2015-01-01&first_air_date.lte=" + today()
             + "&sort_by=popularity.desc&vote_count.gte=3&page=" + num(page);
     }
-    return B() + "/discover/movie?&with_genres=" + num(genreId) + "&primary_release_date.lte=" + _today()
+    return B() + "/discover/movie?&with_genres=" + num(genreId) + "&primary_release_date.lte=" + today()
         + "&with_release_type=" + kReleaseTypes + "&sort_by=popularity.desc&vote_count.gte=3&page=" + num(page);
 }
 
@@ -175,9 +175,9 @@ QString ApiConstants::discoverByNetwork(const QString &id, int page, const QStri
 {
     if (mediaType == u"movie") {
         return B() + "/discover/movie?with_watch_providers=" + id + "&watch_region=IN&primary_release_date.lte="
-            + _today() + "&sort_by=popularity.desc&page=" + num(page);
+            + today() + "&sort_by=popularity.desc&page=" + num(page);
     }
-    return B() + "/discover/tv?with_networks=" + id + "&first_air_date.lte=" + _today()
+    return B() + "/discover/tv?with_networks=" + id + "&first_air_date.lte=" + today()
         + "&sort_by=popularity.desc&page=" + num(page);
 }
 
@@ -203,9 +203,9 @@ QString ApiConstants::customHistoryRecommendations(const QList<int> &genreIds, i
     QString url = B() + "/discover/" + mediaType + "?";
     if (series) {
         url += "&with_networks=" + kNetworks + "&without_genres=10764,10767,10766,10763,10759" + "&vote_count.gte=5"
-            + "&first_air_date.lte=" + _today();
+            + "&first_air_date.lte=" + today();
     } else {
-        url += QStringLiteral("&primary_release_date.gte=2010-01-01") + "&primary_release_date.lte=" + _today()
+        url += QStringLiteral("&primary_release_date.gte=2010-01-01") + "&primary_release_date.lte=" + today()
             + "&with_release_type=" + kReleaseTypes + "&vote_count.gte=5";
     }
     if (!ids.isEmpty())

@@ -28,7 +28,7 @@ public:
     static QString liveSportsEvents();
 
     static QString withLanguage(const QString &url, const QString &code);
-    static QString _today();
+    static QString today();
     // Replaces the local clock for the date parts of the addresses (tests).
     static void setTodayProvider(std::function<QDate()> provider);
 
@@ -72,11 +72,11 @@ public:
         QString tvNetworkId;
         QString movieProviderId;
     };
-    static const QList<StreamingPlatform> &_streamingPlatforms();
     static QStringList streamingPlatforms();
     static QString networkIdFromTitle(const QString &name, const QString &mediaType);
 
 private:
+    static const QList<StreamingPlatform> &_streamingPlatforms();
     static QString genreContent(int genre);
 };
 

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QMetaType>
-#include <QSet>
 
 namespace velmora {
 
@@ -11,18 +10,13 @@ QVariant orNull(const std::optional<QString> &text) { return text ? QVariant(*te
 QVariant orNull(const std::optional<int> &number) { return number ? QVariant(*number) : QVariant(); }
 } // namespace
 
-MediaListModelList::MediaListModelList(QObject *parent) : QAbstractListModel(parent) {}
-
-int MediaListModelList::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_items.size());
-}
+MediaListModelList::MediaListModelList(QObject *parent) : KeyedListModel(parent) {}
 
 QVariant MediaListModelList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= rows().size())
         return {};
-    const MediaListModel &item = m_items.at(index.row());
+    const MediaListModel &item = rows().at(index.row());
     switch (role) {
     case IdRole: return item.id;
     case Qt::DisplayRole:
@@ -86,68 +80,17 @@ QList<QString> rowKeys(const QList<MediaListModel> &items)
 
 void MediaListModelList::setItems(const QList<MediaListModel> &items)
 {
-    const qsizetype countBefore = m_items.size();
-    const QList<QString> wanted = rowKeys(items);
-    QList<QString> shown = rowKeys(m_items);
-    const QSet<QString> wantedSet(wanted.begin(), wanted.end());
-    const QSet<QString> shownSet(shown.begin(), shown.end());
-
-    if (!m_items.isEmpty() && !items.isEmpty() && !wantedSet.intersects(shownSet)) {
-        beginResetModel();
-        m_items = items;
-        endResetModel();
-    } else {
-        // Runs of rows that go, from the bottom up so the indexes above stay put.
-        for (qsizetype last = m_items.size() - 1; last >= 0; --last) {
-            if (wantedSet.contains(shown.at(last)))
-                continue;
-            qsizetype first = last;
-            while (first > 0 && !wantedSet.contains(shown.at(first - 1)))
-                --first;
-            beginRemoveRows({}, int(first), int(last));
-            m_items.remove(first, last - first + 1);
-            shown.remove(first, last - first + 1);
-            endRemoveRows();
-            last = first;
-        }
-        // Then top down: each row is in place, moved up from further down, or one of a run of
-        // new rows (a next page arrives as one insertion).
-        for (qsizetype row = 0; row < items.size(); ++row) {
-            if (!shownSet.contains(wanted.at(row))) {
-                qsizetype end = row + 1;
-                while (end < items.size() && !shownSet.contains(wanted.at(end)))
-                    ++end;
-                beginInsertRows({}, int(row), int(end - 1));
-                for (qsizetype added = row; added < end; ++added) {
-                    m_items.insert(added, items.at(added));
-                    shown.insert(added, wanted.at(added));
-                }
-                endInsertRows();
-                row = end - 1;
-                continue;
-            }
-            const qsizetype found = shown.indexOf(wanted.at(row), row);
-            if (found != row) {
-                beginMoveRows({}, int(found), int(found), {}, int(row));
-                m_items.move(found, row);
-                shown.move(found, row);
-                endMoveRows();
-            }
-            if (!(m_items.at(row) == items.at(row))) {
-                m_items[row] = items.at(row);
-                Q_EMIT dataChanged(index(int(row)), index(int(row)));
-            }
-        }
-    }
-    if (m_items.size() != countBefore)
+    const qsizetype countBefore = rows().size();
+    updateRows(items, rowKeys(items));
+    if (rows().size() != countBefore)
         Q_EMIT countChanged();
 }
 
 QVariantMap MediaListModelList::get(int row) const
 {
-    if (row < 0 || row >= m_items.size())
+    if (row < 0 || row >= rows().size())
         return {};
-    return m_items.at(row).toJsonObject().toVariantMap();
+    return rows().at(row).toJsonObject().toVariantMap();
 }
 
 std::optional<MediaListModel> MediaListModelList::fromVariant(const QVariant &value)

@@ -4,6 +4,7 @@
 // cards draw as roles, and the record's JSON form for handing it on (routes, events). A new
 // list is applied in place, row by row, so views keep their scroll position and focus.
 
+#include "core/models/keyed_list_model.h"
 #include "core/models/media_list_model.h"
 
 #include <QAbstractListModel>
@@ -15,7 +16,7 @@
 
 namespace velmora {
 
-class MediaListModelList : public QAbstractListModel {
+class MediaListModelList : public KeyedListModel<MediaListModel> {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
@@ -40,12 +41,11 @@ public:
 
     explicit MediaListModelList(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_items.size()); }
-    const QList<MediaListModel> &items() const { return m_items; }
+    int count() const { return int(rows().size()); }
+    const QList<MediaListModel> &items() const { return rows(); }
     // Rows are matched by title (media type and id): new ones are inserted, gone ones removed,
     // changed ones updated and moved ones moved. Only a list with no title in common with the
     // shown one (both non-empty) resets the model.
@@ -60,9 +60,6 @@ public:
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<MediaListModel> m_items;
 };
 
 } // namespace velmora

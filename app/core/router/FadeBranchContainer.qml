@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Velmora.Core
 import Velmora.Router
 
 // The four branch navigators stacked in branch order: a tab switch fades the old tab out over
@@ -34,7 +35,7 @@ Item {
         _prev = _shown
         _shown = currentIndex
         switchAnimation.stop()
-        if (Router.reduceMotion) {
+        if (Motion.disableAnimations) {
             _c = 1.0; _in = 1.0; _out = 0.0
             return
         }
@@ -46,7 +47,7 @@ Item {
         NumberAnimation { target: container; property: "_c"; from: 0; to: 1; duration: 260 }
         NumberAnimation {
             target: container; property: "_in"; from: 0; to: 1; duration: 260
-            easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.easeOut
         }
         NumberAnimation { target: container; property: "_out"; from: 1; to: 0; duration: 130 }
     }

@@ -1,10 +1,12 @@
 import QtQuick
+import Velmora.Core
 import Velmora.Router
 
 // One page with its transition: slide, fade-rise or player. The screen is the route's
 // QML screen when it is built, else the placeholder with the route's name.
 Item {
     id: pageItem
+    objectName: "routePage"
 
     property RoutePage page
     property bool animate: true
@@ -12,8 +14,9 @@ Item {
     property bool leaving: false
 
     readonly property int kind: page ? page.kind : RoutePage.Slide
-    readonly property bool reduce: Router.reduceMotion
-    readonly property var riseCurve: [0.22, 1.0, 0.36, 1.0, 1, 1]
+    // The platform's animations-off setting: slides jump, fade-rise and player pages only fade.
+    readonly property bool reduce: Motion.disableAnimations
+    readonly property var riseCurve: Motion.panel
     readonly property alias screen: loader.item
 
     width: parent ? parent.width : 0
@@ -41,6 +44,7 @@ Item {
 
     Item {
         id: content
+        objectName: "pageContent"
         width: parent.width
         height: parent.height
         transformOrigin: Item.Center
@@ -109,7 +113,7 @@ Item {
                 target: pageItem; property: "opacity"; to: pageItem.kind === RoutePage.FadeRise || pageItem.kind === RoutePage.Player ? 0 : 1
                 duration: pageItem.kind === RoutePage.Player ? 260 : 240
                 easing.type: Easing.BezierSpline
-                easing.bezierCurve: pageItem.kind === RoutePage.Player ? [0.42, 0, 1, 1, 1, 1] : pageItem.riseCurve
+                easing.bezierCurve: pageItem.kind === RoutePage.Player ? Motion.easeIn : pageItem.riseCurve
             }
             NumberAnimation {
                 target: content; property: "y"; to: pageItem.kind === RoutePage.FadeRise && !pageItem.reduce ? pageItem.height * 0.035 : 0
@@ -119,7 +123,7 @@ Item {
             NumberAnimation {
                 target: content; property: "scale"; to: pageItem.kind === RoutePage.Player && !pageItem.reduce ? 1.04 : 1
                 duration: 260
-                easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
+                easing.type: Easing.BezierSpline; easing.bezierCurve: Motion.easeIn
             }
         }
         ScriptAction { script: pageItem.destroy() }

@@ -93,14 +93,6 @@ QString AppRouter::location() const
     return m_branches[m_currentIndex].back()->location();
 }
 
-void AppRouter::setReduceMotion(bool reduce)
-{
-    if (reduce == m_reduceMotion)
-        return;
-    m_reduceMotion = reduce;
-    Q_EMIT reduceMotionChanged();
-}
-
 void AppRouter::setRootNavigatorKey(QObject *navigator)
 {
     if (navigator == m_rootNavigator)

@@ -99,7 +99,6 @@ class AppRouter : public QObject {
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(int rootDepth READ rootDepth NOTIFY locationChanged)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QObject *rootNavigatorKey READ rootNavigatorKey WRITE setRootNavigatorKey NOTIFY rootNavigatorKeyChanged)
 public:
     static constexpr int rootStack = -1;
@@ -112,8 +111,6 @@ public:
     int currentIndex() const { return m_currentIndex; }
     QString location() const;
     int rootDepth() const { return int(m_root.size()); }
-    bool reduceMotion() const { return m_reduceMotion; }
-    void setReduceMotion(bool reduce);
     // The item of the root navigator; dialogs over every page are opened in it.
     QObject *rootNavigatorKey() const { return m_rootNavigator; }
     void setRootNavigatorKey(QObject *navigator);
@@ -156,7 +153,6 @@ public:
 Q_SIGNALS:
     void currentIndexChanged();
     void locationChanged();
-    void reduceMotionChanged();
     void rootNavigatorKeyChanged();
     void pagePushed(int stack, QObject *page);
     void pagePopped(int stack, QObject *page);
@@ -177,7 +173,6 @@ private:
     std::vector<RoutePage *> m_root;
     std::array<std::vector<RoutePage *>, branchCount> m_branches;
     int m_currentIndex = 0;
-    bool m_reduceMotion = false;
     QPointer<QObject> m_rootNavigator;
     std::function<void()> m_shellBackOverride;
     QJSValue m_jsOverride;

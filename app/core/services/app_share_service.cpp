@@ -17,7 +17,7 @@ namespace velmora {
 
 QString AppShareService::siteAddress() { return QStringLiteral("https://" VELMORA_SITE_HOST); }
 
-const QStringList &AppShareService::_shareTemplates()
+const QStringList &AppShareService::shareTemplates()
 {
     static const QStringList templates = [] {
         const QString site = siteAddress();
@@ -39,7 +39,7 @@ const QStringList &AppShareService::_shareTemplates()
 
 SharePayload AppShareService::appPayload(int index)
 {
-    const QStringList &templates = _shareTemplates();
+    const QStringList &templates = shareTemplates();
     return {templates.value(qBound(0, index, int(templates.size()) - 1)), {}, QStringLiteral("Check out Velmora!")};
 }
 
@@ -66,7 +66,7 @@ SharePayload AppShareService::mediaPayload(const MediaListModel &media)
 
 void AppShareService::shareApp()
 {
-    share(appPayload(int(QRandomGenerator::global()->bounded(quint32(_shareTemplates().size())))));
+    share(appPayload(int(QRandomGenerator::global()->bounded(quint32(shareTemplates().size())))));
 }
 
 void AppShareService::shareMedia(const MediaListModel &media)

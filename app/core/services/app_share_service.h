@@ -31,7 +31,7 @@ class AppShareService : public QObject {
 public:
     // The product's web site (https, host set at build time).
     static QString siteAddress();
-    static const QStringList &_shareTemplates();
+    static const QStringList &shareTemplates();
 
     // A random invitation, titled "Check out Velmora!".
     static void shareApp();

@@ -64,7 +64,7 @@ QCoro::Task<std::optional<TitlePatch>> fetchTitle(std::shared_ptr<ApiClient> cli
         if (!std::isfinite(number) || std::trunc(number) <= 0 || std::trunc(number) > 2147483647.0)
             co_return std::nullopt;
         const int id = int(std::trunc(number));
-        const QString type = LocalizedTitleService::_resolveType(title);
+        const QString type = LocalizedTitleService::resolveType(title);
         const QString address = ApiConstants::withLanguage(
             type == u"tv" ? ApiConstants::seriesTitleDetails(id) : ApiConstants::movieTitleDetails(id), locale);
         RequestOptions options;
@@ -126,7 +126,7 @@ QCoro::Task<int> refreshFlatBox(std::shared_ptr<ApiClient> client, QString boxNa
             co_return 0;
         for (const BoxKey &key : box->keys()) {
             const BoxValue value = box->get(key);
-            if (value.isMap() && LocalizedTitleService::_isStale(value, locale))
+            if (value.isMap() && LocalizedTitleService::isStale(value, locale))
                 stale.push_back({key, value});
         }
     } catch (...) {
@@ -169,7 +169,7 @@ struct PlaylistItem {
 bool sameTitle(const BoxValue &a, const BoxValue &b)
 {
     return a.value(QStringLiteral("id")).toString() == b.value(QStringLiteral("id")).toString()
-        && LocalizedTitleService::_resolveType(a) == LocalizedTitleService::_resolveType(b);
+        && LocalizedTitleService::resolveType(a) == LocalizedTitleService::resolveType(b);
 }
 
 QCoro::Task<int> refreshPlaylists(std::shared_ptr<ApiClient> client, QString locale)
@@ -189,7 +189,7 @@ QCoro::Task<int> refreshPlaylists(std::shared_ptr<ApiClient> client, QString loc
             std::vector<PlaylistItem> stale;
             const BoxList items = playlist.value(itemsKey).toList();
             for (qsizetype i = 0; i < items.size(); ++i)
-                if (items.at(i).isMap() && LocalizedTitleService::_isStale(items.at(i), locale))
+                if (items.at(i).isMap() && LocalizedTitleService::isStale(items.at(i), locale))
                     stale.push_back({i, items.at(i)});
             if (stale.empty())
                 continue;
@@ -323,7 +323,7 @@ QCoro::Task<int> LocalizedTitleService::refreshStaleTitles(std::optional<QString
     co_return mine->count;
 }
 
-QString LocalizedTitleService::_resolveType(const BoxValue &title)
+QString LocalizedTitleService::resolveType(const BoxValue &title)
 {
     BoxValue type = title.value(QStringLiteral("media_type"));
     if (type.isNull())
@@ -338,13 +338,13 @@ QString LocalizedTitleService::_resolveType(const BoxValue &title)
     return QStringLiteral("movie");
 }
 
-bool LocalizedTitleService::_isStale(const BoxValue &title, const QString &locale)
+bool LocalizedTitleService::isStale(const BoxValue &title, const QString &locale)
 {
     const BoxMap &map = title.toMap();
     const bool written = map.contains(localeKey) && map.value(localeKey).toString() == locale;
     if (written)
         return false;
-    const QString type = _resolveType(title);
+    const QString type = resolveType(title);
     return type == u"movie" || type == u"tv";
 }
 

@@ -33,8 +33,8 @@ public:
     QCoro::Task<int> refreshStaleTitles(std::optional<QString> locale = std::nullopt);
 
     // A record needs a refresh for `locale`: written under another language, a film or series.
-    static bool _isStale(const BoxValue &title, const QString &locale);
-    static QString _resolveType(const BoxValue &title);
+    static bool isStale(const BoxValue &title, const QString &locale);
+    static QString resolveType(const BoxValue &title);
 
     struct Shared;
 

@@ -44,9 +44,9 @@ TEST_F(ApiConstantsTest, WithLanguage)
 
 TEST_F(ApiConstantsTest, TodayIsZeroPadded)
 {
-    EXPECT_EQ(ApiConstants::_today(), "2025-03-07");
+    EXPECT_EQ(ApiConstants::today(), "2025-03-07");
     ApiConstants::setTodayProvider([] { return QDate(2024, 11, 23); });
-    EXPECT_EQ(ApiConstants::_today(), "2024-11-23");
+    EXPECT_EQ(ApiConstants::today(), "2024-11-23");
 }
 
 TEST_F(ApiConstantsTest, SimilarTitlesQuery)

@@ -1,6 +1,7 @@
 #include "program/qml_modules.h"
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
+#include "core/widgets/motion.h"
 #include "support/test_support.h"
 
 #include <QQmlComponent>
@@ -25,7 +26,7 @@ protected:
         importQmlModules();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         AppRouter::instance().reset();
-        AppRouter::instance().setReduceMotion(false);
+        Motion::instance().setDisableAnimations(false);
         QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Velmora/Router/RouterView.qml"));
         view.reset(qobject_cast<QQuickItem *>(component.create()));
         ASSERT_TRUE(view) << component.errorString().toStdString();
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        AppRouter::instance().setReduceMotion(false);
+        Motion::instance().setDisableAnimations(false);
         AppRouter::instance().reset();
     }
 
@@ -50,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(RouterScene, TabSwitchCrossFadesUnlessMotionIsReduced)
+TEST_F(RouterScene, TabSwitchCrossFadesUnlessAnimationsAreOff)
 {
     AppRouter &router = AppRouter::instance();
     ASSERT_TRUE(branch(0) && branch(3));
@@ -65,11 +66,38 @@ TEST_F(RouterScene, TabSwitchCrossFadesUnlessMotionIsReduced)
     EXPECT_TRUE(waitUntil([&] { return !branch(0)->isVisible(); }, std::chrono::seconds(2)));
     EXPECT_DOUBLE_EQ(branch(3)->opacity(), 1.0);
 
-    router.setReduceMotion(true);
+    // The platform's animations-off setting (through Motion) swaps tabs at once.
+    Motion::instance().setDisableAnimations(true);
     router.goBranch(1);
     EXPECT_TRUE(branch(1)->isVisible());
     EXPECT_DOUBLE_EQ(branch(1)->opacity(), 1.0);
     EXPECT_FALSE(branch(3)->isVisible());
+}
+
+TEST_F(RouterScene, PageTransitionsFollowTheAnimationsSwitch)
+{
+    AppRouter &router = AppRouter::instance();
+    // Kinds: a slide page and a player page, with animations on and off.
+    struct Case { const char *location; QVariant extra; bool animationsOff; bool settledAtOnce; };
+    const QVariantMap title = {{"mediaId", 1}, {"mediaType", "movie"}, {"title", "T"}};
+    for (const Case &c : {Case{"/media/movie/1", {}, false, false}, Case{"/media/movie/1", {}, true, true},
+                          Case{"/player", title, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.location << (c.animationsOff ? ", animations off" : ""));
+        Motion::instance().setDisableAnimations(c.animationsOff);
+        router.push(c.location, c.extra);
+        QQuickItem *page = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QQuickItem *item : view->findChildren<QQuickItem *>("routePage"))
+                if (item->property("page").value<QObject *>() == router.topPage())
+                    page = item;
+            return page != nullptr;
+        }));
+        QQuickItem *content = findItem(page, "pageContent");
+        ASSERT_TRUE(content);
+        const bool settled = content->x() == 0 && page->opacity() == 1.0 && content->scale() == 1.0;
+        EXPECT_EQ(settled, c.settledAtOnce);
+        router.pop();
+    }
 }
 
 TEST_F(RouterScene, PagesShowPlaceholdersAndTheErrorPage)

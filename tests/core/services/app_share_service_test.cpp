@@ -77,9 +77,9 @@ TEST(AppShareServiceTest, SharingPutsTheTextOnTheClipboardAndConfirms)
     AppShareService::shareApp();
     ASSERT_EQ(confirmed.size(), 2);
     EXPECT_EQ(confirmed.at(1).at(0).toString(), QStringLiteral("Check out Velmora!"));
-    EXPECT_TRUE(AppShareService::_shareTemplates().contains(QGuiApplication::clipboard()->text()));
-    ASSERT_EQ(AppShareService::_shareTemplates().size(), 5);
-    for (const QString &text : AppShareService::_shareTemplates())
+    EXPECT_TRUE(AppShareService::shareTemplates().contains(QGuiApplication::clipboard()->text()));
+    ASSERT_EQ(AppShareService::shareTemplates().size(), 5);
+    for (const QString &text : AppShareService::shareTemplates())
         EXPECT_TRUE(text.contains(AppShareService::siteAddress()));
 }
 

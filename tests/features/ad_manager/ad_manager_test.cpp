@@ -125,7 +125,7 @@ TEST_F(AdGateTest, CooldownHoldsForOneHundredEightySeconds)
 
     // Stored values that are no time at all do not hold it either.
     for (const BoxValue &stored : {BoxValue(0), BoxValue(QStringLiteral("yesterday")), BoxValue(-5)}) {
-        await(AdHelper::_box()->put(QStringLiteral("last_ad_watched_at"), stored));
+        await(AdHelper::box()->put(QStringLiteral("last_ad_watched_at"), stored));
         EXPECT_FALSE(AdHelper::isCooldownActive());
     }
 }

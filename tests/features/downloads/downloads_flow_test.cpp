@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return bloc->loaded(); }));
     }
     const DownloadsLoaded &loaded() const { return *bloc->stateAs<DownloadsLoaded>(); }
-    BoxPtr downloadsBox() { return test::await(DownloadsRepository::_getBox()); }
+    BoxPtr downloadsBox() { return test::await(DownloadsRepository::openBox()); }
 
     BoxPtr settingsBox;
     std::shared_ptr<DownloadsRepository> repository = std::make_shared<DownloadsRepository>();

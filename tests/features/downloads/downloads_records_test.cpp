@@ -19,7 +19,7 @@ class DownloadsRecordsTest : public test::DownloadsFixture {
 protected:
     DownloadsRepository repository;
 
-    BoxPtr box() { return test::await(DownloadsRepository::_getBox()); }
+    BoxPtr box() { return test::await(DownloadsRepository::openBox()); }
     DownloadModel save(int id, const QString &quality, const QString &path, std::optional<int> season = {},
                        std::optional<int> episode = {})
     {
@@ -247,7 +247,7 @@ TEST(DownloadTaskBuilder, FileNamesExtensionsAndQualities)
     EXPECT_EQ(DirectFileDownloaderService::metaDataFor(request),
               R"({"id":1399,"title":"Game \"of\" Thrones","posterUrl":null,"mediaType":"tv","quality":"720p",)"
               R"("seasonNumber":2,"episodeNumber":null})");
-    const auto meta = DownloadTrackerService::_decodeMetaData(DirectFileDownloaderService::metaDataFor(request));
+    const auto meta = DownloadTrackerService::decodeMetaData(DirectFileDownloaderService::metaDataFor(request));
     ASSERT_TRUE(meta);
     EXPECT_EQ(meta->title, "Game \"of\" Thrones");
     EXPECT_EQ(meta->seasonNumber, 2);
@@ -281,7 +281,7 @@ TEST(DownloadTracker, ReadsTaskMetadataOnlyWhenItsRequiredFieldsHaveTheirKinds)
         {"", false, ""},
     };
     for (const Case &c : cases) {
-        const auto meta = DownloadTrackerService::_decodeMetaData(QString::fromUtf8(c.text));
+        const auto meta = DownloadTrackerService::decodeMetaData(QString::fromUtf8(c.text));
         EXPECT_EQ(bool(meta), c.readable) << c.text;
         if (meta) {
             EXPECT_EQ(meta->mediaType, c.mediaType) << c.text;
@@ -316,13 +316,13 @@ TEST(SubtitleDownloads, ChoosesAtMost120FreshTracksOfSupportedKinds)
     EXPECT_EQ(SubtitleDownloadService::chooseCandidates(many).size(), 120);
 
     const QString root = DownloadPaths::subtitlesFolder();
-    EXPECT_EQ(SubtitleDownloadService::_directoryFor("movie", 550, {}, {}, "1080p"), root + "/movie_550_1080p");
-    EXPECT_EQ(SubtitleDownloadService::_directoryFor("tv", 1399, 2, 3, "Default"), root + "/tv_1399_S2_E3_default");
-    EXPECT_EQ(SubtitleDownloadService::_directoryFor("tv", 1, 0, 0, "日本"), root + "/tv_1");
-    EXPECT_EQ(SubtitleDownloadService::_directoryFor("../x", 1, {}, {}, "p"), "");
-    EXPECT_EQ(SubtitleDownloadService::_sanitize("4K HDR"), "4k_hdr");
-    EXPECT_EQ(SubtitleDownloadService::_sanitize("pt-BR"), "pt_br");
-    EXPECT_EQ(SubtitleDownloadService::_sanitize("../../etc"), "etc");
+    EXPECT_EQ(SubtitleDownloadService::directoryFor("movie", 550, {}, {}, "1080p"), root + "/movie_550_1080p");
+    EXPECT_EQ(SubtitleDownloadService::directoryFor("tv", 1399, 2, 3, "Default"), root + "/tv_1399_S2_E3_default");
+    EXPECT_EQ(SubtitleDownloadService::directoryFor("tv", 1, 0, 0, "日本"), root + "/tv_1");
+    EXPECT_EQ(SubtitleDownloadService::directoryFor("../x", 1, {}, {}, "p"), "");
+    EXPECT_EQ(SubtitleDownloadService::sanitize("4K HDR"), "4k_hdr");
+    EXPECT_EQ(SubtitleDownloadService::sanitize("pt-BR"), "pt_br");
+    EXPECT_EQ(SubtitleDownloadService::sanitize("../../etc"), "etc");
     SubtitleSource named;
     named.languageName = "Português (Brasil)";
     EXPECT_EQ(SubtitleDownloadService::fileNameFor(4, named, "vtt"), "4_portugu_s_brasil.vtt");

@@ -52,7 +52,9 @@ protected:
         if (!services.installationId)
             services.installationId = []() -> QCoro::Task<QString> { co_return QStringLiteral("vl_test_install"); };
         return BlocPtr<HomeBloc>(new HomeBloc(std::make_shared<HomeRepository>(ApiClient::create()),
-                                              std::make_shared<LibraryRepository>(), std::move(services)));
+                                              std::make_shared<LibraryRepository>(),
+                                              std::make_shared<SettingsRepository>(),
+                                              std::make_shared<SearchHistoryRepository>(), std::move(services)));
     }
 
     // Adds the event and waits until every handler of the bloc has ended.
@@ -93,10 +95,23 @@ TEST_F(HomeBlocTest, LoadsEveryRowWithContinueWatchingAndTheHero)
     EXPECT_EQ(state.rows.trending, state.unfiltered.trending);
     EXPECT_EQ(ids(state.featuredItems()), ids(state.unfiltered.indiaTopMovies));
     EXPECT_EQ(state.homeListConfig, HomeListConfig::defaults());
-    // The QML surface follows the state.
-    EXPECT_EQ(bloc->visibleListIds().size(), 18);
-    EXPECT_EQ(bloc->rowModel(QStringLiteral("trending"))->rowCount(), state.rows.trending.size());
-    EXPECT_EQ(bloc->continueWatchingModel()->count(), 1);
+    // The QML surface follows the state: one model of the rows shown, each with its titles.
+    const QAbstractListModel &rows = *bloc->rowsModel();
+    const auto role = [&](int row, HomeRowsModel::Role r) { return rows.data(rows.index(row), r); };
+    ASSERT_EQ(rows.rowCount(), state.shownRows().size());
+    EXPECT_EQ(role(0, HomeRowsModel::RowIdRole).toString(), QStringLiteral("continueWatching"));
+    EXPECT_EQ(role(0, HomeRowsModel::KindRole).toString(), QStringLiteral("continueWatching"));
+    EXPECT_EQ(role(0, HomeRowsModel::TitleRole).toString(), QStringLiteral("Continue Watching"));
+    EXPECT_EQ(qobject_cast<MediaListModelList *>(role(0, HomeRowsModel::ItemsRole).value<QObject *>())->count(), 1);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const auto id = HomeListIds::fromName(role(row, HomeRowsModel::RowIdRole).toString());
+        ASSERT_TRUE(id);
+        EXPECT_EQ(bloc->itemsOf(*id)->items(), state.listFor(*id));
+        EXPECT_FALSE(role(row, HomeRowsModel::LoadingRole).toBool());
+        if (*id == HomeListId::trending) {
+            EXPECT_EQ(role(row, HomeRowsModel::KindRole).toString(), QStringLiteral("catalogue"));
+        }
+    }
     EXPECT_EQ(bloc->featuredItemsModel()->count(), state.unfiltered.indiaTopMovies.size());
 }
 
@@ -189,7 +204,8 @@ TEST_F(HomeBlocTest, GenreFilterRefreshAndCustomisation)
                     HomeListConfig::defaults().withPreset(HomeListPreset::animeKDrama).toMap()));
     send(*bloc, HomeCustomizationReloadRequested{});
     EXPECT_EQ(loaded(*bloc).homeListConfig.preset(), HomeListPreset::animeKDrama);
-    EXPECT_EQ(bloc->visibleListIds().size(), 9);
+    EXPECT_EQ(loaded(*bloc).visibleListIds().size(), 9);
+    EXPECT_LE(bloc->rowsModel()->rowCount(), 9);
 }
 
 TEST_F(HomeBlocTest, RecommendationsAreFetchedParsedAndCachedFromTheHistory)
@@ -246,9 +262,17 @@ TEST_F(HomeBlocTest, SlowRecommendationsArriveInASecondState)
 
     auto bloc = makeBloc();
     QList<HomeLoaded> seen;
+    QList<QStringList> placeholders; // the rows shown as placeholders, per loaded state
     QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] {
-        if (const auto *state = bloc->stateAs<HomeLoaded>())
+        if (const auto *state = bloc->stateAs<HomeLoaded>()) {
             seen.append(*state);
+            const QAbstractListModel &rows = *bloc->rowsModel();
+            QStringList waiting;
+            for (int row = 0; row < rows.rowCount(); ++row)
+                if (rows.data(rows.index(row), HomeRowsModel::LoadingRole).toBool())
+                    waiting << rows.data(rows.index(row), HomeRowsModel::RowIdRole).toString();
+            placeholders.append(waiting);
+        }
     });
     send(*bloc, HomeLoadRequested{});
     ASSERT_EQ(seen.size(), 2);
@@ -259,6 +283,8 @@ TEST_F(HomeBlocTest, SlowRecommendationsArriveInASecondState)
     EXPECT_EQ(ids(seen[1].movieRecommendations), (QList<int>{603, 706}));
     EXPECT_EQ(ids(seen[1].tvRecommendations), (QList<int>{1399, 1402}));
     EXPECT_FALSE(seen[1].tvRecommendationsLoading);
+    // The series row waits as a placeholder, then shows its titles in the same place.
+    EXPECT_EQ(placeholders, (QList<QStringList>{{"tvRecommendations"}, {}}));
 }
 
 TEST_F(HomeBlocTest, TheWatchHistoryStaysHomeUnlessRecommendationsAreSurelyOn)
@@ -328,7 +354,7 @@ TEST_F(HomeBlocTest, TheRecommendationCacheLivesSixHours)
         entry.insert(QStringLiteral("response"), BoxValue::fromJson(answer));
         await(box("settings_box")->put(QStringLiteral("home_cached_movie_recommendations"), BoxValue(entry)));
         const QList<MediaListModel> items =
-            bloc->_getCachedRecommendations(QStringLiteral("home_cached_movie_recommendations"), QStringLiteral("movie"));
+            bloc->cachedRecommendations(SettingsKeys::homeCachedMovieRecommendations, QStringLiteral("movie"));
         EXPECT_EQ(ids(items), c.used ? QList<int>{603} : QList<int>{}) << c.name;
         EXPECT_EQ(box("settings_box")->containsKey(QStringLiteral("home_cached_movie_recommendations")), c.kept) << c.name;
     }
@@ -336,7 +362,7 @@ TEST_F(HomeBlocTest, TheRecommendationCacheLivesSixHours)
     const QJsonObject untyped{{"success", true},
                               {"status", "ready"},
                               {"recommendations", QJsonArray{QJsonObject{{"id", 704}}}}};
-    EXPECT_TRUE(HomeBloc::_parseRecommendationItems(untyped).isEmpty());
+    EXPECT_TRUE(HomeBloc::parseRecommendationItems(untyped).isEmpty());
 }
 
 TEST_F(HomeBlocTest, ReLocalisedTitlesUpdateContinueWatching)

@@ -1,5 +1,6 @@
 #include "features/intro_skip/data/intro_skip_repository.h"
 #include "features/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/intro_skip/presentation/intro_skip_offer.h"
 
 #include "core/constants/dot_env.h"
 
@@ -12,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -20,6 +22,7 @@ using namespace std::chrono_literals;
 Q_IMPORT_QML_PLUGIN(Velmora_IntroSkipPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 
 namespace {
 
@@ -126,6 +129,46 @@ TEST_F(IntroSkipTest, TheLatestRequestWins)
     s_backend->setFault("/introdb/v4/media", 503);
     bloc->add(IntroSkipLoadRequested{77, "movie", std::nullopt, std::nullopt, 0});
     EXPECT_TRUE(test::waitUntil([&] { return bloc->stateIs<IntroSkipFailure>(); }));
+}
+
+TEST_F(IntroSkipTest, TheOfferFollowsTheSegmentsThePositionAndTheLastElevenSeconds)
+{
+    auto repository = std::make_shared<IntroSkipRepository>();
+    BlocPtr<IntroSkipBloc> bloc(new IntroSkipBloc(repository));
+    IntroSkipOffer offer;
+    offer.setBloc(bloc.get());
+    offer.setDuration(40000);
+    offer.setPosition(6000);
+    EXPECT_FALSE(offer.active()) << "nothing loaded yet";
+    bloc->add(IntroSkipLoadRequested{1399, "tv", 1, 2, 40000});
+    ASSERT_TRUE(test::waitUntil([&] { return offer.active(); })) << "segments that arrive are offered in place";
+    EXPECT_EQ(offer.label(), QStringLiteral("Skip Intro"));
+
+    // The intro runs 6 s to 12 s; more than 11 s of the title must remain.
+    struct Case { qint64 position; qint64 duration; bool shown; bool active; };
+    for (const Case &c : {Case{6000, 40000, true, true}, Case{6000, 40000, false, false},
+                          Case{6000, 17000, true, false}, Case{6000, 17001, true, true},
+                          Case{4500, 40000, true, false}, Case{29500, 40000, true, false},
+                          Case{29500, 41000, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.position << " of " << c.duration << (c.shown ? "" : ", hidden"));
+        offer.setShown(c.shown);
+        offer.setDuration(c.duration);
+        offer.setPosition(c.position);
+        EXPECT_EQ(offer.active(), c.active);
+    }
+
+    QSignalSpy seeks(&offer, &IntroSkipOffer::seekRequested);
+    QSignalSpy ends(&offer, &IntroSkipOffer::skipEndRequested);
+    offer.setDuration(40000);
+    offer.setPosition(4500);
+    offer.skip(); // nothing offered: nothing happens
+    offer.setPosition(6000);
+    offer.skip();
+    offer.setPosition(25000);
+    offer.skip();
+    ASSERT_EQ(seeks.count(), 1);
+    EXPECT_EQ(seeks.first().first().toLongLong(), 12000);
+    EXPECT_EQ(ends.count(), 1);
 }
 
 TEST_F(IntroSkipTest, PromptSeeksPastIntrosAndEndsOnCredits)

@@ -93,10 +93,10 @@ TEST(MovieCollectionRecord, OnlyReleasedPartsInReleaseOrder)
 TEST(MovieCollectionRecord, HighlightAndUpNextMarks)
 {
     const QList<MediaListModel> parts{film(7), film(12), film(30)};
-    EXPECT_EQ(MovieCollectionBloc::_highlightedMovieId({5, 12, 7}, parts, 30), 12) << "the most recent in-progress part";
-    EXPECT_EQ(MovieCollectionBloc::_highlightedMovieId({5}, parts, 30), 30);
-    EXPECT_EQ(MovieCollectionBloc::_highlightedMovieId({5}, parts, 99), 99) << "kept even when it is no part";
-    EXPECT_FALSE(MovieCollectionBloc::_highlightedMovieId({}, parts, std::nullopt).has_value());
+    EXPECT_EQ(MovieCollectionBloc::highlightedMovieId({5, 12, 7}, parts, 30), 12) << "the most recent in-progress part";
+    EXPECT_EQ(MovieCollectionBloc::highlightedMovieId({5}, parts, 30), 30);
+    EXPECT_EQ(MovieCollectionBloc::highlightedMovieId({5}, parts, 99), 99) << "kept even when it is no part";
+    EXPECT_FALSE(MovieCollectionBloc::highlightedMovieId({}, parts, std::nullopt).has_value());
 
     const QList<MediaListModel> abcd{film(1), film(2), film(3), film(4)};
     struct Case {

@@ -51,7 +51,8 @@ protected:
         services.isTv = [this] { return tv; };
         services.reportSearch = [this](const QString &query) { reported << query; };
         services.metadataLanguage = [language] { return language; };
-        return BlocPtr<SearchBloc>(new SearchBloc(std::make_shared<SearchRepository>(ApiClient::create()), services));
+        return BlocPtr<SearchBloc>(new SearchBloc(std::make_shared<SearchRepository>(ApiClient::create()),
+                                                  std::make_shared<SearchHistoryRepository>(), services));
     }
     static int searchRequests() { return int(requestsTo(QStringLiteral("/tmdb/3/search/multi")).size()); }
     static bool idle(SearchBloc &bloc) { return bloc.runningHandlers() == 0; }
@@ -95,7 +96,7 @@ TEST_F(SearchTest, TypingKeyByKeySearchesOnceAndSavesTheQueryFirst)
 
     // Saved to disk: the history survives a restart.
     restartBoxes();
-    EXPECT_EQ(SearchBloc::_loadHistory(), (QStringList{"batman", "glass"}));
+    EXPECT_EQ(SearchHistoryRepository().load(), (QStringList{"batman", "glass"}));
 }
 
 TEST_F(SearchTest, ShortQueriesAreShownButNeitherReportedNorSavedAndTvWaitsLonger)
@@ -139,7 +140,7 @@ TEST_F(SearchTest, ALateAnswerNeverReplacesANewerStateButIsStillSaved)
     bloc->queryChanged(QString()); // the field is cleared while the search runs
     ASSERT_TRUE(waitUntil([&] { return idle(*bloc); }));
     EXPECT_EQ(bloc->status(), QStringLiteral("idle"));
-    EXPECT_EQ(SearchBloc::_loadHistory(), QStringList{"glass"});
+    EXPECT_EQ(SearchHistoryRepository().load(), QStringList{"glass"});
     EXPECT_EQ(reported, QStringList{"glass"});
 
     // An older search finishing after a newer one has been shown is dropped too.
@@ -184,16 +185,17 @@ TEST_F(SearchTest, ATransportFailureIsAnErrorWithRetryNotNoResults)
 
 TEST_F(SearchTest, HistoryKeepsFifteenDistinctQueriesNewestFirst)
 {
+    const SearchHistoryRepository repository;
     for (int i = 1; i <= 15; ++i)
-        SearchBloc::_saveQuery(QStringLiteral("query %1").arg(i));
-    SearchBloc::_saveQuery(QStringLiteral("  QUERY 3 "));
-    QStringList history = SearchBloc::_loadHistory();
+        repository.save(QStringLiteral("query %1").arg(i));
+    repository.save(QStringLiteral("  QUERY 3 "));
+    QStringList history = repository.load();
     EXPECT_EQ(history.size(), 15);
     EXPECT_EQ(history.first(), QStringLiteral("QUERY 3")) << "the new spelling, trimmed, is the newest";
     EXPECT_EQ(history.count(QStringLiteral("query 3")), 0);
 
-    SearchBloc::_saveQuery(QStringLiteral("query 16"));
-    history = SearchBloc::_loadHistory();
+    repository.save(QStringLiteral("query 16"));
+    history = repository.load();
     EXPECT_EQ(history.size(), 15);
     EXPECT_FALSE(history.contains(QStringLiteral("query 1"))) << "the oldest goes";
     EXPECT_EQ(history.first(), QStringLiteral("query 16"));

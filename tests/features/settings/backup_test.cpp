@@ -124,7 +124,7 @@ TEST_F(BackupTest, ExportThenMergeIntoAnEmptyProfileRestoresEverythingWithItsCou
     EXPECT_DOUBLE_EQ(history[0].progress, 0.4);
     EXPECT_EQ(history[0].title, QStringLiteral("Am\u00e9lie \"\U0001F600\"\n\u0001\\"));
     EXPECT_DOUBLE_EQ(history[0].voteAverage, 8.0);
-    EXPECT_TRUE(LibraryRepository::_getBox()->get(11).value(QStringLiteral("vote_average")).isDouble());
+    EXPECT_TRUE(LibraryRepository::openedBox()->get(11).value(QStringLiteral("vote_average")).isDouble());
     EXPECT_TRUE(await(WatchlistRepository().isItemInWatchlist(title(22, QStringLiteral("collection")))));
     EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Golden Yellow"));
     EXPECT_FALSE(SettingsRepository().getAiRecommendations());
@@ -216,7 +216,7 @@ TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteReplacesTheLibraryButNotMiss
     const BackupRestoreResult merged = await(service.restore(data, BackupRestoreMode::merge));
     EXPECT_EQ(merged.history, 1) << "id 11 is present and stays as it was";
     EXPECT_EQ(merged.settings, 1) << "the theme is present";
-    const BoxPtr history = LibraryRepository::_getBox();
+    const BoxPtr history = LibraryRepository::openedBox();
     EXPECT_NE(history->get(11).value(QStringLiteral("title")).toString(), QStringLiteral("From file"));
     EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("Light"));
 
@@ -228,7 +228,7 @@ TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteReplacesTheLibraryButNotMiss
     EXPECT_EQ(history->keys().size(), 2);
     EXPECT_EQ(history->get(11).value(QStringLiteral("title")).toString(), QStringLiteral("From file"));
     EXPECT_TRUE(await(WatchlistRepository().fetchWatchlist()).isEmpty());
-    EXPECT_EQ(PlaylistRepository::_getBox()->keys().size(), 1);
+    EXPECT_EQ(PlaylistRepository::openedBox()->keys().size(), 1);
     EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("System Default"));
     EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Golden Yellow")) << "not in the file";
 }
@@ -245,12 +245,12 @@ TEST_F(BackupTest, ABadSettingStopsTheRestoreBeforeAnythingIsWritten)
         const AppBackupData data = AppBackupService::parseBackup(
             document(QStringLiteral(R"("history": [{"id": 99}], "settings": {%1})").arg(setting)));
         EXPECT_THROW(await(service.restore(data, BackupRestoreMode::overwrite)), BackupFormatError) << qPrintable(setting);
-        EXPECT_EQ(LibraryRepository::_getBox()->keys().size(), 2) << qPrintable(setting);
+        EXPECT_EQ(LibraryRepository::openedBox()->keys().size(), 2) << qPrintable(setting);
     }
     const AppBackupData longId = AppBackupService::parseBackup(document(
         QStringLiteral(R"("playlists": [{"id": "%1", "title": "Long", "mediaItems": []}])").arg(QString(300, u'x'))));
     EXPECT_THROW(await(service.restore(longId, BackupRestoreMode::overwrite)), BackupFormatError);
-    EXPECT_EQ(LibraryRepository::_getBox()->keys().size(), 2);
+    EXPECT_EQ(LibraryRepository::openedBox()->keys().size(), 2);
 }
 
 TEST_F(BackupTest, AnOverwriteThatFailsMidwayLeavesTheLibraryAsItWas)
@@ -260,7 +260,7 @@ TEST_F(BackupTest, AnOverwriteThatFailsMidwayLeavesTheLibraryAsItWas)
         QStringList out;   // one line per entry, joined for a readable failure
         for (const char *name : {LibraryRepository::boxName, WatchlistRepository::boxName, PlaylistRepository::boxName,
                                  SettingsKeys::boxName}) {
-            const BoxPtr box = name == WatchlistRepository::boxName ? await(WatchlistRepository::_getBox())
+            const BoxPtr box = name == WatchlistRepository::boxName ? await(WatchlistRepository::openBox())
                                                                     : BoxStore::box(QString::fromLatin1(name));
             for (const BoxKey &key : box->keys())
                 out << QStringLiteral("%1/%2=%3")

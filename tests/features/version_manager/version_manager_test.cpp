@@ -40,7 +40,7 @@ TEST(VersionComparisonTest, Cases)
         {"3", "2.99.99", true},     {"1.2.3-rc.9", "1.2.3", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VersionManagerService::_isVersionNewer(QLatin1String(c.candidate), QLatin1String(c.installed)), c.newer)
+        EXPECT_EQ(VersionManagerService::isVersionNewer(QLatin1String(c.candidate), QLatin1String(c.installed)), c.newer)
             << c.candidate << " against " << c.installed;
 }
 

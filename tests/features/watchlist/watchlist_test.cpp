@@ -4,6 +4,8 @@
 #include "features/watchlist/presentation/watchlist_bloc.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -84,7 +86,7 @@ TEST_F(WatchlistTest, ReadsMostPopularFirstAndSkipAnEntryThatCannotBeRead)
 {
     for (const auto &[id, popularity] : {std::pair{1, 5.0}, {2, 50.0}, {3, 0.5}})
         await(repository->toggleWatchlist(item(id, QStringLiteral("movie"), popularity, QStringLiteral("P%1").arg(id))));
-    BoxPtr box = await(WatchlistRepository::_getBox());
+    BoxPtr box = await(WatchlistRepository::openBox());
     await(box->put(BoxKey(4), BoxValue(BoxMap{{"id", 4}, {"title", "No type"}, {"popularity", 10.0}})));
     await(box->put(BoxKey(5), BoxValue(QStringLiteral("junk"))));
     await(box->put(BoxKey(6), BoxValue(BoxMap{{"id", 6}, {"vote_count", "many"}})));
@@ -143,3 +145,27 @@ TEST_F(WatchlistTest, RestoreMergesOrReplaces)
 }
 
 } // namespace
+
+TEST_F(WatchlistTest, AToggleWhoseWriteFailsIsAnErrorAndTheListStaysAsStored)
+{
+    BlocPtr<WatchlistBloc> bloc(new WatchlistBloc(repository));
+    bloc->add(WatchlistToggleItem{item(1, QStringLiteral("movie"))});
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    ASSERT_TRUE(bloc->loaded());
+
+    // The box file can no longer be written: closed, and a folder now stands where it was.
+    await(BoxStore::closeBox(QString::fromLatin1(WatchlistRepository::boxName)));
+    const QString file = QDir(home()).filePath(QStringLiteral("watchlist_box.box"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    const MediaListModel added = item(2, QStringLiteral("tv"));
+    EXPECT_THROW(await(repository->toggleWatchlist(added)), std::exception) << "the failure reaches the caller";
+
+    bloc->add(WatchlistToggleItem{added});
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    ASSERT_TRUE(bloc->hasError());
+    EXPECT_EQ(bloc->errorMessage(), QStringLiteral("Failed to update watchlist."));
+    // What the screens mark by is still the stored list, so a mark set ahead of the write goes back.
+    EXPECT_FALSE(bloc->contains(added.toJsonObject().toVariantMap()));
+    EXPECT_TRUE(bloc->contains(item(1, QStringLiteral("movie")).toJsonObject().toVariantMap()));
+}

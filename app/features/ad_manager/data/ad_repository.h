@@ -26,10 +26,10 @@ public:
     QCoro::Task<QList<AdLinkModel>> fetchAdLinks();
     // The saved list; empty when nothing usable is saved or the box is not open.
     QList<AdLinkModel> getLocalCachedAds() const;
-    // Stores the raw list without waiting for the write; failures are ignored.
-    void _saveAdsLocally(const QJsonArray &ads) const;
 
 private:
+    // Stores the raw list without waiting for the write; failures are ignored.
+    void _saveAdsLocally(const QJsonArray &ads) const;
     std::shared_ptr<ApiClient> m_client;
 };
 

@@ -32,15 +32,17 @@ public:
     static QCoro::Task<std::optional<bool>> show() { return show(QPointer<QObject>(qApp)); }
 
     static bool isCooldownActive();
-    static std::optional<QDateTime> _lastAdWatchedAt();
-    static QCoro::Task<> _recordAdWatched();
     // The open ad_manager_box, or null.
-    static BoxPtr _box();
+    static BoxPtr box();
 
     // The clock of the cooldown (tests move it); null puts the system clock back.
     using Clock = std::function<QDateTime()>;
     static void setClock(Clock clock);
     static QDateTime now();
+
+private:
+    static std::optional<QDateTime> lastAdWatchedAt();
+    static QCoro::Task<> recordAdWatched();
 };
 
 class LinuxAdViewer {

@@ -25,10 +25,10 @@ public:
     QCoro::Task<QList<FeatureFlagModel>> fetchFeatureFlags();
     // The stored list; empty when nothing usable is stored or the box is not open.
     QList<FeatureFlagModel> getLocalCachedFlags() const;
-    // Stores the raw list; failures are ignored.
-    QCoro::Task<> _saveFlagsLocally(QJsonArray features);
 
 private:
+    // Stores the raw list; failures are ignored.
+    QCoro::Task<> _saveFlagsLocally(QJsonArray features);
     std::shared_ptr<ApiClient> m_client;
 };
 

@@ -125,7 +125,7 @@ QList<MediaListModel> *HomeData::row(HomeListId id)
 
 HomeRepository::HomeRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-HomeRepositoryError HomeRepository::_dioFailure(const ApiError &error, const QString &failureText)
+HomeRepositoryError HomeRepository::transportFailure(const ApiError &error, const QString &failureText)
 {
     QString detail;
     if (error.hasResponse()) {
@@ -149,7 +149,7 @@ QCoro::Task<QList<MediaListModel>> HomeRepository::fetchRow(QString url, QString
         response = co_await m_client->get(ApiConstants::withLanguage(url, languageCode), options);
     } catch (const ApiError &error) {
         if (error.kind() != ApiError::Kind::BadJson)
-            throw _dioFailure(error, failureText);
+            throw transportFailure(error, failureText);
         throw HomeRepositoryError(failureText);
     }
     QList<MediaListModel> items;

@@ -87,10 +87,10 @@ public:
     // The POST body of a recommendation request (exposed for tests).
     static QJsonObject recommendationBody(const QString &installationId, const QString &mediaType,
                                           const QStringList &searchHistory, const QList<MediaListModel> &watchHistory);
-    // The exception a transport failure of a row becomes.
-    static HomeRepositoryError _dioFailure(const ApiError &error, const QString &failureText);
 
 private:
+    // The exception a transport failure of a row becomes.
+    static HomeRepositoryError transportFailure(const ApiError &error, const QString &failureText);
     QCoro::Task<QList<MediaListModel>> fetchRow(QString url, QString failureText, QString languageCode,
                                                 QString defaultType, bool onlyMoviesAndSeries);
     QCoro::Task<QList<MediaListModel>> _fetchDiscoverList(QString url, QString failureText, QString languageCode);

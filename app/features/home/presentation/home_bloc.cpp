@@ -3,9 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/di/service_locator.h"
 #include "core/models/locale_settings.h"
-#include "core/storage/box.h"
 #include "features/analytics/data/analytics_repository.h"
-#include "l10n/current_catalogue.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -34,12 +32,6 @@ Q_SIGNALS:
 };
 
 namespace {
-
-BoxPtr openBox(const char *name)
-{
-    BoxPtr box = BoxStore::box(QString::fromLatin1(name));
-    return box && box->isOpen() ? box : nullptr;
-}
 
 const QList<MediaListModel> &emptyList()
 {
@@ -105,15 +97,36 @@ QList<MediaListModel> HomeLoaded::featuredItems() const
     return items;
 }
 
+QList<HomeRow> HomeLoaded::shownRows() const
+{
+    QList<HomeRow> shown;
+    for (HomeListId id : visibleListIds()) {
+        if (!isSectionEnabled(id))
+            continue;
+        const bool waiting = (id == HomeListId::movieRecommendations && movieRecommendationsLoading)
+                             || (id == HomeListId::tvRecommendations && tvRecommendationsLoading);
+        if (!listFor(id).isEmpty())
+            shown.append({id, false});
+        else if (waiting)
+            shown.append({id, true});
+    }
+    return shown;
+}
+
 // ---- Construction and the QML surface ---------------------------------------------------------
 
 HomeBloc::HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<LibraryRepository> library,
-                   HomeBlocServices services, QObject *parent)
+                   std::shared_ptr<SettingsRepository> settings,
+                   std::shared_ptr<SearchHistoryRepository> searchHistory, HomeBlocServices services,
+                   QObject *parent)
     : Bloc(HomeInitial{}, parent),
       m_repository(std::move(repository)),
       m_library(std::move(library)),
+      m_settings(std::move(settings)),
+      m_searchHistory(std::move(searchHistory)),
       m_services(std::move(services)),
-      m_featured(new MediaListModelList(this))
+      m_featured(new MediaListModelList(this)),
+      m_rows(new HomeRowsModel([this](HomeListId id) { return itemsOf(id); }, this))
 {
     if (!m_services.installationId) {
         m_services.installationId = []() -> QCoro::Task<QString> {
@@ -166,31 +179,10 @@ bool HomeBloc::showGenreChips() const
     return state ? state->homeListConfig.showGenreChips() : HomeListConfig::defaults().showGenreChips();
 }
 
-QStringList HomeBloc::visibleListIds() const
-{
-    QStringList names;
-    if (const auto *state = stateAs<HomeLoaded>())
-        for (HomeListId id : state->visibleListIds())
-            names << HomeListIds::name(id);
-    return names;
-}
-
 QVariantMap HomeBloc::homeListConfigMap() const
 {
     const auto *state = stateAs<HomeLoaded>();
-    return (state ? state->homeListConfig : _readHomeListConfig()).toMap().toVariant().toMap();
-}
-
-bool HomeBloc::movieRecommendationsLoading() const
-{
-    const auto *state = stateAs<HomeLoaded>();
-    return state && state->movieRecommendationsLoading;
-}
-
-bool HomeBloc::tvRecommendationsLoading() const
-{
-    const auto *state = stateAs<HomeLoaded>();
-    return state && state->tvRecommendationsLoading;
+    return (state ? state->homeListConfig : readHomeListConfig()).toMap().toVariant().toMap();
 }
 
 void HomeBloc::refreshRequested(const QString &localeCode)
@@ -208,25 +200,6 @@ void HomeBloc::customizationChanged(const QVariantMap &config)
     add(HomeCustomizationChanged{HomeListConfig::fromMap(BoxValue::fromVariant(config))});
 }
 
-QAbstractListModel *HomeBloc::rowModel(const QString &rowName) const
-{
-    const auto id = HomeListIds::fromName(rowName);
-    return id ? m_models.value(*id) : nullptr;
-}
-
-QString HomeBloc::rowTitle(const QString &rowName) const
-{
-    const auto id = HomeListIds::fromName(rowName);
-    return id ? HomeListIds::title(*id, CurrentCatalogue::instance().messages()) : QString();
-}
-
-bool HomeBloc::isSectionEnabled(const QString &rowName) const
-{
-    const auto id = HomeListIds::fromName(rowName);
-    const auto *state = stateAs<HomeLoaded>();
-    return id && state && state->isSectionEnabled(*id);
-}
-
 void HomeBloc::syncModels()
 {
     const auto *state = stateAs<HomeLoaded>();
@@ -238,11 +211,12 @@ void HomeBloc::syncModels()
     const QList<MediaListModel> featured = state->featuredItems();
     if (m_featured->items() != featured)
         m_featured->setItems(featured);
+    m_rows->setRows(state->shownRows());
 }
 
-// ---- Pure steps -------------------------------------------------------------------------------
+// ---- Rules ------------------------------------------------------------------------------------
 
-HomeLoaded HomeBloc::_applyGenreFilter(HomeLoaded state, std::optional<int> genreId)
+HomeLoaded HomeBloc::applyGenreFilter(HomeLoaded state, std::optional<int> genreId)
 {
     const QSet<int> wanted = genreId ? wantedGenres(*genreId) : QSet<int>();
     for (HomeListId id : catalogueRows()) {
@@ -258,7 +232,7 @@ HomeLoaded HomeBloc::_applyGenreFilter(HomeLoaded state, std::optional<int> genr
     return state;
 }
 
-QList<MediaListModel> HomeBloc::_getContinueWatching(const QList<MediaListModel> &history)
+QList<MediaListModel> HomeBloc::continueWatchingOf(const QList<MediaListModel> &history)
 {
     QList<MediaListModel> out;
     for (const MediaListModel &item : history) {
@@ -270,7 +244,7 @@ QList<MediaListModel> HomeBloc::_getContinueWatching(const QList<MediaListModel>
     return out;
 }
 
-QString HomeBloc::_getErrorMessage(const std::exception_ptr &failure)
+QString HomeBloc::errorMessageOf(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -281,7 +255,7 @@ QString HomeBloc::_getErrorMessage(const std::exception_ptr &failure)
     return QStringLiteral("Something went wrong. Please try again.");
 }
 
-bool HomeBloc::_isAuthError(const std::exception_ptr &failure)
+bool HomeBloc::looksLikeAuthError(const std::exception_ptr &failure)
 {
     QString text;
     try {
@@ -299,7 +273,7 @@ bool HomeBloc::_isAuthError(const std::exception_ptr &failure)
     return false;
 }
 
-QList<MediaListModel> HomeBloc::_parseRecommendationItems(const QJsonObject &answer)
+QList<MediaListModel> HomeBloc::parseRecommendationItems(const QJsonObject &answer)
 {
     const QJsonValue success = answer.value(QStringLiteral("success"));
     const QJsonValue list = answer.value(QStringLiteral("recommendations"));
@@ -324,61 +298,29 @@ QList<MediaListModel> HomeBloc::_parseRecommendationItems(const QJsonObject &ans
     return out;
 }
 
-// ---- Settings, history and cache --------------------------------------------------------------
+// ---- Settings and cache ----------------------------------------------------------------------
 
-bool HomeBloc::_areRecommendationsEnabled()
+bool HomeBloc::recommendationsEnabled() const
 {
     // The watch history leaves the device only on a setting that reads as on: a box that is
     // not open or a value that is not a truth value counts as off.
     try {
-        const BoxPtr box = openBox(settingsBoxName);
-        if (!box)
-            return false;
-        const QString key = QString::fromLatin1(recommendationsSettingKey);
-        if (!box->containsKey(key))
-            return true;
-        const BoxValue value = box->get(key);
-        return value.isBool() && value.toBool();
+        return m_settings->getAiRecommendations();
     } catch (...) {
         return false;
     }
 }
 
-QStringList HomeBloc::_getSearchHistory()
-{
-    QStringList out;
-    try {
-        const BoxPtr box = openBox(searchBoxName);
-        if (!box)
-            return {};
-        const QList<BoxValue> values = box->values();
-        QSet<QString> seen;
-        for (auto it = values.rbegin(); it != values.rend() && out.size() < 30; ++it) {
-            const QString query = it->toString().trimmed();
-            if (query.isEmpty() || seen.contains(query.toLower()))
-                continue;
-            seen.insert(query.toLower());
-            out << query;
-        }
-    } catch (...) {
-        return {};
-    }
-    return out;
-}
-
-std::optional<QJsonObject> HomeBloc::_readRecommendationCache(const QString &key) const
+std::optional<QJsonObject> HomeBloc::readRecommendationCache(const char *key) const
 {
     try {
-        const BoxPtr box = openBox(settingsBoxName);
-        if (!box)
-            return std::nullopt;
-        const BoxValue entry = box->get(key);
+        const BoxValue entry = m_settings->getCachedRecommendations(key);
         if (!entry.isMap())
             return std::nullopt;
         const BoxValue cachedAt = entry.value(QStringLiteral("cachedAt"));
         const qint64 age = cachedAt.isInt() ? m_services.now().toMSecsSinceEpoch() - cachedAt.toInt() : -1;
         if (!cachedAt.isInt() || age < 0 || age >= cacheLifetimeMs) {
-            (void)box->deleteKey(key); // applied in memory at once; the file follows
+            m_settings->deleteCachedRecommendations(key);
             return std::nullopt;
         }
         const BoxValue response = entry.value(QStringLiteral("response"));
@@ -390,54 +332,43 @@ std::optional<QJsonObject> HomeBloc::_readRecommendationCache(const QString &key
     }
 }
 
-QList<MediaListModel> HomeBloc::_getCachedRecommendations(const QString &key, const QString &mediaType) const
+QList<MediaListModel> HomeBloc::cachedRecommendations(const char *key, const QString &mediaType) const
 {
-    std::optional<QJsonObject> answer = _readRecommendationCache(key);
+    std::optional<QJsonObject> answer = readRecommendationCache(key);
     if (!answer)
         return {};
     const QJsonValue type = answer->value(QStringLiteral("mediaType"));
     if (type.isUndefined() || type.isNull())
         answer->insert(QStringLiteral("mediaType"), mediaType);
     try {
-        return _parseRecommendationItems(*answer);
+        return parseRecommendationItems(*answer);
     } catch (...) {
         // An entry whose items cannot be read is treated as absent and dropped.
-        if (const BoxPtr box = openBox(settingsBoxName))
-            (void)box->deleteKey(key);
+        try {
+            m_settings->deleteCachedRecommendations(key);
+        } catch (...) {
+        }
         return {};
     }
 }
 
-QCoro::Task<> HomeBloc::_saveRecommendationCache(QString key, QJsonObject answer) const
+QCoro::Task<> HomeBloc::saveRecommendationCache(const char *key, QJsonObject answer) const
 {
-    const BoxPtr box = openBox(settingsBoxName);
     const QJsonValue success = answer.value(QStringLiteral("success"));
-    if (!box || !(success.isBool() && success.toBool()) || answer.value(QStringLiteral("status")).toString() != u"ready"
+    if (!(success.isBool() && success.toBool()) || answer.value(QStringLiteral("status")).toString() != u"ready"
         || !answer.value(QStringLiteral("recommendations")).isArray())
         co_return;
     BoxMap entry;
     entry.insert(BoxValue(QStringLiteral("cachedAt")), BoxValue(m_services.now().toMSecsSinceEpoch()));
     entry.insert(BoxValue(QStringLiteral("response")), BoxValue::fromJson(answer));
     try {
-        co_await box->put(key, BoxValue(std::move(entry)));
+        auto settings = m_settings;
+        co_await settings->saveCachedRecommendations(key, BoxValue(std::move(entry)));
     } catch (...) {
     }
 }
 
-HomeListConfig HomeBloc::_readHomeListConfig() const
-{
-    try {
-        if (m_services.readHomeListConfig)
-            return m_services.readHomeListConfig();
-        const BoxPtr box = openBox(settingsBoxName);
-        if (!box)
-            return HomeListConfig::defaults();
-        const BoxValue stored = box->get(QString::fromLatin1(configKey));
-        return stored.isMap() ? HomeListConfig::fromMap(stored) : HomeListConfig::defaults();
-    } catch (...) {
-        return HomeListConfig::defaults();
-    }
-}
+HomeListConfig HomeBloc::readHomeListConfig() const { return m_settings->getHomeListConfig(); }
 
 // ---- Recommendation fetch ---------------------------------------------------------------------
 
@@ -451,13 +382,13 @@ QCoro::Task<> HomeBloc::fetchRecommendations(std::shared_ptr<RecommendationRun> 
         if (item.mediaType == u"movie" || item.mediaType == u"tv")
             recent.append(item);
     }
-    if (!_areRecommendationsEnabled() || recent.size() < 3 || ApiConstants::backendUrl().trimmed().isEmpty()) {
+    if (!recommendationsEnabled() || recent.size() < 3 || ApiConstants::backendUrl().trimmed().isEmpty()) {
         run->finish();
         co_return;
     }
     try {
         const QString installationId = co_await m_services.installationId();
-        const QStringList searches = _getSearchHistory();
+        const QStringList searches = m_searchHistory->recentQueries(maxSearchHistory);
         auto guarded = [](QCoro::Task<QJsonObject> request) -> QCoro::Task<QJsonObject> {
             try {
                 co_return co_await std::move(request);
@@ -470,13 +401,13 @@ QCoro::Task<> HomeBloc::fetchRecommendations(std::shared_ptr<RecommendationRun> 
         const QJsonObject movies = co_await std::move(movieRequest);
         const QJsonObject tv = co_await std::move(tvRequest);
         if (writeCache) {
-            auto movieWrite = _saveRecommendationCache(QString::fromLatin1(movieCacheKey), movies);
-            auto tvWrite = _saveRecommendationCache(QString::fromLatin1(tvCacheKey), tv);
+            auto movieWrite = saveRecommendationCache(SettingsKeys::homeCachedMovieRecommendations, movies);
+            auto tvWrite = saveRecommendationCache(SettingsKeys::homeCachedTvRecommendations, tv);
             co_await std::move(movieWrite);
             co_await std::move(tvWrite);
         }
-        QList<MediaListModel> movieItems = _parseRecommendationItems(movies);
-        QList<MediaListModel> tvItems = _parseRecommendationItems(tv);
+        QList<MediaListModel> movieItems = parseRecommendationItems(movies);
+        QList<MediaListModel> tvItems = parseRecommendationItems(tv);
         run->movies = std::move(movieItems);
         run->tv = std::move(tvItems);
     } catch (...) {
@@ -527,88 +458,70 @@ QCoro::Task<> HomeBloc::refreshTitles()
 
 QCoro::Task<> HomeBloc::_onHomeLoadRequested(HomeLoadRequested, Emitter &emit)
 {
-    const quint64 generation = ++m_feedStarted;
-    emit(HomeLoading{});
-    auto run = std::make_shared<RecommendationRun>();
-    std::optional<QCoro::Task<>> fetch;
-    std::exception_ptr failure;
-    try {
-        const QList<MediaListModel> history = co_await m_library->fetchLibraryItems();
-        auto rows = m_repository->getHomeData(readMetadataLocaleCode());
-        run->movies = _getCachedRecommendations(QString::fromLatin1(movieCacheKey), QStringLiteral("movie"));
-        run->tv = _getCachedRecommendations(QString::fromLatin1(tvCacheKey), QStringLiteral("tv"));
-        fetch.emplace(fetchRecommendations(run, history, true));
-
-        HomeData data = co_await std::move(rows);
-        if (!isClosed()) {
-            co_await waitForRecommendations(run, true);
-            if (generation >= m_feedShown) {
-                m_feedShown = generation;
-                HomeLoaded loaded = freshLoaded(std::move(data), _getContinueWatching(history), _readHomeListConfig());
-                loaded.movieRecommendations = run->movies;
-                loaded.tvRecommendations = run->tv;
-                loaded.movieRecommendationsLoading = !run->done && run->movies.isEmpty();
-                loaded.tvRecommendationsLoading = !run->done && run->tv.isEmpty();
-                const bool pending = !run->done;
-                emit(loaded);
-                track(refreshTitles());
-                if (pending)
-                    co_await showLateRecommendations(run, generation, emit);
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && generation >= m_feedShown && !isClosed()) {
-        m_feedShown = generation;
-        emit(HomeError{_getErrorMessage(failure), _isAuthError(failure)});
-    }
-    // The fetch touches this machine; it ends before the handler does.
-    if (fetch)
-        co_await std::move(*fetch);
+    co_await runFeed({.refresh = false, .localeCode = std::nullopt}, emit);
 }
 
 QCoro::Task<> HomeBloc::_onHomeRefreshRequested(HomeRefreshRequested event, Emitter &emit)
 {
+    co_await runFeed({.refresh = true, .localeCode = event.localeCode}, emit);
+}
+
+// A load shows its loading state, starts from the cached recommendations and writes the cache;
+// a refresh keeps the feed on screen, starts from the lists shown, keeps the chosen genre and
+// never replaces a loaded feed by an error.
+QCoro::Task<> HomeBloc::runFeed(FeedRequest request, Emitter &emit)
+{
     const quint64 generation = ++m_feedStarted;
+    if (!request.refresh)
+        emit(HomeLoading{});
     auto run = std::make_shared<RecommendationRun>();
     std::optional<QCoro::Task<>> fetch;
     std::exception_ptr failure;
     try {
         const QList<MediaListModel> history = co_await m_library->fetchLibraryItems();
-        auto rows = m_repository->getHomeData(event.localeCode ? *event.localeCode : readMetadataLocaleCode());
-        const std::optional<HomeLoaded> previous =
-            stateIs<HomeLoaded>() ? std::optional<HomeLoaded>(*stateAs<HomeLoaded>()) : std::nullopt;
-        run->movies = previous && !previous->movieRecommendations.isEmpty()
-                          ? previous->movieRecommendations
-                          : _getCachedRecommendations(QString::fromLatin1(movieCacheKey), QStringLiteral("movie"));
-        run->tv = previous && !previous->tvRecommendations.isEmpty()
-                      ? previous->tvRecommendations
-                      : _getCachedRecommendations(QString::fromLatin1(tvCacheKey), QStringLiteral("tv"));
-        fetch.emplace(fetchRecommendations(run, history, false));
+        auto rows = m_repository->getHomeData(request.localeCode ? *request.localeCode : readMetadataLocaleCode());
+        const HomeLoaded *shown = request.refresh ? stateAs<HomeLoaded>() : nullptr;
+        const std::optional<HomeLoaded> previous = shown ? std::optional<HomeLoaded>(*shown) : std::nullopt;
+        auto startingList = [&](QList<MediaListModel> HomeLoaded::*list, const char *cacheKey, const char *type) {
+            if (previous && !((*previous).*list).isEmpty())
+                return (*previous).*list;
+            return cachedRecommendations(cacheKey, QString::fromLatin1(type));
+        };
+        run->movies = startingList(&HomeLoaded::movieRecommendations, SettingsKeys::homeCachedMovieRecommendations, "movie");
+        run->tv = startingList(&HomeLoaded::tvRecommendations, SettingsKeys::homeCachedTvRecommendations, "tv");
+        fetch.emplace(fetchRecommendations(run, history, !request.refresh));
 
         HomeData data = co_await std::move(rows);
         if (!isClosed()) {
             co_await waitForRecommendations(run, true);
             if (generation >= m_feedShown) {
                 m_feedShown = generation;
-                HomeLoaded loaded = freshLoaded(std::move(data), _getContinueWatching(history), _readHomeListConfig());
-                if (run->done) {
+                HomeLoaded loaded = freshLoaded(std::move(data), continueWatchingOf(history), readHomeListConfig());
+                if (!request.refresh) {
                     loaded.movieRecommendations = run->movies;
                     loaded.tvRecommendations = run->tv;
-                } else if (previous) {
-                    loaded.movieRecommendations = previous->movieRecommendations;
-                    loaded.tvRecommendations = previous->tvRecommendations;
+                    loaded.movieRecommendationsLoading = !run->done && run->movies.isEmpty();
+                    loaded.tvRecommendationsLoading = !run->done && run->tv.isEmpty();
+                } else {
+                    if (run->done) {
+                        loaded.movieRecommendations = run->movies;
+                        loaded.tvRecommendations = run->tv;
+                    } else if (previous) {
+                        loaded.movieRecommendations = previous->movieRecommendations;
+                        loaded.tvRecommendations = previous->tvRecommendations;
+                    }
+                    loaded.movieRecommendationsLoading = !run->done;
+                    loaded.tvRecommendationsLoading = !run->done;
+                    // The genre the user has chosen by now (it may have changed while waiting).
+                    const auto *current = stateAs<HomeLoaded>();
+                    const std::optional<int> genre = current ? current->selectedGenreId : std::nullopt;
+                    if (genre && loaded.homeListConfig.showGenreChips())
+                        loaded = applyGenreFilter(std::move(loaded), genre);
                 }
-                loaded.movieRecommendationsLoading = !run->done;
-                loaded.tvRecommendationsLoading = !run->done;
-                // The genre the user has chosen by now (it may have changed while waiting).
-                const auto *current = stateAs<HomeLoaded>();
-                const std::optional<int> genre = current ? current->selectedGenreId : std::nullopt;
-                if (genre && loaded.homeListConfig.showGenreChips())
-                    loaded = _applyGenreFilter(std::move(loaded), genre);
                 const bool pending = !run->done;
                 emit(loaded);
+                if (!request.refresh)
+                    track(refreshTitles());
                 if (pending)
                     co_await showLateRecommendations(run, generation, emit);
             }
@@ -616,11 +529,12 @@ QCoro::Task<> HomeBloc::_onHomeRefreshRequested(HomeRefreshRequested event, Emit
     } catch (...) {
         failure = std::current_exception();
     }
-    // A loaded feed stays as it is after a failed refresh.
-    if (failure && !stateIs<HomeLoaded>() && generation >= m_feedShown && !isClosed()) {
+    const bool keepsFeed = request.refresh && stateIs<HomeLoaded>();
+    if (failure && !keepsFeed && generation >= m_feedShown && !isClosed()) {
         m_feedShown = generation;
-        emit(HomeError{_getErrorMessage(failure), _isAuthError(failure)});
+        emit(HomeError{errorMessageOf(failure), looksLikeAuthError(failure)});
     }
+    // The fetch touches this machine; it ends before the handler does.
     if (fetch)
         co_await std::move(*fetch);
 }
@@ -628,7 +542,7 @@ QCoro::Task<> HomeBloc::_onHomeRefreshRequested(HomeRefreshRequested event, Emit
 QCoro::Task<> HomeBloc::_onHomeGenreSelected(HomeGenreSelected event, Emitter &emit)
 {
     if (const auto *state = stateAs<HomeLoaded>())
-        emit(_applyGenreFilter(*state, event.genreId));
+        emit(applyGenreFilter(*state, event.genreId));
     co_return;
 }
 
@@ -640,7 +554,7 @@ QCoro::Task<> HomeBloc::_onUpdateContinueWatching(HomeUpdateContinueWatchingRequ
         const QList<MediaListModel> history = co_await m_library->fetchLibraryItems();
         if (const auto *state = stateAs<HomeLoaded>()) {
             HomeLoaded next = *state;
-            next.continueWatching = _getContinueWatching(history);
+            next.continueWatching = continueWatchingOf(history);
             emit(next);
         }
     } catch (...) {
@@ -655,7 +569,7 @@ void HomeBloc::applyCustomization(const HomeListConfig &config, Emitter &emit)
     HomeLoaded next = *state;
     next.homeListConfig = config.normalized();
     if (!next.homeListConfig.showGenreChips())
-        next = _applyGenreFilter(std::move(next), std::nullopt);
+        next = applyGenreFilter(std::move(next), std::nullopt);
     emit(next);
 }
 
@@ -668,7 +582,7 @@ QCoro::Task<> HomeBloc::_onHomeCustomizationChanged(HomeCustomizationChanged eve
 QCoro::Task<> HomeBloc::_onHomeCustomizationReloadRequested(HomeCustomizationReloadRequested, Emitter &emit)
 {
     if (stateIs<HomeLoaded>())
-        applyCustomization(_readHomeListConfig(), emit);
+        applyCustomization(readHomeListConfig(), emit);
     co_return;
 }
 

@@ -9,7 +9,10 @@
 #include "core/models/media_list_model_list.h"
 #include "features/home/data/home_repository.h"
 #include "features/home/data/models/home_list_config.h"
+#include "features/home/presentation/home_rows_model.h"
 #include "features/library/data/library_repository.h"
+#include "features/search/data/search_history_repository.h"
+#include "features/settings/data/settings_repository.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -64,6 +67,9 @@ struct HomeLoaded {
     const QList<MediaListModel> &listFor(HomeListId id) const;
     // The hero's titles: the unfiltered featured row; indiaTop's when that is empty.
     QList<MediaListModel> featuredItems() const;
+    // The rows the layouts show, top to bottom: the visible, enabled rows with titles, and a
+    // recommendation row without titles while its request is still running.
+    QList<HomeRow> shownRows() const;
 };
 
 using HomeState = std::variant<HomeInitial, HomeLoading, HomeLoaded, HomeError>;
@@ -74,8 +80,6 @@ class RecommendationRun;
 struct HomeBlocServices {
     // The installation id (default: the registered AnalyticsRepository; none fails the fetch).
     std::function<QCoro::Task<QString>()> installationId = {};
-    // The stored row configuration (default: settings_box under settings_home_list_customization).
-    std::function<HomeListConfig()> readHomeListConfig = {};
     // Re-localises stored titles; true when it changed a record (default: nothing to do).
     std::function<QCoro::Task<bool>()> refreshStaleTitles = {};
     // The device clock for the recommendation cache.
@@ -95,22 +99,16 @@ class HomeBloc : public Bloc<HomeEvent, HomeState> {
     Q_PROPERTY(bool isAuthError READ isAuthError NOTIFY stateChanged)
     Q_PROPERTY(int selectedGenreId READ selectedGenreId NOTIFY stateChanged)
     Q_PROPERTY(bool showGenreChips READ showGenreChips NOTIFY stateChanged)
-    Q_PROPERTY(QStringList visibleListIds READ visibleListIds NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap homeListConfig READ homeListConfigMap NOTIFY stateChanged)
-    Q_PROPERTY(bool movieRecommendationsLoading READ movieRecommendationsLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool tvRecommendationsLoading READ tvRecommendationsLoading NOTIFY stateChanged)
+    // The rows under the hero and the chips (roles rowId, title, items, kind, loading).
+    Q_PROPERTY(QAbstractListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(QAbstractListModel *featuredItems READ featuredItemsModel CONSTANT)
-    Q_PROPERTY(QAbstractListModel *continueWatching READ continueWatchingModel CONSTANT)
 public:
-    static constexpr const char *settingsBoxName = "settings_box";
-    static constexpr const char *searchBoxName = "search_history";
-    static constexpr const char *configKey = "settings_home_list_customization";
-    static constexpr const char *recommendationsSettingKey = "settings_ai_recommendations";
-    static constexpr const char *movieCacheKey = "home_cached_movie_recommendations";
-    static constexpr const char *tvCacheKey = "home_cached_tv_recommendations";
     static constexpr qint64 cacheLifetimeMs = 6LL * 60 * 60 * 1000;
+    static constexpr int maxSearchHistory = 30;
 
     HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<LibraryRepository> library,
+             std::shared_ptr<SettingsRepository> settings, std::shared_ptr<SearchHistoryRepository> searchHistory,
              HomeBlocServices services = {}, QObject *parent = nullptr);
     ~HomeBloc() override;
 
@@ -121,12 +119,11 @@ public:
     bool isAuthError() const;
     int selectedGenreId() const;   // 0 for all genres
     bool showGenreChips() const;
-    QStringList visibleListIds() const;
     QVariantMap homeListConfigMap() const;
-    bool movieRecommendationsLoading() const;
-    bool tvRecommendationsLoading() const;
+    HomeRowsModel *rowsModel() const { return m_rows; }
     MediaListModelList *featuredItemsModel() const { return m_featured; }
-    MediaListModelList *continueWatchingModel() const { return m_models.value(HomeListId::continueWatching); }
+    // The titles of one row, whether it is shown or not.
+    MediaListModelList *itemsOf(HomeListId id) const { return m_models.value(id); }
 
     Q_INVOKABLE void loadRequested() { add(HomeLoadRequested{}); }
     Q_INVOKABLE void refreshRequested(const QString &localeCode = {});
@@ -136,27 +133,24 @@ public:
     // The configuration in its stored map form.
     Q_INVOKABLE void customizationChanged(const QVariantMap &config);
     Q_INVOKABLE void customizationReloadRequested() { add(HomeCustomizationReloadRequested{}); }
-    // The displayed list of a row by its name ("trending"); null for an unknown name.
-    Q_INVOKABLE QAbstractListModel *rowModel(const QString &rowName) const;
-    Q_INVOKABLE QString rowTitle(const QString &rowName) const;
-    Q_INVOKABLE bool isSectionEnabled(const QString &rowName) const;
 
-    // Pure steps, exposed for tests.
-    static HomeLoaded _applyGenreFilter(HomeLoaded state, std::optional<int> genreId);
-    static QList<MediaListModel> _getContinueWatching(const QList<MediaListModel> &history);
-    static QString _getErrorMessage(const std::exception_ptr &failure);
-    static bool _isAuthError(const std::exception_ptr &failure);
-    static QList<MediaListModel> _parseRecommendationItems(const QJsonObject &answer);
-
-    // Recommendation settings and cache over the open boxes.
-    static bool _areRecommendationsEnabled();
-    static QStringList _getSearchHistory();
-    std::optional<QJsonObject> _readRecommendationCache(const QString &key) const;
-    QList<MediaListModel> _getCachedRecommendations(const QString &key, const QString &mediaType) const;
-    QCoro::Task<> _saveRecommendationCache(QString key, QJsonObject answer) const;
-    HomeListConfig _readHomeListConfig() const;
+    // The feed's rules, each on its own.
+    static HomeLoaded applyGenreFilter(HomeLoaded state, std::optional<int> genreId);
+    // Titles in progress (above 0.01, below 0.95), most recent first, at most 10.
+    static QList<MediaListModel> continueWatchingOf(const QList<MediaListModel> &history);
+    static QString errorMessageOf(const std::exception_ptr &failure);
+    static bool looksLikeAuthError(const std::exception_ptr &failure);
+    static QList<MediaListModel> parseRecommendationItems(const QJsonObject &answer);
+    // The cached answer of one type (SettingsKeys::homeCachedMovieRecommendations or ...Tv...)
+    // while it is younger than six hours; an older or unreadable entry is deleted.
+    QList<MediaListModel> cachedRecommendations(const char *key, const QString &mediaType) const;
 
 private:
+    struct FeedRequest {
+        bool refresh = false;
+        std::optional<QString> localeCode;
+    };
+
     QCoro::Task<> _onHomeLoadRequested(HomeLoadRequested event, Emitter &emit);
     QCoro::Task<> _onHomeRefreshRequested(HomeRefreshRequested event, Emitter &emit);
     QCoro::Task<> _onHomeGenreSelected(HomeGenreSelected event, Emitter &emit);
@@ -164,6 +158,12 @@ private:
     QCoro::Task<> _onHomeCustomizationChanged(HomeCustomizationChanged event, Emitter &emit);
     QCoro::Task<> _onHomeCustomizationReloadRequested(HomeCustomizationReloadRequested event, Emitter &emit);
 
+    // Load and refresh: the catalogue rows, the history and the recommendations in one feed.
+    QCoro::Task<> runFeed(FeedRequest request, Emitter &emit);
+    bool recommendationsEnabled() const;
+    HomeListConfig readHomeListConfig() const;
+    std::optional<QJsonObject> readRecommendationCache(const char *key) const;
+    QCoro::Task<> saveRecommendationCache(const char *key, QJsonObject answer) const;
     // The recommendation fetch of one load (writes the cache) or refresh (does not).
     QCoro::Task<> fetchRecommendations(std::shared_ptr<RecommendationRun> run, QList<MediaListModel> history,
                                        bool writeCache);
@@ -175,6 +175,8 @@ private:
 
     std::shared_ptr<HomeRepository> m_repository;
     std::shared_ptr<LibraryRepository> m_library;
+    std::shared_ptr<SettingsRepository> m_settings;
+    std::shared_ptr<SearchHistoryRepository> m_searchHistory;
     HomeBlocServices m_services;
     // Loads and refreshes started, and the newest of them that has emitted its feed: an
     // overtaken one emits nothing.
@@ -182,6 +184,7 @@ private:
     quint64 m_feedShown = 0;
     QHash<HomeListId, MediaListModelList *> m_models;
     MediaListModelList *m_featured;
+    HomeRowsModel *m_rows;
 };
 
 } // namespace velmora

@@ -20,7 +20,7 @@ const QString &box()
 BoxKey historyKey(int id) { return BoxKey(id); }
 } // namespace
 
-BoxPtr LibraryRepository::_getBox()
+BoxPtr LibraryRepository::openedBox()
 {
     BoxPtr open = BoxStore::box(box());
     if (!open)
@@ -32,7 +32,7 @@ QCoro::Task<LibraryRead> LibraryRepository::readLibrary() const
 {
     LibraryRead read;
     try {
-        BoxPtr history = _getBox();
+        BoxPtr history = openedBox();
         for (const BoxValue &value : history->values()) {
             try {
                 if (!value.isMap())
@@ -69,7 +69,7 @@ QCoro::Task<> LibraryRepository::updateProgressById(int id, double progress, qin
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr history = _getBox();
+        BoxPtr history = openedBox();
         const BoxKey key = historyKey(id);
         const BoxValue stored = history->get(key);
         if (!stored.isMap())
@@ -96,7 +96,7 @@ QCoro::Task<bool> LibraryRepository::ensureProgressRecord(const MediaListModel &
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr history = _getBox();
+        BoxPtr history = openedBox();
         const BoxKey key = historyKey(record.id);
         if (history->containsKey(key))
             co_return false;
@@ -123,7 +123,7 @@ QCoro::Task<> LibraryRepository::removeFromLibraryByIds(const QList<int> &ids) c
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr history = _getBox();
+        BoxPtr history = openedBox();
         co_await history->deleteAll(keys);
     } catch (const std::exception &) {
     }
@@ -134,7 +134,7 @@ QCoro::Task<> LibraryRepository::clearLibrary() const
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr history = _getBox();
+        BoxPtr history = openedBox();
         co_await history->clear();
     } catch (const std::exception &) {
     }
@@ -170,7 +170,7 @@ QCoro::Task<int> LibraryRepository::restoreHistory(const QList<MediaListModel> &
         entries.append({historyKey(record.id), record.toJson()});
     BoxWriteQueue::Turn turn(box());
     co_await turn.ready();
-    BoxPtr target = _getBox();
+    BoxPtr target = openedBox();
     co_return co_await restoreEntries(target, std::move(entries), overwrite);
 }
 

@@ -51,7 +51,7 @@ public:
     QCoro::Task<int> restoreHistory(const QList<MediaListModel> &records, bool overwrite) const;
 
     // The open box; throws BoxError when it is not open (this store never opens it).
-    static BoxPtr _getBox();
+    static BoxPtr openedBox();
 };
 
 } // namespace velmora

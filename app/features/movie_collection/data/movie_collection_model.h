@@ -28,6 +28,7 @@ struct MovieCollectionModel {
     QString posterUrl() const;
     QString backdropUrl() const;
 
+private:
     static bool _isReleased(const MediaListModel &part, const QDateTime &now);
 };
 

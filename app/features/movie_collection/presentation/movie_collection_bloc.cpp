@@ -22,7 +22,7 @@ void MovieCollectionBloc::requestCollection(int id, int currentMovieId)
     add(MovieCollectionRequested{id, currentMovieId > 0 ? std::optional<int>(currentMovieId) : std::nullopt});
 }
 
-std::optional<int> MovieCollectionBloc::_highlightedMovieId(const QList<int> &continueWatching,
+std::optional<int> MovieCollectionBloc::highlightedMovieId(const QList<int> &continueWatching,
                                                             const QList<MediaListModel> &parts,
                                                             std::optional<int> currentMovieId)
 {
@@ -65,7 +65,7 @@ QCoro::Task<> MovieCollectionBloc::_onRequested(MovieCollectionRequested event, 
         const QList<int> continueWatching = co_await library->fetchContinueWatchingMovieIds();
         if (request != m_requestOp)
             co_return; // a retry took over
-        emit(MovieCollectionLoaded{collection, _highlightedMovieId(continueWatching, collection.parts, event.currentMovieId),
+        emit(MovieCollectionLoaded{collection, highlightedMovieId(continueWatching, collection.parts, event.currentMovieId),
                                    watched});
     } catch (const std::exception &) {
         if (request == m_requestOp)

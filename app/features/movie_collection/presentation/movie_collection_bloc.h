@@ -83,7 +83,7 @@ public:
     MediaListModelList *partsModel() const { return m_parts; }
 
     // The first continue-watching film that is a part, else the film the user came from.
-    static std::optional<int> _highlightedMovieId(const QList<int> &continueWatching, const QList<MediaListModel> &parts,
+    static std::optional<int> highlightedMovieId(const QList<int> &continueWatching, const QList<MediaListModel> &parts,
                                                   std::optional<int> currentMovieId);
     // The first unwatched part after the highlighted one (from the start without one).
     static std::optional<int> nextUpId(const QList<MediaListModel> &parts, std::optional<int> highlighted,

@@ -19,7 +19,7 @@ QCoro::Task<> seedWhenEmpty()
 {
     BoxWriteQueue::Turn turn(box());
     co_await turn.ready();
-    BoxPtr playlists = PlaylistRepository::_getBox();
+    BoxPtr playlists = PlaylistRepository::openedBox();
     if (!playlists->isEmpty())
         co_return;
     for (const PlaylistModel &starter : PlaylistRepository::starterPlaylists()) {
@@ -32,7 +32,7 @@ QCoro::Task<> seedWhenEmpty()
 
 PlaylistRepository::PlaylistRepository() { registerPlaylistMetaType(); }
 
-BoxPtr PlaylistRepository::_getBox()
+BoxPtr PlaylistRepository::openedBox()
 {
     BoxPtr open = BoxStore::box(box());
     if (!open)
@@ -55,7 +55,7 @@ QCoro::Task<PlaylistRead> PlaylistRepository::readPlaylists() const
     PlaylistRead read;
     try {
         co_await seedWhenEmpty();
-        BoxPtr playlists = _getBox();
+        BoxPtr playlists = openedBox();
         for (const BoxValue &value : playlists->values()) {
             try {
                 read.playlists.append(PlaylistModel::fromJson(value, &read.skipped));
@@ -85,7 +85,7 @@ QCoro::Task<> PlaylistRepository::createPlaylist(const QString &title, const QSt
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr playlists = _getBox();
+        BoxPtr playlists = openedBox();
         // Two creations within one millisecond must not share an id.
         qint64 stamp = QDateTime::currentMSecsSinceEpoch();
         while (playlists->containsKey(BoxKey(QString::number(stamp))))
@@ -105,7 +105,7 @@ QCoro::Task<> PlaylistRepository::toggleMediaInPlaylist(const QString &playlistI
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr playlists = _getBox();
+        BoxPtr playlists = openedBox();
         const BoxKey key(id);
         const BoxValue stored = playlists->get(key);
         if (stored.isNull())
@@ -143,7 +143,7 @@ QCoro::Task<> PlaylistRepository::deletePlaylist(const QString &playlistId) cons
     try {
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
-        BoxPtr playlists = _getBox();
+        BoxPtr playlists = openedBox();
         co_await playlists->deleteKey(key);
     } catch (const std::exception &) {
     }
@@ -156,7 +156,7 @@ QCoro::Task<int> PlaylistRepository::restorePlaylists(const QList<PlaylistModel>
         entries.append({BoxKey(playlist.id), playlist.toJson()});
     BoxWriteQueue::Turn turn(box());
     co_await turn.ready();
-    BoxPtr target = _getBox();
+    BoxPtr target = openedBox();
     co_return co_await restoreEntries(target, std::move(entries), overwrite);
 }
 

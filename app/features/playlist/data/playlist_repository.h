@@ -44,7 +44,7 @@ public:
     static const QList<PlaylistModel> &starterPlaylists();
 
     // The open box; throws BoxError when it is not open.
-    static BoxPtr _getBox();
+    static BoxPtr openedBox();
 };
 
 } // namespace velmora

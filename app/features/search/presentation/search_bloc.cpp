@@ -2,7 +2,6 @@
 
 #include "core/di/service_locator.h"
 #include "core/models/locale_settings.h"
-#include "core/storage/box.h"
 #include "couchmode/is_tv.h"
 #include "features/analytics/data/analytics_repository.h"
 
@@ -10,21 +9,11 @@
 
 namespace velmora {
 
-namespace {
-
-BoxPtr historyBox()
-{
-    BoxPtr box = BoxStore::box(QString::fromLatin1(SearchBloc::boxName));
-    if (!box || !box->isOpen())
-        throw BoxError(QStringLiteral("The search history box is not open."));
-    return box;
-}
-
-} // namespace
-
-SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, SearchBlocServices services, QObject *parent)
+SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, std::shared_ptr<SearchHistoryRepository> history,
+                       SearchBlocServices services, QObject *parent)
     : Bloc(SearchIdle{}, parent),
       m_repository(std::move(repository)),
+      m_history(std::move(history)),
       m_services(std::move(services)),
       m_results(new MediaListModelList(this))
 {
@@ -97,40 +86,9 @@ void SearchBloc::syncModel()
         m_results->setItems(results);
 }
 
-QStringList SearchBloc::_loadHistory()
-{
-    try {
-        QStringList history;
-        for (const BoxValue &value : historyBox()->values())
-            history.prepend(value.toString());
-        return history;
-    } catch (...) {
-        return {};
-    }
-}
-
-void SearchBloc::_saveQuery(const QString &query)
-{
-    const QString trimmed = query.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const BoxPtr box = historyBox();
-    const QString wanted = trimmed.toLower();
-    for (const BoxKey &key : box->keys()) {
-        if (box->get(key).toString().toLower() == wanted) {
-            (void)box->deleteKey(key);
-            break;
-        }
-    }
-    // Each write shows in the box's memory at once; the file catches up on its own.
-    (void)box->add(trimmed);
-    while (box->length() > maxHistory)
-        (void)box->deleteKey(box->keys().first());
-}
-
 QCoro::Task<> SearchBloc::_onInit(SearchInitRequested, Emitter &emit)
 {
-    emit(SearchIdle{_loadHistory()});
+    emit(SearchIdle{m_history->load()});
     co_return;
 }
 
@@ -139,10 +97,10 @@ QCoro::Task<> SearchBloc::_onQueryChanged(SearchQueryChanged event, Emitter &emi
     const quint64 generation = ++m_generation;
     const QString q = event.query.trimmed();
     if (q.isEmpty()) {
-        emit(SearchIdle{_loadHistory()});
+        emit(SearchIdle{m_history->load()});
         co_return;
     }
-    emit(SearchLoading{_loadHistory()});
+    emit(SearchLoading{m_history->load()});
     co_await m_services.sleep(m_isTv ? tvDebounce : debounce);
     // A newer query (or a cleared field) cancelled this one's quiet time.
     if (generation != m_generation || isClosed())
@@ -155,7 +113,7 @@ QCoro::Task<> SearchBloc::_onQueryChanged(SearchQueryChanged event, Emitter &emi
         if (q.size() > 3)
             m_services.reportSearch(q);
         if (!results.isEmpty() && q.size() > 3)
-            _saveQuery(q);
+            m_history->save(q);
     } catch (...) {
         failed = true;
     }
@@ -163,36 +121,24 @@ QCoro::Task<> SearchBloc::_onQueryChanged(SearchQueryChanged event, Emitter &emi
     if (generation != m_generation)
         co_return;
     if (failed)
-        emit(SearchError{_loadHistory(), q});
+        emit(SearchError{m_history->load(), q});
     else if (results.isEmpty())
-        emit(SearchEmpty{_loadHistory(), q});
+        emit(SearchEmpty{m_history->load(), q});
     else
-        emit(SearchSuccess{_loadHistory(), q, results});
+        emit(SearchSuccess{m_history->load(), q, results});
 }
 
 QCoro::Task<> SearchBloc::_onHistoryRemoved(SearchHistoryRemoved event, Emitter &emit)
 {
-    try {
-        const BoxPtr box = historyBox();
-        const QString wanted = event.query.trimmed().toLower();
-        for (const BoxKey &key : box->keys()) {
-            if (box->get(key).toString().toLower() == wanted) {
-                co_await box->deleteKey(key);
-                break;
-            }
-        }
-    } catch (...) {
-    }
-    emit(SearchIdle{_loadHistory()});
+    auto history = m_history;
+    co_await history->remove(event.query);
+    emit(SearchIdle{history->load()});
 }
 
 QCoro::Task<> SearchBloc::_onHistoryCleared(SearchHistoryCleared, Emitter &emit)
 {
     ++m_generation;
-    try {
-        (void)historyBox()->clear();
-    } catch (...) {
-    }
+    m_history->clear();
     emit(SearchIdle{QStringList()});
     co_return;
 }

@@ -6,6 +6,7 @@
 #include "core/bloc/bloc.h"
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
+#include "features/search/data/search_history_repository.h"
 #include "features/search/data/search_repository.h"
 
 #include <QAbstractListModel>
@@ -58,13 +59,11 @@ class SearchBloc : public Bloc<SearchEvent, SearchState> {
     Q_PROPERTY(int resultCount READ resultCount NOTIFY stateChanged)
     Q_PROPERTY(QAbstractListModel *results READ results CONSTANT)
 public:
-    static constexpr const char *boxName = "search_history";
-    static constexpr int maxHistory = 15;
     static constexpr std::chrono::milliseconds debounce{450};
     static constexpr std::chrono::milliseconds tvDebounce{3000};
 
-    explicit SearchBloc(std::shared_ptr<SearchRepository> repository, SearchBlocServices services = {},
-                        QObject *parent = nullptr);
+    SearchBloc(std::shared_ptr<SearchRepository> repository, std::shared_ptr<SearchHistoryRepository> history,
+               SearchBlocServices services = {}, QObject *parent = nullptr);
     ~SearchBloc() override;
 
     // "idle", "loading", "success", "empty" or "error".
@@ -83,10 +82,6 @@ public:
 
     void checkDeviceType();
 
-    static QStringList _loadHistory();
-    // Records the query as the newest entry (replacing a case-insensitive twin, keeping 15).
-    static void _saveQuery(const QString &query);
-
 private:
     QCoro::Task<> _onInit(SearchInitRequested event, Emitter &emit);
     QCoro::Task<> _onQueryChanged(SearchQueryChanged event, Emitter &emit);
@@ -95,6 +90,7 @@ private:
     void syncModel();
 
     std::shared_ptr<SearchRepository> m_repository;
+    std::shared_ptr<SearchHistoryRepository> m_history;
     SearchBlocServices m_services;
     bool m_isTv = false;
     // Bumped by every query and clearing: a debounce or answer of an older one shows nothing.

@@ -284,7 +284,7 @@ QCoro::Task<QByteArray> AppBackupService::_buildBackupJson() const
     const QList<PlaylistModel> playlists = co_await std::move(readPlaylists);
 
     BoxMap settings;
-    BoxPtr settingsBox = SettingsRepository::_getBox();
+    BoxPtr settingsBox = SettingsRepository::openedBox();
     for (const QString &key : SettingsKeys::backedUp()) {
         const BoxValue value = settingsBox->get(key);
         if (!value.isNull())
@@ -438,11 +438,11 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
     const bool overwrite = mode == BackupRestoreMode::overwrite;
 
     // Every box is looked up, and what it holds noted, before the first write.
-    BoxPtr history = LibraryRepository::_getBox();
-    auto openingWatchlist = WatchlistRepository::_getBox();
+    BoxPtr history = LibraryRepository::openedBox();
+    auto openingWatchlist = WatchlistRepository::openBox();
     BoxPtr watchlist = co_await std::move(openingWatchlist);
-    BoxPtr playlists = PlaylistRepository::_getBox();
-    BoxPtr settings = SettingsRepository::_getBox();
+    BoxPtr playlists = PlaylistRepository::openedBox();
+    BoxPtr settings = SettingsRepository::openedBox();
     const Entries historyBefore = snapshotOf(history);
     const Entries watchlistBefore = snapshotOf(watchlist);
     const Entries playlistsBefore = snapshotOf(playlists);

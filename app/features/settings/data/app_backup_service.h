@@ -87,8 +87,6 @@ public:
     // "2025-03-09T14:05:07.123" (local, no zone).
     static QString exportedAtText(const QDateTime &localTime);
 
-    // The document as written: ordered members, two-space indentation, UTF-8.
-    QCoro::Task<QByteArray> _buildBackupJson() const;
     // Writes the document into the temporary folder; its path. The name never repeats one
     // already in the temporary or the Downloads folder (two exports in one minute keep both).
     QCoro::Task<QString> buildExportFile() const;
@@ -136,6 +134,8 @@ Q_SIGNALS:
     void busyChanged();
 
 private:
+    // The document as written: ordered members, two-space indentation, UTF-8.
+    QCoro::Task<QByteArray> _buildBackupJson() const;
     QCoro::Task<> runExport();
     QCoro::Task<> runParse(QString path);
     QCoro::Task<> runRestore(AppBackupData data, BackupRestoreMode mode);

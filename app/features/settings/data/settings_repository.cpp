@@ -6,9 +6,9 @@ namespace {
 
 QString keyText(const char *key) { return QString::fromLatin1(key); }
 
-BoxValue lookUp(const char *key) { return SettingsRepository::_getBox()->get(keyText(key)); }
+BoxValue lookUp(const char *key) { return SettingsRepository::openedBox()->get(keyText(key)); }
 
-bool present(const char *key) { return SettingsRepository::_getBox()->containsKey(keyText(key)); }
+bool present(const char *key) { return SettingsRepository::openedBox()->containsKey(keyText(key)); }
 
 QString readText(const char *key, const char *fallback)
 {
@@ -48,7 +48,7 @@ std::optional<BoxValue> readMap(const char *key)
 
 QCoro::Task<> store(const char *key, BoxValue value)
 {
-    BoxPtr box = SettingsRepository::_getBox();
+    BoxPtr box = SettingsRepository::openedBox();
     auto write = box->put(keyText(key), value);
     co_await std::move(write);
 }
@@ -95,7 +95,7 @@ const QStringList &SettingsChoices::audioLanguages()
     return values;
 }
 
-BoxPtr SettingsRepository::_getBox()
+BoxPtr SettingsRepository::openedBox()
 {
     BoxPtr box = BoxStore::box(keyText(SettingsKeys::boxName));
     if (!box)
@@ -186,6 +186,18 @@ HomeListConfig SettingsRepository::getHomeCustomPreset() const
         }
     }
     return markedCustom(getHomeListConfig());
+}
+
+BoxValue SettingsRepository::getCachedRecommendations(const char *key) const { return lookUp(key); }
+
+QCoro::Task<> SettingsRepository::saveCachedRecommendations(const char *key, BoxValue entry) const
+{
+    return store(key, std::move(entry));
+}
+
+void SettingsRepository::deleteCachedRecommendations(const char *key) const
+{
+    (void)openedBox()->deleteKey(keyText(key));
 }
 
 QCoro::Task<> SettingsRepository::saveTheme(const QString &value) const { return store(SettingsKeys::theme, value); }

@@ -127,8 +127,16 @@ public:
     QCoro::Task<> saveHomeListConfig(const HomeListConfig &value) const;
     QCoro::Task<> saveHomeCustomPreset(const HomeListConfig &value) const;
 
+    // The home feed's cached recommendation answers, under homeCachedMovieRecommendations or
+    // homeCachedTvRecommendations: the stored entry as it is (null when absent); a write that
+    // completes once the box has it; a delete the box's memory shows at once. BoxError when the
+    // box is not open.
+    BoxValue getCachedRecommendations(const char *key) const;
+    QCoro::Task<> saveCachedRecommendations(const char *key, BoxValue entry) const;
+    void deleteCachedRecommendations(const char *key) const;
+
     // The open settings_box; BoxError when it is not open (this store never opens it).
-    static BoxPtr _getBox();
+    static BoxPtr openedBox();
 };
 
 } // namespace velmora

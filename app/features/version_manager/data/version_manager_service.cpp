@@ -30,7 +30,7 @@ QList<qint64> numbersOf(const QString &version)
 
 VersionManagerService::VersionManagerService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-bool VersionManagerService::_isVersionNewer(const QString &candidate, const QString &installed)
+bool VersionManagerService::isVersionNewer(const QString &candidate, const QString &installed)
 {
     const QList<qint64> a = numbersOf(candidate);
     const QList<qint64> b = numbersOf(installed);
@@ -87,7 +87,7 @@ QCoro::Task<std::optional<AppVersionModel>> VersionManagerService::checkForUpdat
             break;
         }
     }
-    if (_isVersionNewer(picked.version, installedVersion()))
+    if (isVersionNewer(picked.version, installedVersion()))
         co_return std::optional<AppVersionModel>(picked);
     co_return std::nullopt;
 }

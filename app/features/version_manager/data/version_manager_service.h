@@ -24,7 +24,7 @@ public:
     QCoro::Task<std::optional<AppVersionModel>> checkForUpdate();
 
     // Parts before "+" and then "-", split at "."; numbers compared position by position.
-    static bool _isVersionNewer(const QString &candidate, const QString &installed);
+    static bool isVersionNewer(const QString &candidate, const QString &installed);
     // The application's version name without a build number.
     static QString installedVersion();
 

@@ -23,7 +23,7 @@ BoxKey WatchlistRepository::keyFor(const MediaListModel &item)
     return BoxKey(item.id);
 }
 
-QCoro::Task<BoxPtr> WatchlistRepository::_getBox()
+QCoro::Task<BoxPtr> WatchlistRepository::openBox()
 {
     if (BoxPtr open = BoxStore::box(box()))
         co_return open;
@@ -34,7 +34,7 @@ QCoro::Task<WatchlistRead> WatchlistRepository::readWatchlist() const
 {
     WatchlistRead read;
     try {
-        BoxPtr watchlist = co_await _getBox();
+        BoxPtr watchlist = co_await openBox();
         for (const BoxValue &value : watchlist->values()) {
             try {
                 if (!value.isMap())
@@ -64,18 +64,15 @@ QCoro::Task<QList<MediaListModel>> WatchlistRepository::fetchWatchlist() const
 QCoro::Task<> WatchlistRepository::toggleWatchlist(const MediaListModel &item) const
 {
     const MediaListModel record = item;
-    try {
-        const BoxKey key = keyFor(record);
-        BoxWriteQueue::Turn turn(box());
-        co_await turn.ready();
-        BoxPtr watchlist = co_await _getBox();
-        if (watchlist->containsKey(key)) {
-            co_await watchlist->deleteKey(key);
-        } else {
-            const BoxValue value = record.toJson();
-            co_await watchlist->put(key, value);
-        }
-    } catch (const std::exception &) {
+    const BoxKey key = keyFor(record);
+    BoxWriteQueue::Turn turn(box());
+    co_await turn.ready();
+    BoxPtr watchlist = co_await openBox();
+    if (watchlist->containsKey(key)) {
+        co_await watchlist->deleteKey(key);
+    } else {
+        const BoxValue value = record.toJson();
+        co_await watchlist->put(key, value);
     }
 }
 
@@ -83,7 +80,7 @@ QCoro::Task<bool> WatchlistRepository::isItemInWatchlist(const MediaListModel &i
 {
     try {
         const BoxKey key = keyFor(item);
-        BoxPtr watchlist = co_await _getBox();
+        BoxPtr watchlist = co_await openBox();
         co_return watchlist->containsKey(key);
     } catch (const std::exception &) {
         co_return false;
@@ -105,7 +102,7 @@ QCoro::Task<int> WatchlistRepository::restoreWatchlist(const QList<MediaListMode
         entries.append({keyFor(item), item.toJson()});
     BoxWriteQueue::Turn turn(box());
     co_await turn.ready();
-    BoxPtr target = co_await _getBox();
+    BoxPtr target = co_await openBox();
     co_return co_await restoreEntries(target, std::move(entries), overwrite);
 }
 

@@ -3,7 +3,7 @@
 // The watchlist over watchlist_box: not encrypted, opened by its first user. A collection is
 // kept under "collection_" + id, anything else under its integer id, so a film and a series
 // with the same id share one entry (stored boxes and backups rely on the rule). No state of
-// its own; reads and toggles absorb their failures, the restore used by the backup reports
+// its own; reads absorb their failures, a toggle and the restore used by the backup report
 // them. Writes go through the box's one write queue.
 
 #include "core/models/media_list_model.h"
@@ -26,11 +26,13 @@ public:
     static BoxKey keyFor(const MediaListModel &item);
 
     // The open box, opened without encryption when it is not open yet.
-    static QCoro::Task<BoxPtr> _getBox();
+    static QCoro::Task<BoxPtr> openBox();
 
     QCoro::Task<QList<MediaListModel>> fetchWatchlist() const;
     QCoro::Task<WatchlistRead> readWatchlist() const;
-    // Deletes the item's key when present, else stores the item as handed in.
+    // Deletes the item's key when present, else stores the item as handed in. A write that
+    // fails (or a box that cannot be opened) reaches the caller, so a mark shown ahead of it
+    // can go back.
     QCoro::Task<> toggleWatchlist(const MediaListModel &item) const;
     QCoro::Task<bool> isItemInWatchlist(const MediaListModel &item) const;
     // A saved film or series with that id; never a collection.

@@ -81,7 +81,6 @@ struct DownloadModel {
     BoxValue toJson() const;
     // Throws DownloadModelError when a required field is missing or of another kind.
     static DownloadModel fromJson(const BoxValue &json);
-    static QList<DownloadedSubtitle> _subtitlesFromJson(const BoxValue &value);
     DownloadModel copyWith(const QList<DownloadedSubtitle> &newSubtitles) const;
     QString storageKey() const { return downloadStorageKey(id, quality, seasonNumber, episodeNumber); }
     // For the screens: the fields plus storageKey and the subtitles as maps.
@@ -89,6 +88,9 @@ struct DownloadModel {
 
     // "2025-03-01T20:15:42.123": date, time with milliseconds, no zone.
     static QString formatDownloadedAt(const QDateTime &when);
+
+private:
+    static QList<DownloadedSubtitle> _subtitlesFromJson(const BoxValue &value);
 };
 
 } // namespace velmora

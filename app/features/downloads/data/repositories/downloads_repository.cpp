@@ -35,7 +35,7 @@ bool removeInside(const QString &path, const QString &folder)
 
 } // namespace
 
-QCoro::Task<BoxPtr> DownloadsRepository::_getBox()
+QCoro::Task<BoxPtr> DownloadsRepository::openBox()
 {
     if (BoxPtr open = BoxStore::box(box()))
         co_return open;
@@ -68,7 +68,7 @@ QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
 {
     QList<DownloadModel> items;
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         const bool mediaFolderExists = QFileInfo(DownloadPaths::mediaFolder()).isDir();
         QList<BoxKey> orphans;
         for (const BoxKey &key : downloads->keys()) {
@@ -96,7 +96,7 @@ QCoro::Task<QList<DownloadModel>> DownloadsRepository::fetchDownloads() const
 
 QCoro::Task<DownloadModel> DownloadsRepository::saveCompletedDownload(CompletedDownload download) const
 {
-    BoxPtr downloads = co_await _getBox();
+    BoxPtr downloads = co_await openBox();
     QTimer pause;
     pause.setSingleShot(true);
     pause.start(std::chrono::milliseconds(150));
@@ -122,7 +122,7 @@ QCoro::Task<> DownloadsRepository::updateSubtitles(int id, QString quality, std:
                                                    std::optional<int> episode, QList<DownloadedSubtitle> subtitles) const
 {
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         const QString key = downloadStorageKey(id, quality, season, episode);
         BoxWriteQueue::Turn turn(box());
         co_await turn.ready();
@@ -139,7 +139,7 @@ QCoro::Task<> DownloadsRepository::deleteDownload(int id, QString quality, QStri
                                                   std::optional<int> season, std::optional<int> episode) const
 {
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         const QString key = downloadStorageKey(id, quality, season, episode);
         QList<DownloadedSubtitle> subtitles;
         QString videoPath = filePath;
@@ -169,7 +169,7 @@ QCoro::Task<> DownloadsRepository::deleteDownload(int id, QString quality, QStri
 QCoro::Task<QString> DownloadsRepository::getStorageUsage() const
 {
     try {
-        BoxPtr downloads = co_await _getBox();
+        BoxPtr downloads = co_await openBox();
         double total = 0;
         for (const BoxValue &value : downloads->values()) {
             if (value.isNull())

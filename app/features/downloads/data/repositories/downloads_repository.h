@@ -30,7 +30,7 @@ class DownloadsRepository {
 public:
     static constexpr const char *boxName = "downloads_box";
 
-    static QCoro::Task<BoxPtr> _getBox();
+    static QCoro::Task<BoxPtr> openBox();
 
     // Newest first. A record whose video file is gone is left out, and deleted from the box
     // when the media folder itself exists (a missing folder is an unmounted disk, not a
@@ -50,6 +50,7 @@ public:
     // Bytes of every record's existing video and subtitle files as a storage text; "0 MB" on failure.
     QCoro::Task<QString> getStorageUsage() const;
 
+private:
     static QList<DownloadedSubtitle> _subtitlesOf(const BoxValue &stored);
     static void _deleteEmptyParentDirectory(const QString &filePath);
 };

@@ -39,7 +39,7 @@ QCoro::Task<bool> fileTakenByAnother(QString path, QString storageKey)
         if (task.group != storageKey && DownloadManager::filePath(task) == path)
             co_return true;
     try {
-        BoxPtr downloads = co_await DownloadsRepository::_getBox();
+        BoxPtr downloads = co_await DownloadsRepository::openBox();
         for (const BoxKey &key : downloads->keys()) {
             if (key.displayText() == storageKey)
                 continue;

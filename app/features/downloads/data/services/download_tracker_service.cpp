@@ -100,7 +100,7 @@ QCoro::Task<> DownloadTrackerService::_persistCompletedDownload(DownloadTask tas
     QPointer<DownloadTrackerService> self(this);
     try {
         const QString path = DownloadManager::filePath(task);
-        const auto meta = _decodeMetaData(task.metaData);
+        const auto meta = decodeMetaData(task.metaData);
         if (!meta)
             co_return;
         CompletedDownload download{meta->id,        meta->title,   meta->posterUrl,    path,
@@ -154,7 +154,7 @@ QCoro::Task<> DownloadTrackerService::_registerNotificationTapCallbacks()
     }
 }
 
-std::optional<_DownloadMetaData> DownloadTrackerService::_decodeMetaData(const QString &text)
+std::optional<DownloadMetaData> DownloadTrackerService::decodeMetaData(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -188,7 +188,7 @@ std::optional<_DownloadMetaData> DownloadTrackerService::_decodeMetaData(const Q
     const QJsonValue id = json.value(QStringLiteral("id"));
     if (!isInt(id) || !json.value(QStringLiteral("title")).isString() || !json.value(QStringLiteral("quality")).isString())
         return std::nullopt;
-    _DownloadMetaData meta;
+    DownloadMetaData meta;
     meta.id = id.toInt();
     meta.title = json.value(QStringLiteral("title")).toString();
     meta.quality = json.value(QStringLiteral("quality")).toString();

@@ -21,7 +21,7 @@ class DownloadsRepository;
 class SettingsRepository;
 class SubtitleDownloadService;
 
-struct _DownloadMetaData {
+struct DownloadMetaData {
     int id = 0;
     QString title;
     QString quality;
@@ -47,7 +47,7 @@ public:
     QCoro::Task<> initialize();
     bool isInitialized() const { return m_initialized; }
 
-    static std::optional<_DownloadMetaData> _decodeMetaData(const QString &text);
+    static std::optional<DownloadMetaData> decodeMetaData(const QString &text);
 
 Q_SIGNALS:
     void updates(const velmora::TaskUpdate &update);

@@ -64,7 +64,7 @@ SubtitleDownloadService::SubtitleDownloadService(std::shared_ptr<StreamingReposi
 {
 }
 
-QString SubtitleDownloadService::_sanitize(const QString &text)
+QString SubtitleDownloadService::sanitize(const QString &text)
 {
     static const QRegularExpression runs(QStringLiteral("[^a-z0-9]+"));
     QString slug = text.toLower();
@@ -92,7 +92,7 @@ std::optional<QString> SubtitleDownloadService::_supportedExtension(const QStrin
     return std::nullopt;
 }
 
-QString SubtitleDownloadService::_directoryFor(const QString &mediaType, int mediaId, std::optional<int> season,
+QString SubtitleDownloadService::directoryFor(const QString &mediaType, int mediaId, std::optional<int> season,
                                                std::optional<int> episode, const QString &quality)
 {
     // The media type names the folder, so only the two known ones are let through.
@@ -103,7 +103,7 @@ QString SubtitleDownloadService::_directoryFor(const QString &mediaType, int med
         parts.append(QStringLiteral("S%1").arg(*season));
     if (episode && *episode > 0)
         parts.append(QStringLiteral("E%1").arg(*episode));
-    const QString slug = _sanitize(quality);
+    const QString slug = sanitize(quality);
     if (!slug.isEmpty())
         parts.append(slug);
     return DownloadPaths::subtitlesFolder() + QLatin1Char('/') + parts.join(QLatin1Char('_'));
@@ -111,7 +111,7 @@ QString SubtitleDownloadService::_directoryFor(const QString &mediaType, int med
 
 QString SubtitleDownloadService::fileNameFor(int index, const SubtitleSource &source, const QString &extension)
 {
-    QString label = _sanitize(source.language.isEmpty() ? source.languageName : source.language);
+    QString label = sanitize(source.language.isEmpty() ? source.languageName : source.language);
     if (label.isEmpty())
         label = QStringLiteral("track");
     return QStringLiteral("%1_%2.%3").arg(index).arg(label, extension);
@@ -191,7 +191,7 @@ QCoro::Task<QList<DownloadedSubtitle>> SubtitleDownloadService::downloadAll(int 
                                                                              ProgressCallback onProgress) const
 {
     try {
-        const QString folder = _directoryFor(mediaType, mediaId, season, episode, quality);
+        const QString folder = directoryFor(mediaType, mediaId, season, episode, quality);
         SubtitleSourceList tracks;
         if (!folder.isEmpty() && m_streaming) {
             auto listing = m_streaming->getSubtitles(mediaId, mediaType, season, episode);

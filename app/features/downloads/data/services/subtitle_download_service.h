@@ -47,14 +47,14 @@ public:
                                                                  ProgressCallback onProgress);
     // <documents>/subtitles/<type>_<id>[_S<season>][_E<episode>][_<quality slug>]; empty for a
     // media type other than "movie" and "tv".
-    static QString _directoryFor(const QString &mediaType, int mediaId, std::optional<int> season,
+    static QString directoryFor(const QString &mediaType, int mediaId, std::optional<int> season,
                                  std::optional<int> episode, const QString &quality);
-    static QString _sanitize(const QString &text);
-    static std::optional<QString> _supportedExtension(const QString &format, const QString &address);
+    static QString sanitize(const QString &text);
     // "<index>_<language slug or "track">.<extension>"
     static QString fileNameFor(int index, const SubtitleSource &source, const QString &extension);
 
 private:
+    static std::optional<QString> _supportedExtension(const QString &format, const QString &address);
     std::shared_ptr<StreamingRepository> m_streaming;
 };
 

@@ -101,7 +101,7 @@ bool DownloadsBloc::_adoptRunningTasks(ActiveDownloads &active)
     for (const DownloadTask &task : manager.allTasks()) {
         if (task.group.isEmpty() || task.group == QLatin1String(DownloadTask::defaultGroup) || active.contains(task.group))
             continue;
-        const auto meta = DownloadTrackerService::_decodeMetaData(task.metaData);
+        const auto meta = DownloadTrackerService::decodeMetaData(task.metaData);
         if (!meta)
             continue;
         ActiveDownload entry;

@@ -159,24 +159,24 @@ HomeListConfig HomeListPresets::config(HomeListPreset preset)
     case HomeListPreset::allMixed:
         return HomeListConfig::defaults();
     case HomeListPreset::minimal:
-        return HomeListConfig::_forIds(firstFour + QList<Id>{Id::indiaTop, Id::popularMovies, Id::popularSeries,
+        return HomeListConfig::forIds(firstFour + QList<Id>{Id::indiaTop, Id::popularMovies, Id::popularSeries,
                                                              Id::anime, Id::kdramas, Id::action, Id::horror},
                                        Id::indiaTop, preset);
     case HomeListPreset::hollywoodGlobal:
-        return HomeListConfig::_forIds(firstFour + QList<Id>{Id::popularMovies, Id::popularSeries, Id::action,
+        return HomeListConfig::forIds(firstFour + QList<Id>{Id::popularMovies, Id::popularSeries, Id::action,
                                                              Id::topTen, Id::global, Id::hollywood, Id::topRated,
                                                              Id::upcoming},
                                        Id::global, preset);
     case HomeListPreset::bollywood:
-        return HomeListConfig::_forIds(firstFour + QList<Id>{Id::indiaTop, Id::popularMovies, Id::topTen,
+        return HomeListConfig::forIds(firstFour + QList<Id>{Id::indiaTop, Id::popularMovies, Id::topTen,
                                                              Id::bollywood, Id::topRated, Id::upcoming},
                                        Id::bollywood, preset);
     case HomeListPreset::southIndian:
-        return HomeListConfig::_forIds(firstFour + QList<Id>{Id::popularMovies, Id::action, Id::horror, Id::topTen,
+        return HomeListConfig::forIds(firstFour + QList<Id>{Id::popularMovies, Id::action, Id::horror, Id::topTen,
                                                              Id::southIndian, Id::topRated},
                                        Id::southIndian, preset);
     case HomeListPreset::animeKDrama:
-        return HomeListConfig::_forIds(
+        return HomeListConfig::forIds(
             firstFour + QList<Id>{Id::popularMovies, Id::popularSeries, Id::anime, Id::kdramas, Id::topTen},
             Id::anime, preset);
     case HomeListPreset::custom:
@@ -195,7 +195,7 @@ HomeListPreset HomeListPresets::inferFrom(const HomeListConfig &config)
         const QSet<Id> candidateEnabled(candidate.enabledIds().begin(), candidate.enabledIds().end());
         if (candidate.showGenreChips() == config.showGenreChips()
             && candidate.featuredSource() == config.featuredSource() && candidateEnabled == enabled
-            && HomeListConfig::_listsMatch(candidate.rowOrder(), config.rowOrder()))
+            && HomeListConfig::listsMatch(candidate.rowOrder(), config.rowOrder()))
             return preset;
     }
     return HomeListPreset::custom;
@@ -220,7 +220,7 @@ const HomeListConfig &HomeListConfig::defaults()
     return value;
 }
 
-HomeListConfig HomeListConfig::_forIds(const QList<HomeListId> &ids, HomeListId featured, HomeListPreset preset)
+HomeListConfig HomeListConfig::forIds(const QList<HomeListId> &ids, HomeListId featured, HomeListPreset preset)
 {
     QList<Id> enabled;
     for (Id id : HomeListIds::values())
@@ -254,7 +254,7 @@ HomeListConfig HomeListConfig::normalized() const
             }
         }
     }
-    if (_listsMatch(enabled, m_enabledIds) && _listsMatch(order, m_rowOrder) && featured == m_featuredSource)
+    if (listsMatch(enabled, m_enabledIds) && listsMatch(order, m_rowOrder) && featured == m_featuredSource)
         return *this;
     return HomeListConfig(enabled, order, featured, m_showGenreChips, m_preset);
 }

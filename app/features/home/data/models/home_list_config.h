@@ -111,14 +111,14 @@ public:
     // preset is inferred; the result is normalised.
     static HomeListConfig fromMap(const BoxValue &map);
 
-    static bool _listsMatch(const QList<HomeListId> &a, const QList<HomeListId> &b) { return a == b; }
-    static HomeListConfig _forIds(const QList<HomeListId> &ids, HomeListId featured, HomeListPreset preset);
+    static bool listsMatch(const QList<HomeListId> &a, const QList<HomeListId> &b) { return a == b; }
+    static HomeListConfig forIds(const QList<HomeListId> &ids, HomeListId featured, HomeListPreset preset);
 
     friend bool operator==(const HomeListConfig &a, const HomeListConfig &b)
     {
         return a.m_featuredSource == b.m_featuredSource && a.m_showGenreChips == b.m_showGenreChips
-            && a.m_preset == b.m_preset && _listsMatch(a.m_enabledIds, b.m_enabledIds)
-            && _listsMatch(a.m_rowOrder, b.m_rowOrder);
+            && a.m_preset == b.m_preset && listsMatch(a.m_enabledIds, b.m_enabledIds)
+            && listsMatch(a.m_rowOrder, b.m_rowOrder);
     }
     friend bool operator!=(const HomeListConfig &a, const HomeListConfig &b) { return !(a == b); }
 
