@@ -36,6 +36,9 @@ TEST(L10nQml, BindingsFollowTheLanguage)
             property string episodes: L10n.msg.episodes(3)
             property string results: L10n.msg.resultsCount(1)
             property string language: L10n.language
+            // Keys that are C++ keywords or names of the object itself carry a trailing underscore.
+            property string deleteLabel: L10n.delete_
+            property string languageLabel: L10n.language_
             function switchTo(code) { L10n.language = code }
         })", QUrl());
     std::unique_ptr<QObject> object(component.create());
@@ -43,6 +46,9 @@ TEST(L10nQml, BindingsFollowTheLanguage)
     EXPECT_EQ(object->property("title").toString(), "Search");
     EXPECT_EQ(object->property("episodes").toString(), "3 Episodes");
     EXPECT_EQ(object->property("results").toString(), "1 result");
+    EXPECT_EQ(object->property("deleteLabel").toString(), CurrentCatalogue::instance().messages().delete_());
+    EXPECT_EQ(object->property("languageLabel").toString(), CurrentCatalogue::instance().messages().language_());
+    EXPECT_NE(object->property("languageLabel").toString(), object->property("language").toString());
 
     CurrentCatalogue::instance().setLanguage(QStringLiteral("de_AT"));
     EXPECT_EQ(object->property("language").toString(), "de");

@@ -102,7 +102,13 @@ TEST(MessageArguments, SameTextInEveryLanguageWhereKept)
         EXPECT_EQ(m->velmoraVersion("1.2.3"), "Velmora v1.2.3") << code.toStdString();
         EXPECT_EQ(m->playbackAudioSection(), "PLAYBACK AUDIO");
         EXPECT_EQ(m->youtube(), "YouTube");
-        EXPECT_EQ(m->officialWebsiteSubtitle(), lookupAppLocalizations(QStringLiteral("en"))->officialWebsiteSubtitle());
+        const auto en = lookupAppLocalizations(QStringLiteral("en"));
+        EXPECT_EQ(m->officialWebsiteSubtitle(), en->officialWebsiteSubtitle());
+        // The audio-language choices read the same everywhere: they are also the stored values.
+        EXPECT_EQ(m->preferredAudioLanguage(), en->preferredAudioLanguage()) << code.toStdString();
+        EXPECT_EQ(m->originalLanguage(), en->originalLanguage()) << code.toStdString();
+        EXPECT_EQ(m->sameAsLast(), en->sameAsLast()) << code.toStdString();
+        EXPECT_EQ(m->onboardingAudioLanguageCaption(), en->onboardingAudioLanguageCaption()) << code.toStdString();
         // Counts stay ASCII digits without grouping in every language.
         EXPECT_TRUE(m->historyWatchlistPlaylists(1000000, 2, 3).contains("1000000")) << code.toStdString();
         EXPECT_TRUE(m->minutesRemaining(-5).contains("-5")) << code.toStdString();

@@ -6,6 +6,11 @@
 
 #include <QSet>
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+
+#include <memory>
+
 using namespace velmora::test;
 
 namespace {
@@ -21,35 +26,6 @@ const QSet<QString> kNeighbourKeys = {
     "featuredList", "homeCustomization", "downloadSubtitles", "partOfCollection", "selectStreamingSource",
     "server2", "server3", "preferredServer", "clearAll", "unknown", "genreAll", "cancel", "theme",
     "backupRestore", "inWatchlist", "castAndCrew", "noResultsFor", "season"};
-
-// Keys whose tables still carry the English text while their translations are written.
-const QSet<QString> kAwaitingTranslation = {
-    "playLabel", "pauseLabel", "backLabel", "closeLabel", "dismissLabel", "settingsLabel", "muteM", "unmuteM",
-    "rewind10s", "forward10s", "fullscreenF", "aspectRatio", "nextEpisode", "upNext", "upNextUpper", "playNow",
-    "playNowWithCount", "notNow", "episodeLabel", "seasonEpisode", "tvSettings", "velmoraServers", "server1",
-    "serverLabel", "sourceLabel", "providersLabel", "qualityLabel", "audioLabel", "audioTrack",
-    "subtitlesLabel", "speedLabel", "playbackSpeed", "normalSpeedLabel", "autoLabel", "offLabel",
-    "customizeSubtitles", "subtitleStyle", "styleAndTiming", "appliesLive", "textLabel", "sizeLabel",
-    "positionLabel", "positionFromBottom", "backgroundLabel", "opacityLabel", "removedLabel", "colorLabel",
-    "colorUpper", "timingLabel", "offsetLabel", "adjustBy1s", "resetToDefault", "reconnectingStream",
-    "streamTookTooLong", "seasonEpisodeLine", "standardQuality", "unknownAudio", "variantLabel", "velmoraHindi",
-    "velmoraOriginalLanguage", "numberedLabel", "numberedLanguageLabel", "pxFromBottom", "details", "watchNow",
-    "startWatching", "readMore", "showLess", "noSynopsisAvailable", "trailerAndVideos", "similarTitles",
-    "seasons", "episodesTitle", "noEpisodesForSeason", "defaultQuality", "biographySection", "knownForSection",
-    "bornLabel", "originLabel", "departmentLabel", "saveCollection", "savedToWatchlist", "addToMainWatchlist",
-    "addToCustomFolders", "noCustomFoldersYet", "itemsCount", "untitled", "moviesLabel", "seriesLabel",
-    "collectionsLabel", "tryAgain", "seeAll", "personalizingYourFeed", "exploreGenre", "exploreGenres",
-    "noTitlesAvailableInGenre", "checkBackLaterForGenre", "titlesCount", "titlesAvailableCount",
-    "noTitlesFound", "streamingServices", "recentSearches", "searchMoviesSeriesActors", "unknownEvent",
-    "watchHistoryTitle", "watchHistoryEmptyMessage", "noWatchHistoryFound", "noWatchHistoryYet",
-    "noMoviesInHistory", "noSeriesInHistory", "clearAllHistory", "clearWatchHistoryTitle",
-    "clearWatchHistoryMessage", "select", "remove", "delete", "deleteWithCount", "deleteItemsTitle",
-    "deleteItemsMessage", "myWatchlist", "yourWatchlistIsEmpty", "savedTitlesCount", "noSavedMovies",
-    "noSavedSeries", "noSavedCollections", "noMoviesInPlaylist", "addToPlaylistHint", "noSavedMoviesInPlaylist",
-    "noSavedSeriesInPlaylist", "noSavedCollectionsInPlaylist", "noDownloadedMedia", "settingsTitle",
-    "accentColor", "genreChips", "language", "appLanguage", "metadataLanguage", "metadataLanguageCaption",
-    "metadataFallbackNote", "preferredAudioLanguage", "originalLanguage", "sameAsLast",
-    "onboardingChangeLanguage", "onboardingLaterNote", "skipLabel"};
 
 // Texts that stay English: key -> the tables that carry the English text ("*" = all).
 const QMap<QString, QStringList> kEnglishKept = {
@@ -78,6 +54,29 @@ const QMap<QString, QStringList> kEnglishKept = {
     {"version", {"de", "fr"}},
     {"downloadsSection", {"de", "pt"}},
     {"languageDescriptionNoMetadata", {"de", "es", "it", "pt"}},
+    {"preferredAudioLanguage", {"*"}},
+    {"originalLanguage", {"*"}},
+    {"sameAsLast", {"*"}},
+    {"numberedLabel", {"*"}},
+    {"numberedLanguageLabel", {"*"}},
+    {"pauseLabel", {"de", "fr"}},
+    {"episodeLabel", {"id"}},
+    {"server1", {"de", "id", "it"}},
+    {"serverLabel", {"de", "id", "it"}},
+    {"sourceLabel", {"fr"}},
+    {"audioLabel", {"de", "es", "fr", "id", "it"}},
+    {"normalSpeedLabel", {"de", "id", "tr"}},
+    {"autoLabel", {"de", "fr", "it"}},
+    {"textLabel", {"de"}},
+    {"positionLabel", {"de", "fr"}},
+    {"colorLabel", {"es"}},
+    {"colorUpper", {"es"}},
+    {"standardQuality", {"de", "fr", "it"}},
+    {"velmoraHindi", {"de", "id"}},
+    {"details", {"de"}},
+    {"trailerAndVideos", {"de"}},
+    {"seriesLabel", {"es"}},
+    {"collectionsLabel", {"fr"}},
 };
 
 // Pairs of keys that share one wording in the listed tables.
@@ -93,6 +92,24 @@ const QList<SharedWording> kShared = {
     {"joinTelegram", "joinOurTelegram", {"ja"}},
     {"genreDrama", "storyline", {"zh"}},
 };
+
+// The CLDR plural categories of a language, sorted.
+QStringList cldrCategories(const QString &code)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icu::Locale(code.toLatin1().constData()), status));
+    std::unique_ptr<icu::StringEnumeration> keywords(rules ? rules->getKeywords(status) : nullptr);
+    QStringList out;
+    while (keywords && U_SUCCESS(status)) {
+        int32_t length = 0;
+        const char *keyword = keywords->next(&length, status);
+        if (!keyword)
+            break;
+        out << QString::fromLatin1(keyword, length);
+    }
+    out.sort();
+    return out;
+}
 
 QStringList pluralFormsOf(const QJsonValue &v)
 {
@@ -134,19 +151,22 @@ TEST(TableStructure, EveryTableHoldsEveryKeyWithTheEnglishSlots)
 
 TEST(TableStructure, PluralMessagesHaveTheFormsOfTheirLanguage)
 {
-    const QStringList pluralKeys = {"savedCount", "downloadingSection", "broadcastFeedsCount", "eventsCount", "resultsCount"};
+    // These counters carry every CLDR category of the language.
+    const QStringList cldrKeys = {"savedCount", "itemsCount", "deleteItemsTitle"};
+    // These keep the forms they were first written with.
+    const QStringList fixedKeys = {"downloadingSection", "broadcastFeedsCount", "eventsCount", "resultsCount"};
     for (const auto &code : allLanguageCodes()) {
-        QStringList expected;
+        QStringList fixed;
         if (code == "ar")
-            expected = {"few", "many", "one", "other", "two", "zero"};
+            fixed = {"few", "many", "one", "other", "two", "zero"};
         else if (code == "ru")
-            expected = {"few", "many", "one", "other"};
+            fixed = {"few", "many", "one", "other"};
         else if (QStringList{"id", "ja", "ko", "zh"}.contains(code))
-            expected = {"other"};
+            fixed = {"other"};
         else
-            expected = {"one", "other"};
-        for (const auto &key : pluralKeys) {
-            QStringList want = expected;
+            fixed = {"one", "other"};
+        for (const auto &key : cldrKeys + fixedKeys) {
+            QStringList want = cldrKeys.contains(key) ? cldrCategories(code) : fixed;
             if (code == "ar" && key == "downloadingSection")
                 want.removeAll("zero");
             const QJsonValue forms = allTables().value(code).value(key);
@@ -171,7 +191,7 @@ TEST(TableStructure, PluralMessagesHaveTheFormsOfTheirLanguage)
         }
     }
     // Arabic zero forms say "none" and carry no digit.
-    for (const auto &key : {"savedCount", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
+    for (const auto &key : {"savedCount", "itemsCount", "deleteItemsTitle", "broadcastFeedsCount", "eventsCount", "resultsCount"}) {
         const QString zero = allTables().value("ar").value(key).toObject().value("zero").toString();
         EXPECT_FALSE(zero.isEmpty());
         EXPECT_FALSE(zero.contains(QRegularExpression("[0-9{]"))) << key;
@@ -182,7 +202,7 @@ TEST(TableStructure, EnglishStaysWhereKeptAndOnlyThere)
 {
     const QJsonObject en = allTables().value("en");
     for (const auto &key : messageKeys(en)) {
-        if (kNeighbourKeys.contains(key) || kAwaitingTranslation.contains(key) || en.value(key).isObject())
+        if (kNeighbourKeys.contains(key) || en.value(key).isObject())
             continue;
         const QStringList kept = kEnglishKept.value(key);
         for (const auto &code : allLanguageCodes()) {
@@ -227,7 +247,7 @@ TEST(TableStructure, KeptNamesAndMarks)
         EXPECT_TRUE(text(code, "pausedDownload").contains(" — ")) << c;
         EXPECT_TRUE(text(code, "backupExportedShare").contains("—")) << c;
         EXPECT_EQ(text(code, "historyWatchlistPlaylists").count(" · "), 2) << c;
-        for (const auto &key : {"onboardingRecommendationsNote", "onboardingLayoutSubtitle"})
+        for (const auto &key : {"onboardingRecommendationsNote", "onboardingLayoutSubtitle", "onboardingLaterNote"})
             EXPECT_EQ(text(code, key).contains("Settings"), indic.contains(code) || code == "en") << c << " " << key;
         const QString zero = code == "bn" ? "০" : code == "mr" ? "०" : "0";
         if (code == "zh") {
@@ -259,6 +279,26 @@ TEST(TableStructure, KeptNamesAndMarks)
     EXPECT_TRUE(text("pt", "backupSavedToDownloads").contains("pasta Downloads"));
     for (const auto &code : {"ar", "bn", "es", "fr", "gu", "id", "it", "ko", "ml", "mr", "pa", "ru", "te", "tr", "zh"})
         EXPECT_FALSE(text(code, "backupSavedToDownloads").contains("Downloads")) << code;
+}
+
+TEST(TableStructure, PlayerAndScreenMessagesKeepTheirNamesAndMarks)
+{
+    for (const auto &code : allLanguageCodes()) {
+        const std::string c = code.toStdString();
+        for (const auto &key : {"velmoraServers", "velmoraHindi", "velmoraOriginalLanguage"})
+            EXPECT_TRUE(text(code, key).contains("Velmora")) << c << " " << key;
+        EXPECT_TRUE(text(code, "metadataFallbackNote").contains("TMDB")) << c;
+        // The keyboard shortcuts the tooltips name are the keys themselves.
+        for (const auto &key : {"muteM", "unmuteM"})
+            EXPECT_TRUE(text(code, key).endsWith("(M)")) << c << " " << key;
+        EXPECT_TRUE(text(code, "fullscreenF").endsWith("(F)")) << c;
+        EXPECT_TRUE(text(code, "adjustBy1s").contains(u'±')) << c;
+        EXPECT_TRUE(text(code, "seasonEpisode").contains(QRegularExpression("\\{1\\}.* • .*\\{2\\}"))) << c;
+        for (const auto &key : {"playNowWithCount", "deleteWithCount"})
+            EXPECT_TRUE(text(code, key).contains("({1})")) << c << " " << key;
+        for (const auto &key : {"reconnectingStream", "streamTookTooLong", "personalizingYourFeed", "searchMoviesSeriesActors"})
+            EXPECT_TRUE(text(code, key).endsWith(u'…')) << c << " " << key;
+    }
 }
 
 TEST(TableStructure, EnglishTypography)
@@ -306,7 +346,8 @@ TEST(TableStructure, ArgumentOrderFollowsEachLanguage)
         EXPECT_TRUE(text(code, "couldNotCheckForUpdates").endsWith("{1}")) << code.toStdString();
         EXPECT_LT(text(code, "formatQuality").indexOf("{1}"), text(code, "formatQuality").indexOf("{2}"));
         for (const auto &key : {"sizeProgress", "historyWatchlistPlaylists", "restoredItemsAndSettings", "languageDescription",
-                                "hoursAndMinutesRemaining"})
+                                "hoursAndMinutesRemaining", "seasonEpisode", "seasonEpisodeLine", "numberedLabel",
+                                "numberedLanguageLabel"})
         {
             const QList<int> order = slotOrder(text(code, key));
             EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << code.toStdString() << " " << key;
