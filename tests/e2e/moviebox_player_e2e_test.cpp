@@ -92,13 +92,17 @@ protected:
         AppRouter::instance().reset();
     }
 
-    PlayerCore *open(QVariantMap extra)
+    // By the route's path, or by its name as another player hands over to it.
+    PlayerCore *open(QVariantMap extra, bool byName = false)
     {
         extra.insert(QStringLiteral("mediaId"), filmId);
         extra.insert(QStringLiteral("mediaType"), QStringLiteral("movie"));
         extra.insert(QStringLiteral("title"), QStringLiteral("Fight Club"));
         extra.insert(QStringLiteral("year"), QStringLiteral("1999"));
-        AppRouter::instance().push(QStringLiteral("/moviebox-player"), extra);
+        if (byName)
+            AppRouter::instance().pushNamed(QStringLiteral("moviebox_player"), {}, extra);
+        else
+            AppRouter::instance().push(QStringLiteral("/moviebox-player"), extra);
         if (!waitUntil([&] { return item("movieBoxPlayerScreen"); }))
             return nullptr;
         return item("movieBoxPlayerScreen")->property("core").value<PlayerCore *>();
@@ -191,7 +195,7 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
 
 TEST_F(MovieBoxPlayerPage, AResumedStartSeeksThereAndShowsTheNotice)
 {
-    PlayerCore *core = open({{QStringLiteral("startPositionMs"), 12000}});
+    PlayerCore *core = open({{QStringLiteral("startPositionMs"), 12000}}, true);
     ASSERT_TRUE(core);
     ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() >= 12000; }, 60s));
     EXPECT_LT(core->position(), 16000);

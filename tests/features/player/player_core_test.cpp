@@ -579,7 +579,18 @@ TEST_F(PlayerCoreTest, FullScreenIsGivenBackWhenThePageCloses)
 
 TEST_F(PlayerCoreTest, AStreamThatCannotOpenShowsTheErrorOrTriesTheNextSource)
 {
+    // A downloaded file goes to the engine as a file, never as an address with headers.
+    make(film());
+    PlayableStream offline = stream(QStringLiteral("/home/user/Documents/media/film.mp4"));
+    offline.localFile = true;
+    offline.headers = {{"Referer", "https://site.example/"}};
+    source->emitReady(offline);
+    ASSERT_EQ(engine->opens.size(), 1u);
+    EXPECT_EQ(engine->opens[0].formatHint, "file");
+    EXPECT_TRUE(engine->opens[0].headers.empty());
+
     // MovieBox: the error view.
+    engine = std::make_shared<FakePlayerEngine>();
     engine->acceptOpen = false;
     make(film());
     source->emitReady(stream(QStringLiteral("file:///etc/passwd")));

@@ -39,7 +39,7 @@ public:
         }
         return true;
     }
-    bool openFile(const QString &path) override { return open(path, {}, {}); }
+    bool openFile(const QString &path) override { return open(path, {}, QStringLiteral("file")); }
     void stop() override
     {
         ++stops;

@@ -37,6 +37,7 @@ struct PlayableStream {
     QString url;
     HttpHeaders headers;   // the source's own, sent after the player's defaults
     bool hls = false;      // open with the HLS format hint
+    bool localFile = false; // `url` is the path of a file the application downloaded
     std::optional<qint64> startPositionMs;
     // The source's subtitle tracks, taken as they are; absent when the source brings none
     // (the page then keeps the tracks it loads itself, from subtitleListUrl).

@@ -299,7 +299,10 @@ void PlayerCore::loadStream(qint64 startPositionMs)
     else
         m_watchdog->stop();
 
-    if (!m_engine->open(m_streamUrl, requestHeaders(), m_stream.hls ? QStringLiteral("hls") : QString())) {
+    const bool opened = m_stream.localFile
+                            ? m_engine->openFile(m_streamUrl)
+                            : m_engine->open(m_streamUrl, requestHeaders(), m_stream.hls ? QStringLiteral("hls") : QString());
+    if (!opened) {
         failLoad(epoch);
         return;
     }
