@@ -16,7 +16,8 @@ FocusScope {
     focus: true
     Keys.onPressed: event => { event.accepted = view.core.handleKey(event.key) }
     Component.onCompleted: forceActiveFocus()
-    Component.onDestruction: view.core.close()
+    // The page's teardown when its screen goes (the core itself goes with the route page).
+    Component.onDestruction: if (view.core) view.core.close()
 
     Binding {
         target: view.core

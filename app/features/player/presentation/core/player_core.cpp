@@ -356,6 +356,8 @@ void PlayerCore::finishLoad(int epoch)
     m_loading = false;
     if (!m_resumeSeekTarget)
         enableTracking(m_engine->position());
+    // The controls hide once the picture plays, also after a load longer than their delay.
+    startControlsTimer();
     Q_EMIT playbackChanged();
     updateKeepAwake();
     afterOpen();
@@ -907,7 +909,9 @@ void PlayerCore::tryAnotherSource()
 
 void PlayerCore::setWindow(QWindow *window)
 {
-    if (window == m_window.window())
+    // A page keeps the window it was shown in: letting go of it as the page goes changes
+    // nothing, so teardown can still give the window back as it was.
+    if (!window || window == m_window.window())
         return;
     if (QWindow *old = m_window.window())
         disconnect(old, nullptr, this, nullptr);
