@@ -216,7 +216,6 @@ public:
     QString streamUrl() const { return m_streamUrl; }
     bool showControls() const { return m_showControls; }
     bool isExiting() const { return m_exiting; }
-    bool isSwitchingEngine() const { return m_switchingEngine; }
     bool isLoadingNextEpisode() const { return m_loadingNextEpisode; }
     bool isSettingsOpen() const { return m_settingsOpen; }
     void setSettingsOpen(bool open);
@@ -224,7 +223,6 @@ public:
     bool showSeekForwardIndicator() const { return m_showSeekForward; }
     bool showNextEpisodeCountdown() const { return m_showCountdown; }
     int nextEpisodeCountdown() const { return m_countdown; }
-    bool isCountdownDismissed() const { return m_countdownDismissed; }
     qint64 resumePositionMs() const { return m_resumeToastMs; }
     bool isFullScreen() const { return m_window.isFullScreen(); }
     bool isTv() const { return m_isTv; }
@@ -249,13 +247,9 @@ public:
     PlayerChoiceModel *qualityOptions() { return m_source->options(StreamSource::Choice::Quality); }
     QString currentSourceLabel() const { return m_source->currentLabel(StreamSource::Choice::Source); }
     QString currentQualityLabel() const { return m_source->currentLabel(StreamSource::Choice::Quality); }
-    PlayerEngine &engine() const { return *m_engine; }
     QObject *engineObject() const;
-    StreamSource &source() const { return *m_source; }
     QWindow *window() const { return m_window.window(); }
     void setWindow(QWindow *window);
-    int loadEpoch() const { return m_epoch; }
-    const PlayerTitle &pageTitle() const { return m_title; }
 
 Q_SIGNALS:
     void playbackChanged();
