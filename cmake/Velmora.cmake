@@ -29,7 +29,10 @@ function(velmora_library name)
 endfunction()
 
 # velmora_qml_module(NAME URI Velmora.Home SOURCES ... QML_FILES ... RESOURCES ... LINKS ...):
-# a feature folder as one static QML module; its C++ types register through QML_ELEMENT.
+# a feature folder as one static QML module; its C++ types register through QML_ELEMENT. Every
+# module gets the state machines (velmora_bloc, with QCoro) and Qt Quick; LINKS adds the rest.
+# The module's qmldir and type information go to build/qml/<URI as path>, where qmllint (the
+# all_qmllint target) finds every module a QML file imports.
 function(velmora_qml_module name)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LINKS" ${ARGN})
   qt_add_library(${name} STATIC)
@@ -40,9 +43,21 @@ function(velmora_qml_module name)
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
     RESOURCE_PREFIX /qt/qml
+    # Our C++ types derive from and use Qt Quick's (QQuickItem, color, rect).
+    DEPENDENCIES QtQuick
   )
+  # The generated type registrations include the registered headers by their bare names.
+  set(header_dirs "")
+  foreach(source ${ARG_SOURCES})
+    if(source MATCHES "\\.h$")
+      get_filename_component(dir ${source} DIRECTORY BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND header_dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${name} PRIVATE ${header_dirs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Qml Qt6::Quick ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Qml Qt6::Quick velmora_bloc ${ARG_LINKS})
   velmora_apply_warnings(${name})
   string(REPLACE "." "_" plugin_class ${ARG_URI})
   set_property(GLOBAL APPEND PROPERTY VELMORA_QML_PLUGINS "${name}plugin|${plugin_class}Plugin")
@@ -68,3 +83,14 @@ function(velmora_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
+
+# Debian 12 ships the private part of Qt5Compat.GraphicalEffects without its type information,
+# so qmllint reports a failed import in every file that imports the graphical effects. The lint's
+# import folder gets a stand-in for that part with empty type information: no file of ours uses
+# its types, and every other import keeps being checked.
+set(private_effects "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}/Qt5Compat/GraphicalEffects/private")
+if(EXISTS "${private_effects}/qmldir" AND NOT EXISTS "${private_effects}/plugins.qmltypes")
+  set(stand_in "${QT_QML_OUTPUT_DIRECTORY}/Qt5Compat/GraphicalEffects/private")
+  file(WRITE "${stand_in}/qmldir" "module Qt5Compat.GraphicalEffects.private\ntypeinfo plugins.qmltypes\n")
+  file(WRITE "${stand_in}/plugins.qmltypes" "import QtQuick.tooling 1.2\nModule {}\n")
+endif()

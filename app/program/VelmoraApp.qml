@@ -3,6 +3,7 @@ import Velmora.Theme
 import Velmora.App
 import Velmora.Router
 import Velmora.L10n
+import Velmora.Settings
 
 // The root of desktop and mobile sessions: theme and interface language follow the settings
 // (their initial values until the settings state machine is built: dark, Neon Green, English).
@@ -13,7 +14,7 @@ FocusScope {
     readonly property string title: "Velmora"
     readonly property alias providers: providers
     // The settings state machine, made with the root (it gets LoadSettings at creation).
-    readonly property QtObject settings: providers.read("SettingsBloc")
+    readonly property SettingsBloc settings: providers.read("SettingsBloc") as SettingsBloc
     readonly property string language: settings ? settings.appLocale : "en"
     function _applyLanguage() {
         L10n.language = language

@@ -22,7 +22,14 @@ Item {
 
     Connections {
         target: container._hiddenTabsBuilt ? null : container.Window.window
-        function onFrameSwapped() { Qt.callLater(container._buildHiddenTabs) }
+        function onFrameSwapped() { afterFrame.start() }
+    }
+
+    // Once the event loop is back from the frame.
+    Timer {
+        id: afterFrame
+        interval: 0
+        onTriggered: container._buildHiddenTabs()
     }
 
     Timer {
@@ -52,6 +59,9 @@ Item {
         NumberAnimation { target: container; property: "_out"; from: 1; to: 0; duration: 130 }
     }
 
+    // The slots use this file's ids, which the linter of Qt 6.4 does not follow into a delegate
+    // (binding the delegate instead breaks the navigators' loader in Qt 6.4).
+    // qmllint disable unqualified
     Repeater {
         model: 4
         delegate: Item {
@@ -75,4 +85,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

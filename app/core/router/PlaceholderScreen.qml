@@ -9,8 +9,8 @@ Rectangle {
 
     property RoutePage page
     readonly property string routeTitle: page ? (page.name !== "" ? page.name : page.path) : ""
-    readonly property string itemTitle: page && page.arguments.item && page.arguments.item.title
-                                        ? page.arguments.item.title : ""
+    readonly property var item: page ? page.argument("item") : undefined
+    readonly property string itemTitle: item && item.title ? item.title : ""
 
     color: "#121212"
 

@@ -59,6 +59,8 @@ public:
     QVariantMap params() const { return m_params; }
     QVariant extra() const { return m_extra; }
     QVariantMap arguments() const { return m_arguments.screen; }
+    // One of the screen's arguments; undefined when it has none of that name.
+    Q_INVOKABLE QVariant argument(const QString &key) const { return m_arguments.screen.value(key); }
     QVariantMap startEvent() const { return m_arguments.startEvent; }
     QString screenUrl() const { return m_screenUrl; }
     QString error() const { return m_error; }

@@ -48,9 +48,11 @@ Popup {
         TelegramLink.open()
     }
 
-    contentItem: AdaptiveGlass {
+    // The popup's one child: its implicit size is the popup's content size.
+    AdaptiveGlass {
         id: panel
         objectName: "telegramSheetPanel"
+        anchors.fill: parent
         property real dragOffset: 0
         implicitHeight: column.implicitHeight + 40
         radius: 28
@@ -91,12 +93,13 @@ Popup {
                 width: 64; height: 64; radius: 32
                 color: sheet.telegramBlue
                 SymbolIcon {
+                    id: sendGlyph
                     anchors.centerIn: parent
                     width: 32; height: 32
                     name: "send"
                     color: "white"
-                    // Mirrored in right-to-left text.
-                    transform: Scale { origin.x: 16; xScale: Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1 }
+                    // Mirrored in right-to-left text (the text direction this item is laid out in).
+                    transform: Scale { origin.x: 16; xScale: sendGlyph.LayoutMirroring.enabled ? -1 : 1 }
                 }
             }
 
@@ -132,6 +135,7 @@ Popup {
                     pressedScale: 0.96
                     haptics: true
                     Button {
+                        id: maybeLaterButton
                         objectName: "maybeLaterButton"
                         anchors.fill: parent
                         text: L10n.maybeLater
@@ -143,7 +147,7 @@ Popup {
                             border.color: AppTheme.outline
                         }
                         contentItem: Label {
-                            text: parent.text
+                            text: maybeLaterButton.text
                             color: AppTheme.textPrimary
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -159,13 +163,14 @@ Popup {
                     pressedScale: 0.96
                     haptics: true
                     Button {
+                        id: joinButton
                         objectName: "joinTelegramButton"
                         anchors.fill: parent
                         text: L10n.joinTelegram
                         onClicked: sheet.join()
                         background: Rectangle { radius: 24; color: AppTheme.primary }
                         contentItem: Label {
-                            text: parent.text
+                            text: joinButton.text
                             color: AppTheme.onPrimary
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

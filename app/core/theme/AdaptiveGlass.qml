@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects
@@ -26,6 +28,7 @@ Item {
     property real borderWidth: 1
     property bool showBorder: true
     default property alias content: holder.data
+    readonly property var radii: [topLeftRadius, topRightRadius, bottomLeftRadius, bottomRightRadius]
 
     readonly property bool softwareRenderer: GraphicsInfo.api === GraphicsInfo.Software
     readonly property bool blurred: backdrop !== null && !DevicePerf.reduceEffects && !softwareRenderer
@@ -35,24 +38,27 @@ Item {
 
     // The rounded outline shared by the fill, the border and the clip mask.
     component RoundedPath: ShapePath {
+        id: path
         property Item box
+        // The box's corner radii: top left, top right, bottom left, bottom right.
+        property var radii: [0, 0, 0, 0]
         property real inset: 0
         readonly property real w: box.width - inset
         readonly property real h: box.height - inset
-        readonly property real tl: Math.max(0, Math.min(box.topLeftRadius - inset, w / 2, h / 2))
-        readonly property real tr: Math.max(0, Math.min(box.topRightRadius - inset, w / 2, h / 2))
-        readonly property real bl: Math.max(0, Math.min(box.bottomLeftRadius - inset, w / 2, h / 2))
-        readonly property real br: Math.max(0, Math.min(box.bottomRightRadius - inset, w / 2, h / 2))
+        readonly property real tl: Math.max(0, Math.min(radii[0] - inset, w / 2, h / 2))
+        readonly property real tr: Math.max(0, Math.min(radii[1] - inset, w / 2, h / 2))
+        readonly property real bl: Math.max(0, Math.min(radii[2] - inset, w / 2, h / 2))
+        readonly property real br: Math.max(0, Math.min(radii[3] - inset, w / 2, h / 2))
         startX: inset + tl
         startY: inset
-        PathLine { x: w - tr; y: inset }
-        PathArc { x: w; y: inset + tr; radiusX: tr; radiusY: tr }
-        PathLine { x: w; y: h - br }
-        PathArc { x: w - br; y: h; radiusX: br; radiusY: br }
-        PathLine { x: inset + bl; y: h }
-        PathArc { x: inset; y: h - bl; radiusX: bl; radiusY: bl }
-        PathLine { x: inset; y: inset + tl }
-        PathArc { x: inset + tl; y: inset; radiusX: tl; radiusY: tl }
+        PathLine { x: path.w - path.tr; y: path.inset }
+        PathArc { x: path.w; y: path.inset + path.tr; radiusX: path.tr; radiusY: path.tr }
+        PathLine { x: path.w; y: path.h - path.br }
+        PathArc { x: path.w - path.br; y: path.h; radiusX: path.br; radiusY: path.br }
+        PathLine { x: path.inset + path.bl; y: path.h }
+        PathArc { x: path.inset; y: path.h - path.bl; radiusX: path.bl; radiusY: path.bl }
+        PathLine { x: path.inset; y: path.inset + path.tl }
+        PathArc { x: path.inset + path.tl; y: path.inset; radiusX: path.tl; radiusY: path.tl }
     }
 
     Shape {
@@ -61,7 +67,7 @@ Item {
         visible: false
         layer.enabled: !glass.softwareRenderer
         antialiasing: true
-        RoundedPath { box: glass; fillColor: "black"; strokeWidth: -1 }
+        RoundedPath { box: glass; radii: glass.radii; fillColor: "black"; strokeWidth: -1 }
     }
 
     Item {
@@ -101,7 +107,7 @@ Item {
         Shape {
             anchors.fill: parent
             antialiasing: true
-            RoundedPath { box: glass; fillColor: glass.fillColor; strokeWidth: -1 }
+            RoundedPath { box: glass; radii: glass.radii; fillColor: glass.fillColor; strokeWidth: -1 }
         }
 
         Item {
@@ -116,6 +122,7 @@ Item {
         antialiasing: true
         RoundedPath {
             box: glass
+            radii: glass.radii
             inset: glass.borderWidth / 2
             fillColor: "transparent"
             strokeColor: glass.borderColor

@@ -11,7 +11,7 @@ Item {
 
     Image {
         anchors.fill: parent
-        visible: logo.source.toString() !== ""
+        visible: String(logo.source) !== ""
         source: logo.source
         fillMode: Image.PreserveAspectFit
         smooth: true
@@ -20,7 +20,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        visible: logo.source.toString() === ""
+        visible: String(logo.source) === ""
         radius: width * 0.28
         color: AppTheme.primary
         SymbolIcon {

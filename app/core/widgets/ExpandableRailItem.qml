@@ -15,7 +15,7 @@ FocusScope {
     readonly property string label: NavDestinations.labels[navItem.index]
     readonly property bool _isHovered: hover.hovered
     readonly property bool _isFocused: activeFocus
-    // The label is built at the first expansion and kept: a collapsed rail shows none.
+    // The label is laid out at the first expansion and kept: a collapsed rail shows none.
     property bool _labelBuilt: false
     onIsExpandedChanged: if (isExpanded) _labelBuilt = true
     Component.onCompleted: if (isExpanded) _labelBuilt = true
@@ -90,29 +90,21 @@ FocusScope {
             }
         }
 
-        Loader {
+        // Its text is laid out from the first expansion on: a collapsed rail shapes none.
+        Text {
             anchors.left: icon.right
             anchors.leftMargin: 16
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            active: row._labelBuilt
-            sourceComponent: rowLabel
-        }
-    }
-
-    Component {
-        id: rowLabel
-        Text {
-            text: row.label
+            text: row._labelBuilt ? row.label : ""
             color: row.isSelected ? AppTheme.primaryForeground : row.idleColor
             font.pixelSize: 15
             font.weight: row.isSelected ? Font.Bold : Font.Medium
             maximumLineCount: 1
             elide: Text.ElideNone
             clip: true
-            opacity: 0
-            Component.onCompleted: opacity = Qt.binding(() => row.isExpanded ? 1 : 0)
+            opacity: row.isExpanded ? 1 : 0
             Behavior on opacity {
                 NumberAnimation { duration: row.disableAnimations ? 0 : 220; easing.type: Easing.Bezier; easing.bezierCurve: Motion.easeOut }
             }

@@ -73,35 +73,28 @@ FocusScope {
             rotation: toggle.isExpanded ? 180 : 0
             transform: Scale {
                 origin.x: 12
-                xScale: Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+                // Mirrored in right-to-left text (the text direction this item is laid out in).
+                xScale: chevron.LayoutMirroring.enabled ? -1 : 1
             }
             Behavior on rotation {
                 NumberAnimation { duration: toggle.disableAnimations ? 0 : 360; easing.type: Easing.Bezier; easing.bezierCurve: Motion.panel }
             }
         }
 
-        Loader {
+        // Its text is laid out from the first expansion on: a collapsed rail shapes none.
+        Text {
             anchors.left: chevron.right
             anchors.leftMargin: 16
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            active: toggle._labelBuilt
-            sourceComponent: toggleLabel
-        }
-    }
-
-    Component {
-        id: toggleLabel
-        Text {
-            text: L10n.navCollapse
+            text: toggle._labelBuilt ? L10n.navCollapse : ""
             color: AppTheme.textSecondary
             font.pixelSize: 14
             font.weight: Font.Medium
             maximumLineCount: 1
             clip: true
-            opacity: 0
-            Component.onCompleted: opacity = Qt.binding(() => toggle.isExpanded ? 1 : 0)
+            opacity: toggle.isExpanded ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: toggle.disableAnimations ? 0 : 200 } }
         }
     }

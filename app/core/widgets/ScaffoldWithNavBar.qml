@@ -44,6 +44,9 @@ Item {
         anchors.left: railLoader.active ? railLoader.right : parent.left
     }
 
+    // The loaders' components use this file's ids, which the linter of Qt 6.4 does not follow
+    // into a component (binding the components instead breaks their loading in Qt 6.4).
+    // qmllint disable unqualified
     Loader {
         id: railLoader
         active: shell.layoutMode === "rail"
@@ -72,4 +75,5 @@ Item {
             onTapped: (index) => shell._goBranch(index)
         }
     }
+    // qmllint enable unqualified
 }

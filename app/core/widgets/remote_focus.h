@@ -43,7 +43,8 @@ class RemoteFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("attached only")
-    QML_ATTACHED(RemoteFocusAttached)
+    // Named in full: the type registrar writes the name as given, and tooling looks it up so.
+    QML_ATTACHED(velmora::RemoteFocusAttached)
 public:
     static RemoteFocusAttached *qmlAttachedProperties(QObject *object) { return new RemoteFocusAttached(object); }
     static RemoteFocusAttached *of(const QQuickItem *item);

@@ -58,7 +58,7 @@ protected:
     }
     QQuickItem *button(QObject *sheet, const char *name)
     {
-        return sheet->property("contentItem").value<QQuickItem *>()->findChild<QQuickItem *>(QLatin1String(name));
+        return sheet->findChild<QQuickItem *>(QLatin1String(name));
     }
 
     std::unique_ptr<QmlScene> scene;

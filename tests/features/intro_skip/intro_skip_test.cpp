@@ -145,7 +145,7 @@ TEST_F(IntroSkipTest, TheOfferFollowsTheSegmentsThePositionAndTheLastElevenSecon
     EXPECT_EQ(offer.label(), QStringLiteral("Skip Intro"));
 
     // The intro runs 6 s to 12 s; more than 11 s of the title must remain.
-    struct Case { qint64 position; qint64 duration; bool shown; bool active; };
+    struct Case { int position; int duration; bool shown; bool active; };
     for (const Case &c : {Case{6000, 40000, true, true}, Case{6000, 40000, false, false},
                           Case{6000, 17000, true, false}, Case{6000, 17001, true, true},
                           Case{4500, 40000, true, false}, Case{29500, 40000, true, false},
@@ -167,7 +167,7 @@ TEST_F(IntroSkipTest, TheOfferFollowsTheSegmentsThePositionAndTheLastElevenSecon
     offer.setPosition(25000);
     offer.skip();
     ASSERT_EQ(seeks.count(), 1);
-    EXPECT_EQ(seeks.first().first().toLongLong(), 12000);
+    EXPECT_EQ(seeks.first().first().toInt(), 12000);
     EXPECT_EQ(ends.count(), 1);
 }
 

@@ -22,7 +22,7 @@ void IntroSkipOffer::setBloc(IntroSkipBloc *bloc)
     Q_EMIT inputsChanged();
 }
 
-void IntroSkipOffer::setPosition(qint64 ms)
+void IntroSkipOffer::setPosition(int ms)
 {
     if (ms == m_position)
         return;
@@ -30,7 +30,7 @@ void IntroSkipOffer::setPosition(qint64 ms)
     Q_EMIT inputsChanged();
 }
 
-void IntroSkipOffer::setDuration(qint64 ms)
+void IntroSkipOffer::setDuration(int ms)
 {
     if (ms == m_duration)
         return;
@@ -53,7 +53,7 @@ void IntroSkipOffer::reevaluate()
         const QVariantMap segment = m_bloc->segmentAt(m_position, m_duration);
         if (!segment.isEmpty())
             next = Offered{segment.value(QStringLiteral("type")).toString(),
-                           segment.value(QStringLiteral("endMs")).toLongLong(),
+                           segment.value(QStringLiteral("endMs")).toInt(),
                            segment.value(QStringLiteral("skipsToEnd")).toBool()};
     }
     if (next == m_segment)

@@ -18,23 +18,25 @@ namespace velmora {
 class IntroSkipOffer : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(IntroSkipBloc *bloc READ bloc WRITE setBloc NOTIFY inputsChanged)
-    Q_PROPERTY(qint64 position READ position WRITE setPosition NOTIFY inputsChanged)
-    Q_PROPERTY(qint64 duration READ duration WRITE setDuration NOTIFY inputsChanged)
+    // Types named in full: the type registrar writes them as given, and tooling looks them up so.
+    Q_PROPERTY(velmora::IntroSkipBloc *bloc READ bloc WRITE setBloc NOTIFY inputsChanged)
+    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY inputsChanged)
+    Q_PROPERTY(int duration READ duration WRITE setDuration NOTIFY inputsChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY inputsChanged)
     Q_PROPERTY(bool active READ active NOTIFY offerChanged)
     Q_PROPERTY(QString label READ label NOTIFY offerChanged)
 public:
-    static constexpr qint64 minimumRemainingMs = 11000;
+    // Milliseconds throughout.
+    static constexpr int minimumRemainingMs = 11000;
 
     explicit IntroSkipOffer(QObject *parent = nullptr);
 
     IntroSkipBloc *bloc() const { return m_bloc; }
     void setBloc(IntroSkipBloc *bloc);
-    qint64 position() const { return m_position; }
-    void setPosition(qint64 ms);
-    qint64 duration() const { return m_duration; }
-    void setDuration(qint64 ms);
+    int position() const { return m_position; }
+    void setPosition(int ms);
+    int duration() const { return m_duration; }
+    void setDuration(int ms);
     bool shown() const { return m_shown; }
     void setShown(bool shown);
 
@@ -50,13 +52,13 @@ public:
 Q_SIGNALS:
     void inputsChanged();
     void offerChanged();
-    void seekRequested(qint64 positionMs);
+    void seekRequested(int positionMs);
     void skipEndRequested();
 
 private:
     struct Offered {
         QString type;
-        qint64 endMs = 0;
+        int endMs = 0;
         bool skipsToEnd = false;
         bool operator==(const Offered &) const = default;
     };
@@ -64,8 +66,8 @@ private:
 
     QPointer<IntroSkipBloc> m_bloc;
     QMetaObject::Connection m_blocConnection;
-    qint64 m_position = 0;
-    qint64 m_duration = 0;
+    int m_position = 0;
+    int m_duration = 0;
     bool m_shown = true;
     std::optional<Offered> m_segment;
     QString m_lastType;

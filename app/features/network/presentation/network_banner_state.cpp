@@ -14,6 +14,20 @@ NetworkBannerState::NetworkBannerState(QObject *parent) : QObject(parent)
     });
 }
 
+void NetworkBannerState::setNetworkBloc(NetworkBloc *bloc)
+{
+    if (bloc == m_bloc)
+        return;
+    disconnect(m_blocConnection);
+    m_bloc = bloc;
+    if (bloc)
+        m_blocConnection = connect(bloc, &BlocBase::stateChanged, this, [this] {
+            if (m_bloc)
+                networkState(m_bloc->isOffline());
+        });
+    Q_EMIT networkBlocChanged();
+}
+
 void NetworkBannerState::setLocation(const QString &location)
 {
     if (location == m_location)

@@ -1,10 +1,14 @@
 #pragma once
 
 // What the connectivity frame shows: whether the banner is up, where it sits, and the
-// back-online notice that stays 3 seconds after the connection returns. The frame feeds it
-// each new NetworkBloc state (not the one present at start) and the router's location.
+// back-online notice that stays 3 seconds after the connection returns. It follows each new
+// state of the connectivity machine it is given (not the one present when given) and the
+// router's location.
+
+#include "features/network/presentation/network_bloc.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -15,6 +19,8 @@ namespace velmora {
 class NetworkBannerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Named in full: the type registrar writes the type as given, and tooling looks it up so.
+    Q_PROPERTY(velmora::NetworkBloc *networkBloc READ networkBloc WRITE setNetworkBloc NOTIFY networkBlocChanged)
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY changed)
     Q_PROPERTY(QString path READ path NOTIFY changed)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
@@ -30,6 +36,8 @@ public:
 
     explicit NetworkBannerState(QObject *parent = nullptr);
 
+    NetworkBloc *networkBloc() const { return m_bloc; }
+    void setNetworkBloc(NetworkBloc *bloc);
     QString location() const { return m_location; }
     void setLocation(const QString &location);
     QString path() const { return m_path; }
@@ -69,8 +77,11 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void networkBlocChanged();
 
 private:
+    QPointer<NetworkBloc> m_bloc;
+    QMetaObject::Connection m_blocConnection;
     QString m_location = QStringLiteral("/");
     QString m_path = QStringLiteral("/");
     bool m_offline = false;

@@ -52,6 +52,17 @@ Popup {
         }
     }
 
+    // A button of the dialog: its text in its own colour and weight.
+    component DialogButton: Button {
+        id: button
+        property color labelColor
+        property int labelWeight: Font.Normal
+        contentItem: Label {
+            text: button.text; color: button.labelColor; font.weight: button.labelWeight
+            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        }
+    }
+
     background: Rectangle {
         radius: 24
         color: AppTheme.surfaceElevated
@@ -124,30 +135,25 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            Button {
+            DialogButton {
                 objectName: "updateLaterButton"
                 visible: !dialog.forced
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Later"
+                labelColor: AppTheme.textPrimary
                 onClicked: dialog.close()
                 background: Rectangle { radius: 22; color: "transparent"; border.color: AppTheme.outline }
-                contentItem: Label {
-                    text: parent.text; color: AppTheme.textPrimary
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                }
             }
-            Button {
+            DialogButton {
                 objectName: "updateNowButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
                 text: "Update Now"
+                labelColor: AppTheme.onPrimary
+                labelWeight: Font.DemiBold
                 onClicked: dialog.controller.openDownloadPage()
                 background: Rectangle { radius: 22; color: AppTheme.primary }
-                contentItem: Label {
-                    text: parent.text; color: AppTheme.onPrimary; font.weight: Font.DemiBold
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                }
             }
         }
     }

@@ -29,14 +29,9 @@ Rectangle {
 
     NetworkBannerState {
         id: bannerState
+        networkBloc: overlay.networkBloc
         safeAreaInset: overlay.safeAreaBottom
         location: overlay.router && overlay.router.location !== undefined ? String(overlay.router.location) : "/"
-    }
-
-    // Each new state of the machine, never the one present when the frame is built.
-    Connections {
-        target: overlay.networkBloc
-        function onStateChanged() { bannerState.networkState(overlay.networkBloc.isOffline) }
     }
 
     // Window: full screen hides the title bar; a size below the minimum is grown to it.
