@@ -200,10 +200,13 @@ TEST_F(MovieBoxPlayerPage, AResumedStartSeeksThereAndShowsTheNotice)
     ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() >= 12000; }, 60s));
     EXPECT_LT(core->position(), 16000);
     EXPECT_EQ(core->resumePositionMs(), 12000);
-    QQuickItem *notice = item("resumeText");
+    QQuickItem *notice = item("resumeNotice");
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->property("text").toString(), "Resuming from 00:12");
+    ASSERT_TRUE(waitUntil([&] { return notice->opacity() == 1.0; }));
+    EXPECT_EQ(item("resumeText")->property("text").toString(), "Resuming from 00:12");
     EXPECT_FALSE(screenshot(session->window, "moviebox_player_resumed").isEmpty());
+    // It hides itself after its delay.
+    ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }, 8s));
     // Ticks follow the position from the resume point on.
     ASSERT_TRUE(waitUntil([&] { return storedPosition() > 12000 + PlayerCore::progressStepMs; }, 20s));
     closeWithBack();

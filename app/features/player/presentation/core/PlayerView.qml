@@ -8,25 +8,25 @@ import Velmora.Router
 // view and the resume notice, bottom to top. Only this item reads the core; every part takes
 // plain inputs and calls the core's named actions.
 FocusScope {
-    id: view
+    id: playerView
 
     required property PlayerCore core
     property IntroSkipBloc introSkip: null
 
     focus: true
-    Keys.onPressed: event => { event.accepted = view.core.handleKey(event.key) }
+    Keys.onPressed: event => { event.accepted = playerView.core.handleKey(event.key) }
     Component.onCompleted: forceActiveFocus()
     // The page's teardown when its screen goes (the core itself goes with the route page).
-    Component.onDestruction: if (view.core) view.core.close()
+    Component.onDestruction: if (playerView.core) playerView.core.close()
 
     Binding {
-        target: view.core
+        target: playerView.core
         property: "window"
-        value: view.Window.window
+        value: playerView.Window.window
     }
 
     Connections {
-        target: view.core
+        target: playerView.core
         function onLeaveRequested() { Router.pop() }
     }
 
@@ -37,53 +37,51 @@ FocusScope {
 
     PlayerVideo {
         anchors.fill: parent
-        core: view.core
+        core: playerView.core
     }
 
     PlayerSubtitleLayer {
         anchors.fill: parent
-        core: view.core
+        core: playerView.core
     }
 
     PlayerControlLayer {
         id: controls
         anchors.fill: parent
-        core: view.core
+        core: playerView.core
     }
 
-    Loader {
-        active: view.introSkip !== null
+    IntroSkipPrompt {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 32
-        anchors.bottomMargin: view.core.showControls ? 140 : 48
-        sourceComponent: IntroSkipPrompt {
-            bloc: view.introSkip
-            position: view.core.position
-            duration: view.core.duration
-            shown: view.core.skipPromptEnabled
-            onSeekTo: ms => {
-                view.core.seekTo(ms)
-                view.core.startControlsTimer()
-            }
-            onSkipEnd: view.core.skipEndSegment()
+        anchors.bottomMargin: playerView.core.showControls ? 140 : 48
+        bloc: playerView.introSkip
+        position: playerView.core.position
+        duration: playerView.core.duration
+        shown: playerView.core.skipPromptEnabled && playerView.introSkip !== null
+        onSeekTo: ms => {
+            playerView.core.seekTo(ms)
+            playerView.core.startControlsTimer()
         }
+        onSkipEnd: playerView.core.skipEndSegment()
     }
 
     PlayerErrorView {
         anchors.fill: parent
-        visible: view.core.hasPlaybackError && !view.core.loading
-        onTryAnotherSource: view.core.trigger("tryAnotherSource")
+        visible: playerView.core.hasPlaybackError && !playerView.core.loading
+        onTryAnotherSource: playerView.core.trigger("tryAnotherSource")
     }
 
-    // A notice per resumed start: made again whenever the resume position changes.
-    Repeater {
-        model: view.core.resumePositionMs > 0 ? [view.core.resumePositionMs] : []
-        ResumePlaybackToast {
-            required property var modelData
-            position: modelData
-            controlsVisible: view.core.showControls
-            onStartOver: view.core.trigger("startOver")
-        }
+    // Shown again for every stream that resumes; it hides itself after its delay.
+    ResumePlaybackToast {
+        id: resumeNotice
+        objectName: "resumeNotice"
+        readonly property real resumeAt: playerView.core.resumePositionMs
+        shown: false
+        position: resumeAt
+        controlsVisible: playerView.core.showControls
+        onResumeAtChanged: shown = resumeAt > 0
+        onStartOver: playerView.core.trigger("startOver")
     }
 }

@@ -99,11 +99,6 @@ PlayerCore::~PlayerCore()
     close();
 }
 
-QObject *PlayerCore::engineObject() const
-{
-    return m_engine.get();
-}
-
 // ---- start and teardown ---------------------------------------------------------------------
 
 void PlayerCore::start()
@@ -287,6 +282,7 @@ void PlayerCore::loadStream(qint64 startPositionMs)
     m_loadStartMs = startPositionMs;
     m_introSkipAsked = false;
     m_resumeSeekTarget.reset();
+    m_resumeToastMs = 0; // the notice belongs to the stream it resumed
     m_seekSafelyTimer->stop();
     m_seek->cancel();
     m_playing = false;

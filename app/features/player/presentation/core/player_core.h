@@ -10,6 +10,7 @@
 // Keys, remote buttons, pointer gestures and the controls all go through one table of named
 // actions (trigger), so tests drive the same table as the keys.
 
+#include "core/video/player_engine.h"
 #include "features/player/presentation/core/next_episode.h"
 #include "features/player/presentation/core/playable_stream.h"
 #include "features/player/presentation/core/player_choice_model.h"
@@ -38,7 +39,6 @@ namespace velmora {
 
 class IntroSkipBloc;
 class LibraryBloc;
-class PlayerEngine;
 class ScreenKeepAwake;
 
 // The services a core uses besides the engine, the library and its source.
@@ -58,9 +58,10 @@ class PlayerCore : public QObject {
     QML_UNCREATABLE("made by a player route")
     // Playback snapshot (refreshed at most every 250 ms while playing, and at every change of
     // the playing or buffering flag).
-    Q_PROPERTY(qint64 position READ position NOTIFY playbackChanged)
-    Q_PROPERTY(qint64 duration READ duration NOTIFY playbackChanged)
-    Q_PROPERTY(qint64 bufferedPosition READ bufferedPosition NOTIFY playbackChanged)
+    // Times in milliseconds (numbers in QML).
+    Q_PROPERTY(double position READ positionValue NOTIFY playbackChanged)
+    Q_PROPERTY(double duration READ durationValue NOTIFY playbackChanged)
+    Q_PROPERTY(double bufferedPosition READ bufferedValue NOTIFY playbackChanged)
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playbackChanged)
     Q_PROPERTY(bool buffering READ isBuffering NOTIFY playbackChanged)
     Q_PROPERTY(bool loading READ isLoading NOTIFY playbackChanged)
@@ -88,7 +89,7 @@ class PlayerCore : public QObject {
     Q_PROPERTY(bool showSeekForwardIndicator READ showSeekForwardIndicator NOTIFY controlsChanged)
     Q_PROPERTY(bool showNextEpisodeCountdown READ showNextEpisodeCountdown NOTIFY controlsChanged)
     Q_PROPERTY(int nextEpisodeCountdown READ nextEpisodeCountdown NOTIFY controlsChanged)
-    Q_PROPERTY(qint64 resumePositionMs READ resumePositionMs NOTIFY controlsChanged) // 0: no notice
+    Q_PROPERTY(double resumePositionMs READ resumeValue NOTIFY controlsChanged) // 0: no notice
     Q_PROPERTY(bool fullScreen READ isFullScreen NOTIFY controlsChanged)
     Q_PROPERTY(bool tv READ isTv NOTIFY controlsChanged)
     // Preferences of this page.
@@ -114,7 +115,7 @@ class PlayerCore : public QObject {
     Q_PROPERTY(QString currentSourceLabel READ currentSourceLabel NOTIFY optionsChanged)
     Q_PROPERTY(QString currentQualityLabel READ currentQualityLabel NOTIFY optionsChanged)
     // The engine, for the video surface.
-    Q_PROPERTY(QObject *engine READ engineObject CONSTANT)
+    Q_PROPERTY(QObject *engine READ engine CONSTANT)
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
@@ -224,6 +225,10 @@ public:
     bool showNextEpisodeCountdown() const { return m_showCountdown; }
     int nextEpisodeCountdown() const { return m_countdown; }
     qint64 resumePositionMs() const { return m_resumeToastMs; }
+    double positionValue() const { return double(m_position); }
+    double durationValue() const { return double(m_duration); }
+    double bufferedValue() const { return double(m_bufferedPosition); }
+    double resumeValue() const { return double(m_resumeToastMs); }
     bool isFullScreen() const { return m_window.isFullScreen(); }
     bool isTv() const { return m_isTv; }
     bool isPausedByFocusLoss() const { return m_pausedByFocusLoss; }
@@ -247,7 +252,7 @@ public:
     PlayerChoiceModel *qualityOptions() { return m_source->options(StreamSource::Choice::Quality); }
     QString currentSourceLabel() const { return m_source->currentLabel(StreamSource::Choice::Source); }
     QString currentQualityLabel() const { return m_source->currentLabel(StreamSource::Choice::Quality); }
-    QObject *engineObject() const;
+    PlayerEngine *engine() const { return m_engine.get(); }
     QWindow *window() const { return m_window.window(); }
     void setWindow(QWindow *window);
 
