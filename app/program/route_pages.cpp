@@ -39,6 +39,8 @@ void installRoutePages(AppRouter &router)
 {
     router.setPageBuilder(&buildRoutePage);
     router.setAudioPreferencesReader(&currentAudioPreferences);
+    // The four tabs' first pages were made with the router: made again, with their screens.
+    router.reset();
 }
 
 } // namespace velmora

@@ -17,7 +17,8 @@ void buildRoutePage(RoutePage &page);
 // provides none (TV) or it cannot be read.
 AudioPreferences currentAudioPreferences();
 
-// Gives the router the builders above and the audio preferences' reader.
+// Gives the router the builders above and the audio preferences' reader, and starts it afresh
+// at "/" so the tabs' first pages are built by them too.
 void installRoutePages(AppRouter &router);
 
 } // namespace velmora
