@@ -1,16 +1,26 @@
 #include "program/route_pages.h"
 
 #include "core/router/app_router.h"
+#include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "program/app_providers.h"
 
 namespace velmora {
 
-AudioPreferences currentAudioPreferences()
+namespace {
+
+// The root's settings state machine; none on TV.
+SettingsBloc *providedSettings()
 {
     AppProviders *providers = AppProviders::current();
-    const auto *settings =
-        providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+    return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+}
+
+} // namespace
+
+AudioPreferences currentAudioPreferences()
+{
+    const SettingsBloc *settings = providedSettings();
     if (!settings || settings->isClosed())
         return {};
     return {settings->preferredAudioLanguage(), settings->lastSelectedAudioLanguage()};
@@ -21,7 +31,8 @@ void buildRoutePage(RoutePage &page)
     // Each route gets its screen here as its feature lands: page.setScreen(qrc URL), its
     // state machines from sl through page.own(sl.get<...>()), and the first event from
     // page.startEvent(). Until then every route shows the placeholder page with its name.
-    (void)page;
+    if (page.path() == QLatin1String("/moviebox-player"))
+        buildMovieBoxPlayerPage(page, &providedSettings);
 }
 
 void installRoutePages(AppRouter &router)

@@ -2,8 +2,17 @@
 // loop, MpvPlayerEngine) beside a bare libmpv client with no Qt, on the same stream in the
 // same run. Both decode without drawing (vo=null, ao=null) and stop at libmpv's
 // playback-restart event, which follows the first decoded frame.
+//
+// On a display (run it under tests/core/storage/run_with_keyring.sh and
+// tests/core/video/run_under_xvfb.sh) it also starts the application and times the MovieBox
+// page: from pushing "/moviebox-player" (the stream lookup included, its cache emptied) to the
+// first frame the page's video surface has drawn.
 
+#include "core/api/api_client.h"
+#include "core/api/response_cache.h"
+#include "core/router/app_router.h"
 #include "core/video/mpv_player_engine.h"
+#include "program/startup.h"
 
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
@@ -14,7 +23,10 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,6 +38,8 @@
 namespace {
 
 QString g_stream;
+QString g_envFile;
+std::unique_ptr<velmora::VelmoraSession> g_session;
 
 void openBackend(QProcess &process, QTemporaryDir &dir)
 {
@@ -38,6 +52,7 @@ void openBackend(QProcess &process, QTemporaryDir &dir)
     if (!process.waitForStarted())
         throw std::runtime_error("stand-in backend did not start");
     g_stream = QStringLiteral("http://127.0.0.1:%1/media/hls/master.m3u8").arg(port);
+    g_envFile = dir.filePath(".env");
     // The first request makes the media with ffmpeg; wait for it outside the measurements.
     QNetworkAccessManager network;
     for (int attempt = 0; attempt < 200; ++attempt) {
@@ -107,21 +122,92 @@ void VelmoraEngine(benchmark::State &state)
     }
 }
 
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void MovieBoxPage(benchmark::State &state)
+{
+    if (!g_session) {
+        state.SkipWithError("needs a display and the keyring session");
+        return;
+    }
+    velmora::AppRouter &router = velmora::AppRouter::instance();
+    const QVariantMap title{{"mediaId", 550}, {"mediaType", "movie"}, {"title", "Fight Club"}, {"year", "1999"}};
+    QQuickItem *content = g_session->window->contentItem();
+    for (auto _ : state) {
+        velmora::ApiClient::cacheOptions().store->clear();
+        QElapsedTimer timer;
+        timer.start();
+        router.push(QStringLiteral("/moviebox-player"), title);
+        QQuickItem *surface = nullptr;
+        waitFor([&] {
+            surface = findItem(content, QStringLiteral("videoSurface"));
+            return surface && surface->property("renderedFrames").toInt() > 0;
+        }, 20000);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!surface || surface->property("renderedFrames").toInt() == 0)
+            state.SkipWithError("no first frame");
+        router.pop();
+        waitFor([&] { return !findItem(content, QStringLiteral("movieBoxPlayerScreen")); }, 5000);
+        waitFor([] { return false; }, 300);
+    }
+}
+
+void startApplication()
+{
+    qputenv("VELMORA_ENV_FILE", g_envFile.toUtf8());
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            g_session = co_await velmora::startVelmora();
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "start-up failed: %s\n", error.what());
+        }
+        done = true;
+    };
+    auto running = run();
+    waitFor([&] { return done && g_session && g_session->window && g_session->window->isExposed(); }, 60000);
+}
+
 } // namespace
 
+BENCHMARK(MovieBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BareLibmpv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(VelmoraEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A display draws the page; without one only the engines are measured.
+    const bool display = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
+    if (!display)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     QProcess backend;
     openBackend(backend, dir);
+    if (display)
+        startApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_session.reset();
     backend.kill();
     backend.waitForFinished();
     return 0;

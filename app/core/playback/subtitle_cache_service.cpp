@@ -54,15 +54,43 @@ std::optional<QString> SubtitleFileCacheService::get(const QString &address)
     if (found == m_entries.end())
         return std::nullopt;
     if (m_clock() >= found->expiresAt) {
-        m_entries.erase(found);
+        remove(found);
         return std::nullopt;
     }
     return found->text;
 }
 
+void SubtitleFileCacheService::remove(QHash<QString, Entry>::iterator entry)
+{
+    m_totalChars -= entry->text.size();
+    m_entries.erase(entry);
+}
+
 void SubtitleFileCacheService::put(const QString &address, const QString &text)
 {
-    m_entries.insert(address, Entry{text, m_clock() + lifetimeMs});
+    if (const auto old = m_entries.find(address); old != m_entries.end())
+        remove(old);
+    if (text.size() > maxTotalChars)
+        return;
+    const qint64 now = m_clock();
+    // Expired texts go first, then the oldest (the earliest expiry) until the new one fits.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (now < it->expiresAt) {
+            ++it;
+            continue;
+        }
+        m_totalChars -= it->text.size();
+        it = m_entries.erase(it);
+    }
+    while (m_totalChars + text.size() > maxTotalChars && !m_entries.isEmpty()) {
+        auto oldest = m_entries.begin();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->expiresAt < oldest->expiresAt)
+                oldest = it;
+        remove(oldest);
+    }
+    m_entries.insert(address, Entry{text, now + lifetimeMs});
+    m_totalChars += text.size();
 }
 
 } // namespace velmora

@@ -1,7 +1,8 @@
 #pragma once
 
 // In-memory caches of the subtitle service: track lists per title (one hour) and file texts
-// per address (30 minutes). Expired entries are dropped when read.
+// per address (30 minutes). Expired entries are dropped when read; the file texts are bounded
+// in size, the oldest going first.
 
 #include "core/playback/subtitle_source.h"
 
@@ -42,6 +43,8 @@ private:
 class SubtitleFileCacheService {
 public:
     static constexpr qint64 lifetimeMs = 1800 * 1000;
+    // Characters kept in all; a text longer than this is not kept at all.
+    static constexpr qsizetype maxTotalChars = 8 * 1024 * 1024;
 
     // The one process-wide cache, made on first use.
     static SubtitleFileCacheService &instance();
@@ -50,15 +53,23 @@ public:
 
     std::optional<QString> get(const QString &address);
     void put(const QString &address, const QString &text);
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_totalChars = 0;
+    }
+    qsizetype totalChars() const { return m_totalChars; }
 
 private:
     struct Entry {
         QString text;
         qint64 expiresAt = 0;
     };
+    void remove(QHash<QString, Entry>::iterator entry);
+
     PlaybackClock m_clock;
     QHash<QString, Entry> m_entries;
+    qsizetype m_totalChars = 0;
 };
 
 } // namespace velmora

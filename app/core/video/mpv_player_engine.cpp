@@ -29,7 +29,11 @@ enum Observed : uint64_t {
     ObsWidth,
     ObsHeight,
     ObsSeeking,
+    ObsCacheTime,
 };
+
+// The reply tag of seek commands (the others are sent without one).
+constexpr uint64_t seekReply = 0x5EEC;
 
 QString nodeString(const mpv_node &node)
 {
@@ -146,6 +150,8 @@ MpvPlayerEngine::MpvPlayerEngine(const Options &options, QObject *parent)
     set("idle", "yes");
     set("keep-open", "yes");
     set("hwdec", "auto-safe");
+    // The surface's geometry is the picture's: the page sizes it to the ratio it wants.
+    set("keepaspect", "no");
     set("vo", m_videoOutput ? "libmpv" : "null");
     if (!options.audioOutput)
         set("ao", "null");
@@ -168,6 +174,7 @@ MpvPlayerEngine::MpvPlayerEngine(const Options &options, QObject *parent)
     mpv_observe_property(h, ObsWidth, "dwidth", MPV_FORMAT_INT64);
     mpv_observe_property(h, ObsHeight, "dheight", MPV_FORMAT_INT64);
     mpv_observe_property(h, ObsSeeking, "seeking", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, ObsCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
     mpv_set_wakeup_callback(h, wakeup, this);
 }
 
@@ -188,14 +195,22 @@ void MpvPlayerEngine::fail(const QString &message)
     Q_EMIT errorOccurred(message);
 }
 
+void MpvPlayerEngine::finishSeeks()
+{
+    for (; m_seeksRunning > 0; --m_seeksRunning)
+        Q_EMIT seekFinished();
+}
+
 void MpvPlayerEngine::resetMediaState()
 {
+    finishSeeks();
     m_loaded = false;
     m_completed = false;
     m_buffering = true;
     m_awaitingFirstFrame = true;
     m_position = 0;
     m_duration = 0;
+    m_buffered = 0;
     m_error.clear();
     m_tracks.clear();
     Q_EMIT initializedChanged();
@@ -203,6 +218,7 @@ void MpvPlayerEngine::resetMediaState()
     Q_EMIT bufferingChanged();
     Q_EMIT positionChanged();
     Q_EMIT durationChanged();
+    Q_EMIT bufferedPositionChanged();
     Q_EMIT tracksChanged();
 }
 
@@ -288,6 +304,7 @@ void MpvPlayerEngine::stop()
         return;
     const char *command[] = {"stop", nullptr};
     mpv_command_async(m_handle->get(), 0, command);
+    finishSeeks();
     m_loaded = false;
     Q_EMIT initializedChanged();
 }
@@ -310,11 +327,16 @@ void MpvPlayerEngine::pause()
 
 void MpvPlayerEngine::seek(qint64 positionMs)
 {
-    if (!m_handle)
+    if (!m_handle) {
+        Q_EMIT seekFinished();
         return;
+    }
     const QByteArray target = QByteArray::number(double(std::max<qint64>(0, positionMs)) / 1000.0, 'f', 3);
     const char *command[] = {"seek", target.constData(), "absolute", nullptr};
-    mpv_command_async(m_handle->get(), 0, command);
+    if (mpv_command_async(m_handle->get(), seekReply, command) >= 0)
+        ++m_seeksRunning;
+    else
+        Q_EMIT seekFinished();
     if (m_completed) {
         m_completed = false;
         Q_EMIT completedChanged();
@@ -376,6 +398,15 @@ void MpvPlayerEngine::setFlag(bool &field, bool value, void (MpvPlayerEngine::*s
     (this->*signal)();
 }
 
+void MpvPlayerEngine::setTime(qint64 &field, double seconds, void (MpvPlayerEngine::*signal)())
+{
+    const qint64 ms = qint64(std::llround(seconds * 1000.0));
+    if (field == ms)
+        return;
+    field = ms;
+    (this->*signal)();
+}
+
 void MpvPlayerEngine::processEvents()
 {
     if (!m_handle)
@@ -426,8 +457,16 @@ void MpvPlayerEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_FILE_LOADED:
         setFlag(m_loaded, true, &MpvPlayerEngine::initializedChanged);
         break;
+    case MPV_EVENT_COMMAND_REPLY:
+        // A refused seek ends here; an accepted one ends at the playback restart it leads to.
+        if (event.reply_userdata == seekReply && event.error < 0 && m_seeksRunning > 0) {
+            --m_seeksRunning;
+            Q_EMIT seekFinished();
+        }
+        break;
     case MPV_EVENT_PLAYBACK_RESTART:
         setFlag(m_buffering, false, &MpvPlayerEngine::bufferingChanged);
+        finishSeeks();
         if (m_awaitingFirstFrame) {
             m_awaitingFirstFrame = false;
             Q_EMIT firstFrame();
@@ -440,6 +479,7 @@ void MpvPlayerEngine::handleEvent(const mpv_event &event)
         if (end->reason == MPV_END_FILE_REASON_EOF) {
             setFlag(m_completed, true, &MpvPlayerEngine::completedChanged);
         } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            finishSeeks();
             setFlag(m_buffering, false, &MpvPlayerEngine::bufferingChanged);
             fail(QString::fromUtf8(mpv_error_string(end->error)));
         }
@@ -460,14 +500,12 @@ void MpvPlayerEngine::handleEvent(const mpv_event &event)
                 }
             }
             break;
-        case ObsDuration: {
-            const qint64 ms = has ? qint64(std::llround(*static_cast<double *>(p->data) * 1000.0)) : 0;
-            if (ms != m_duration) {
-                m_duration = ms;
-                Q_EMIT durationChanged();
-            }
+        case ObsDuration:
+            setTime(m_duration, has ? *static_cast<double *>(p->data) : 0.0, &MpvPlayerEngine::durationChanged);
             break;
-        }
+        case ObsCacheTime:
+            setTime(m_buffered, has ? *static_cast<double *>(p->data) : 0.0, &MpvPlayerEngine::bufferedPositionChanged);
+            break;
         case ObsPause:
             if (has && m_paused != bool(*static_cast<int *>(p->data))) {
                 m_paused = *static_cast<int *>(p->data);

@@ -70,6 +70,7 @@ public:
 
     qint64 position() const override { return m_position; }
     qint64 duration() const override { return m_duration; }
+    qint64 bufferedPosition() const override { return m_buffered; }
     bool isPlaying() const override { return m_loaded && !m_paused; }
     bool isBuffering() const override { return m_buffering; }
     bool isCompleted() const override { return m_completed; }
@@ -99,6 +100,9 @@ private:
     void resetMediaState();
     void readTracks(const mpv_node &node);
     void setFlag(bool &field, bool value, void (MpvPlayerEngine::*signal)());
+    // A time property in seconds into a field in milliseconds.
+    void setTime(qint64 &field, double seconds, void (MpvPlayerEngine::*signal)());
+    void finishSeeks();
 
     std::shared_ptr<MpvHandle> m_handle;
     bool m_videoOutput = true;
@@ -110,6 +114,8 @@ private:
     bool m_awaitingFirstFrame = false;
     qint64 m_position = 0;
     qint64 m_duration = 0;
+    qint64 m_buffered = 0;
+    int m_seeksRunning = 0;
     double m_speed = 1.0;
     double m_volume = 100.0;
     int m_videoWidth = 0;

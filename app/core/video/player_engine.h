@@ -2,7 +2,8 @@
 
 // What the players need of a video engine: open a network address (with request headers) or
 // a local file; play, pause, seek, speed, volume; track lists and selection; position,
-// duration, buffering, end and error reports.
+// duration, buffered range, buffering, seek, end and error reports. The picture fills the
+// surface it is drawn in: the page sizes the surface to the shape it wants.
 
 #include <QByteArray>
 #include <QList>
@@ -43,6 +44,7 @@ class PlayerEngine : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
     Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(qint64 bufferedPosition READ bufferedPosition NOTIFY bufferedPositionChanged)
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
     Q_PROPERTY(bool buffering READ isBuffering NOTIFY bufferingChanged)
     Q_PROPERTY(bool completed READ isCompleted NOTIFY completedChanged)
@@ -79,6 +81,8 @@ public:
 
     virtual qint64 position() const = 0;
     virtual qint64 duration() const = 0;
+    // The end of the buffered range ahead of the position (ms); 0 when nothing is buffered.
+    virtual qint64 bufferedPosition() const = 0;
     virtual bool isPlaying() const = 0;
     virtual bool isBuffering() const = 0;
     virtual bool isCompleted() const = 0;
@@ -99,6 +103,7 @@ public:
 Q_SIGNALS:
     void positionChanged();
     void durationChanged();
+    void bufferedPositionChanged();
     void playingChanged();
     void bufferingChanged();
     void completedChanged();
@@ -110,6 +115,9 @@ Q_SIGNALS:
     void errorOccurred(const QString &message);
     // The first frame of the opened media is ready (video shown, or audio started).
     void firstFrame();
+    // A seek asked for by seek() is done: playback restarted at the target, or the engine
+    // refused it. One report per seek; a new open() ends the seeks still running.
+    void seekFinished();
 
 private:
     QVariantList trackList(const QString &type) const;

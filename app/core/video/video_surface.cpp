@@ -33,7 +33,7 @@ public:
     {
         auto *surface = static_cast<VideoSurface *>(item);
         m_surface = surface;
-        MpvPlayerEngine *engine = surface->engine();
+        auto *engine = qobject_cast<MpvPlayerEngine *>(surface->engine());
         std::shared_ptr<MpvHandle> handle = engine && engine->hasVideoOutput() ? engine->handle() : nullptr;
         if (handle != m_handle) {
             release();
@@ -106,12 +106,11 @@ private:
 
 } // namespace
 
-VideoSurface::VideoSurface(QQuickItem *parent) : QQuickFramebufferObject(parent)
-{
-    setMirrorVertically(true);
-}
+// libmpv draws into the framebuffer object in OpenGL's own orientation (flip_y 0), which is
+// how the item shows it: no mirroring.
+VideoSurface::VideoSurface(QQuickItem *parent) : QQuickFramebufferObject(parent) {}
 
-void VideoSurface::setEngine(MpvPlayerEngine *engine)
+void VideoSurface::setEngine(QObject *engine)
 {
     if (m_engine == engine)
         return;
@@ -129,8 +128,8 @@ void VideoSurface::frameRendered()
 {
     ++m_renderedFrames;
     Q_EMIT renderedFramesChanged();
-    if (m_engine)
-        m_engine->noteFrameRendered();
+    if (auto *engine = qobject_cast<MpvPlayerEngine *>(m_engine.data()))
+        engine->noteFrameRendered();
 }
 
 } // namespace velmora

@@ -14,13 +14,14 @@ namespace velmora {
 class VideoSurface : public QQuickFramebufferObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(velmora::MpvPlayerEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
+    // Pictures of the libmpv engine; any other engine draws nothing.
+    Q_PROPERTY(QObject *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(int renderedFrames READ renderedFrames NOTIFY renderedFramesChanged)
 public:
     explicit VideoSurface(QQuickItem *parent = nullptr);
 
-    MpvPlayerEngine *engine() const { return m_engine; }
-    void setEngine(MpvPlayerEngine *engine);
+    QObject *engine() const { return m_engine; }
+    void setEngine(QObject *engine);
     int renderedFrames() const { return m_renderedFrames; }
 
     Renderer *createRenderer() const override;
@@ -33,7 +34,7 @@ Q_SIGNALS:
     void renderedFramesChanged();
 
 private:
-    QPointer<MpvPlayerEngine> m_engine;
+    QPointer<QObject> m_engine;
     int m_renderedFrames = 0;
 };
 

@@ -163,6 +163,29 @@ TEST(SubtitleCaches, ExpireOnTheirClock)
     EXPECT_EQ(files.get("http://x/a.srt"), std::nullopt);
 }
 
+TEST(SubtitleCaches, FileTextsAreBoundedOldestFirst)
+{
+    qint64 now = 1000;
+    SubtitleFileCacheService files([&] { return now; });
+    const qsizetype third = SubtitleFileCacheService::maxTotalChars / 3;
+    for (const char *name : {"a", "b", "c"}) {
+        files.put(QStringLiteral("http://x/") + name, QString(third, QLatin1Char('x')));
+        now += 10;
+    }
+    EXPECT_TRUE(files.get("http://x/a").has_value());
+    files.put("http://x/d", QString(third, QLatin1Char('y')));
+    EXPECT_FALSE(files.get("http://x/a").has_value()) << "the oldest makes room";
+    EXPECT_TRUE(files.get("http://x/b").has_value());
+    EXPECT_TRUE(files.get("http://x/d").has_value());
+    EXPECT_LE(files.totalChars(), SubtitleFileCacheService::maxTotalChars);
+
+    // A text larger than the whole cache is not kept, and drops what it would replace.
+    files.put("http://x/b", QString(SubtitleFileCacheService::maxTotalChars + 1, QLatin1Char('z')));
+    EXPECT_FALSE(files.get("http://x/b").has_value());
+    EXPECT_TRUE(files.get("http://x/c").has_value());
+    EXPECT_EQ(files.totalChars(), 2 * third);
+}
+
 TEST(PlayerStatus, EnglishTextsWithAndWithoutNames)
 {
     const auto messages = lookupAppLocalizations(QStringLiteral("en"));

@@ -51,7 +51,7 @@ TEST_F(MovieBoxRepositoryTest, StreamsAndEmbeddedSubtitlesOfAnAnswer)
     EXPECT_EQ(en.provider, "moviebox");
     EXPECT_EQ(en.providerId, "subject-550");
     EXPECT_EQ(en.fileId, "7001");
-    EXPECT_EQ(en.url, base() + "/subtitles/files/en.srt"); // trimmed
+    EXPECT_EQ(en.url, base() + "/subtitles/files/moviebox_en.srt"); // trimmed
     EXPECT_EQ(en.format, "srt");
     EXPECT_EQ(en.languageName, "English");
     EXPECT_EQ(en.size, 2048);

@@ -2,7 +2,9 @@
 //
 //   GET /subtitles/movie/:id                      {"subtitles": [SubtitleSource...]}
 //   GET /subtitles/tv/:id/:season/:episode
-//   GET /subtitles/files/:name                    en.srt, es.vtt, broken.srt
+//   GET /subtitles/files/:name                    en.srt, es.vtt, broken.srt, moviebox_en.srt
+//                                                 (the MovieBox tracks: CRLF line ends, italics,
+//                                                 a cue every 2 s over the 30-second stream)
 // Title id 404 answers status 404; id 204 answers an empty list; id 500 answers no list.
 
 #include "stand_in.h"
@@ -86,7 +88,7 @@ STAND_IN_SERVICE(subtitles)
     });
     routes.get("/subtitles/files/:name", [](const standin::Request &request, standin::Context &context) {
         const std::string name = request.params.at("name");
-        if (name != "en.srt" && name != "es.vtt" && name != "broken.srt")
+        if (name != "en.srt" && name != "es.vtt" && name != "broken.srt" && name != "moviebox_en.srt")
             return standin::Response::notFound();
         const bool vtt = name.size() > 4 && name.compare(name.size() - 4, 4, ".vtt") == 0;
         return standin::Response::text(context.fixture("subtitles/" + name), vtt ? "text/vtt" : "application/x-subrip");

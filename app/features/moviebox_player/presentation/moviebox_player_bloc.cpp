@@ -159,7 +159,10 @@ QCoro::Task<> MovieBoxPlayerBloc::onChangeSource(MovieBoxPlayerChangeSourceReque
     const MovieBoxSource source = *listed;
     // Picked by hand: it gets its chance again (one more failure gives it up, as it was retried).
     m_failedUrls.remove(source.url);
-    emitReady(emit, source, event.startPositionMs, true);
+    // The source already playing is not opened again.
+    const auto &current = base().currentSource;
+    const bool playing = current && sameSource(*current, source) && stateIs<MovieBoxPlayerReady>();
+    emitReady(emit, source, event.startPositionMs, !playing);
 }
 
 QCoro::Task<> MovieBoxPlayerBloc::onPlaybackFailed(MovieBoxPlayerPlaybackFailedRequested, Emitter &emit)

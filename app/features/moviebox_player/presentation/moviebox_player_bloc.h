@@ -137,6 +137,8 @@ public:
     static QList<MovieBoxSource> orderSources(QList<MovieBoxSource> sources, const QString &audioPreference);
     // The first run of digits in a quality text; 0 when there is none.
     static int qualityNumber(const QString &quality);
+    // The same entry of the list: address, provider and quality equal.
+    static bool sameSource(const MovieBoxSource &a, const MovieBoxSource &b);
     // Embedded then server tracks, numbered where a language occurs in both, grouped by language.
     static SubtitleSourceList mergeSubtitles(const SubtitleSourceList &embedded, const SubtitleSourceList &server);
 
@@ -157,7 +159,6 @@ private:
     void refreshSubtitles();
     std::optional<MovieBoxSource> findNextPlayableSource() const;
     std::optional<MovieBoxSource> findFirstPlayable() const;
-    static bool sameSource(const MovieBoxSource &a, const MovieBoxSource &b);
     bool isCurrentOperation(int operation) const { return operation == m_operation && !isClosed(); }
     void cancelSubtitleFetch();
 

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Core
+import Velmora.L10n
+
+// "Playback failed" with the way on: another source.
+Item {
+    id: errorView
+    objectName: "playbackErrorView"
+
+    signal tryAnotherSource()
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: column.implicitWidth + 48
+        height: column.implicitHeight + 40
+        radius: 16
+        color: Qt.rgba(0.08, 0.08, 0.08, 0.92)
+
+        Column {
+            id: column
+            anchors.centerIn: parent
+            spacing: 14
+
+            SymbolIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 40
+                height: 40
+                name: "error"
+                fill: 1
+                color: "#FF6B6B"
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L10n.playbackFailed
+                color: "white"
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+            }
+            Button {
+                objectName: "tryAnotherSourceButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L10n.tryAnotherSource
+                Accessible.name: L10n.tryAnotherSource
+                onClicked: errorView.tryAnotherSource()
+            }
+        }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import Velmora.Player
+import Velmora.Video
+
+// The picture: centred in a box of the video's own ratio, or stretched to the forced ratio;
+// it fades out while the page leaves.
+Item {
+    id: video
+
+    required property PlayerCore core
+
+    opacity: core.exiting ? 0 : 1
+    Behavior on opacity { NumberAnimation { duration: 250 } }
+
+    VideoSurface {
+        objectName: "videoSurface"
+        readonly property real ratio: video.core.pictureAspect
+        anchors.centerIn: parent
+        width: video.width / Math.max(1, video.height) > ratio ? video.height * ratio : video.width
+        height: width / ratio
+        engine: video.core.engine
+    }
+}

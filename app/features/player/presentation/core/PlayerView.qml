@@ -1,0 +1,87 @@
+import QtQuick
+import Velmora.Player
+import Velmora.IntroSkip
+import Velmora.Playback
+import Velmora.Router
+
+// One player page: the picture, the subtitle line, the controls, the skip prompt, the error
+// view and the resume notice, bottom to top. Only this item reads the core; every part takes
+// plain inputs and calls the core's named actions.
+FocusScope {
+    id: playerView
+
+    required property PlayerCore core
+    property IntroSkipBloc introSkip: null
+
+    focus: true
+    Keys.onPressed: event => { event.accepted = playerView.core.handleKey(event.key) }
+    Component.onCompleted: forceActiveFocus()
+    // The page's teardown when its screen goes (the core itself goes with the route page).
+    Component.onDestruction: if (playerView.core) playerView.core.close()
+
+    Binding {
+        target: playerView.core
+        property: "window"
+        value: playerView.Window.window
+    }
+
+    Connections {
+        target: playerView.core
+        function onLeaveRequested() { Router.pop() }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    PlayerVideo {
+        anchors.fill: parent
+        core: playerView.core
+    }
+
+    PlayerSubtitleLayer {
+        anchors.fill: parent
+        core: playerView.core
+    }
+
+    PlayerControlLayer {
+        id: controls
+        anchors.fill: parent
+        core: playerView.core
+    }
+
+    IntroSkipPrompt {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 32
+        anchors.bottomMargin: playerView.core.showControls ? 140 : 48
+        bloc: playerView.introSkip
+        position: playerView.core.position
+        duration: playerView.core.duration
+        shown: playerView.core.skipPromptEnabled && playerView.introSkip !== null
+        onSeekTo: ms => {
+            playerView.core.seekTo(ms)
+            playerView.core.startControlsTimer()
+        }
+        onSkipEnd: playerView.core.skipEndSegment()
+    }
+
+    PlayerErrorView {
+        anchors.fill: parent
+        visible: playerView.core.hasPlaybackError && !playerView.core.loading
+        onTryAnotherSource: playerView.core.trigger("tryAnotherSource")
+    }
+
+    // Shown again for every stream that resumes; it hides itself after its delay.
+    ResumePlaybackToast {
+        id: resumeNotice
+        objectName: "resumeNotice"
+        readonly property real resumeAt: playerView.core.resumePositionMs
+        shown: false
+        position: resumeAt
+        controlsVisible: playerView.core.showControls
+        onResumeAtChanged: shown = resumeAt > 0
+        onStartOver: playerView.core.trigger("startOver")
+    }
+}

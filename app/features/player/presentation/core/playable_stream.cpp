@@ -1,0 +1,27 @@
+#include "features/player/presentation/core/playable_stream.h"
+
+#include "core/playback/source_player_support.h"
+
+namespace velmora {
+
+PlayerTitle PlayerTitle::fromArguments(const QVariantMap &arguments)
+{
+    PlayerTitle title;
+    title.mediaId = sourceArgumentInt(arguments, QStringLiteral("mediaId")).value_or(0);
+    if (const QString type = arguments.value(QStringLiteral("mediaType")).toString(); !type.isEmpty())
+        title.mediaType = type;
+    title.title = arguments.value(QStringLiteral("title")).toString();
+    title.year = arguments.value(QStringLiteral("year")).toString();
+    if (const QVariant line = arguments.value(QStringLiteral("subtitle")); line.isValid() && !line.isNull())
+        title.subtitle = line.toString();
+    title.seasonNumber = sourceArgumentInt(arguments, QStringLiteral("seasonNumber"));
+    title.episodeNumber = sourceArgumentInt(arguments, QStringLiteral("episodeNumber"));
+    if (sourceArgumentInt(arguments, QStringLiteral("startPositionMs")))
+        title.startPositionMs = arguments.value(QStringLiteral("startPositionMs")).toLongLong();
+    for (const QVariant &genre : arguments.value(QStringLiteral("genreIds")).toList())
+        if (genre.canConvert<int>())
+            title.genreIds << genre.toInt();
+    return title;
+}
+
+} // namespace velmora
