@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Theme
@@ -28,7 +30,8 @@ ModalSheet {
 
     // The window's height while no keyboard is up, to see whether it shrank for one.
     property real _heightWithoutKeyboard: 0
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    // Qt 6.4's type information gives Qt.inputMethod as a plain QObject.
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable
     onKeyboardHeightChanged: if (keyboardHeight <= 0) _heightWithoutKeyboard = _available
     Component.onCompleted: _heightWithoutKeyboard = _available
     panelBottomPadding: tv ? 28 : SheetLayout.keyboardAwareBottom(keyboardHeight, _heightWithoutKeyboard, _available,

@@ -38,9 +38,10 @@ QtObject {
         const sheet = _open(_folders, context, {
             libraryBloc: libraryBloc,
             item: item,
-            isInWatchlist: isInWatchlist === true,
-            watchlistToggle: watchlistToggle
+            isInWatchlist: isInWatchlist === true
         })
+        if (sheet && typeof watchlistToggle === "function")
+            sheet.watchlistToggleRequested.connect(watchlistToggle)
         // "New Folder": this sheet goes, the create sheet comes, from the same opener.
         sheet?.newFolderRequested.connect(() => {
             sheet.close()

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Theme
@@ -17,11 +19,11 @@ ModalSheet {
     property var item: ({})
     property bool isInWatchlist: false
     // Called without arguments on every watchlist toggle.
-    property var watchlistToggle: null
     property LibraryBloc libraryBloc: null
     property bool currentInWatchlist: false
 
     signal newFolderRequested()
+    signal watchlistToggleRequested()
 
     // Bumped whenever the folders change, so the rows ask again whether they hold the item.
     // (The model, not the state machine's stateChanged: QML hears that signal before the
@@ -38,8 +40,7 @@ ModalSheet {
 
     function toggleWatchlist() {
         Haptics.mediumImpact()
-        if (typeof sheet.watchlistToggle === "function")
-            sheet.watchlistToggle()
+        sheet.watchlistToggleRequested()
         sheet.currentInWatchlist = !sheet.currentInWatchlist
     }
     function toggleFolder(playlistId) {
@@ -176,7 +177,8 @@ ModalSheet {
     Text {
         objectName: "noFoldersText"
         width: parent.width
-        visible: sheet.libraryBloc !== null && sheet.libraryBloc.loaded && sheet.libraryBloc.playlists.count === 0
+        visible: sheet.libraryBloc !== null && sheet.libraryBloc.loaded
+                 && sheet._revision >= 0 && sheet.libraryBloc.playlists.rowCount() === 0
         text: L10n.noCustomFoldersYet
         color: AppTheme.textSecondary
         font.pixelSize: 14
