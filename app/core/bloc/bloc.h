@@ -39,6 +39,9 @@ Q_SIGNALS:
     void closedChanged();
 
 protected:
+    // Runs after each new state, before stateChanged reaches anyone: QML bindings hear a signal
+    // before C++ connections do, so list models the screens read are brought up to date here.
+    virtual void stateApplied() {}
     // Keeps a started coroutine's bloc alive until it completes.
     QCoro::Task<> track(QCoro::Task<> task);
     bool m_closed = false;
@@ -73,6 +76,7 @@ protected:
         if (m_closed)
             return;
         m_state = std::move(next);
+        stateApplied();
         Q_EMIT stateChanged();
     }
 

@@ -63,6 +63,12 @@ public:
     QAbstractListModel *items() const { return m_items; }
 
 protected:
+    void stateApplied() override
+    {
+        if (const Loaded *state = loadedState(); state && m_items->items() != state->items)
+            m_items->setItems(state->items);
+    }
+
     MediaGridBloc(std::shared_ptr<typename Grid::Repository> repository, std::function<QString()> language,
                   QObject *parent)
         : Base(typename Grid::Initial{}, parent),
@@ -72,10 +78,6 @@ protected:
     {
         if (!m_language)
             m_language = [] { return readMetadataLocaleCode(); };
-        QObject::connect(this, &BlocBase::stateChanged, this, [this] {
-            if (const Loaded *state = loadedState(); state && m_items->items() != state->items)
-                m_items->setItems(state->items);
-        });
         this->template on<typename Grid::FetchInitial>(&MediaGridBloc::_onFetchInitial);
         this->template on<typename Grid::TypeChanged>(&MediaGridBloc::_onTypeChanged);
         this->template on<typename Grid::LoadMore>(&MediaGridBloc::_onLoadMore);

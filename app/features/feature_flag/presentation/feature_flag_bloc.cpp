@@ -14,7 +14,6 @@ FeatureFlagBloc::FeatureFlagBloc(std::shared_ptr<FeatureFlagRepository> reposito
     : Bloc(FeatureFlagInitial{}, parent), m_repository(std::move(repository))
 {
     on<FetchFeatureFlagsEvent>(&FeatureFlagBloc::onFetch);
-    connect(this, &BlocBase::stateChanged, this, &FeatureFlagBloc::publishIfAppWide);
     connect(this, &BlocBase::closedChanged, this, &FeatureFlagBloc::publishIfAppWide);
 }
 

@@ -52,6 +52,7 @@ public:
 private:
     QCoro::Task<> onFetch(FetchFeatureFlagsEvent event, Emitter &emit);
     void publishIfAppWide() const;
+    void stateApplied() override { publishIfAppWide(); }
     std::shared_ptr<FeatureFlagRepository> m_repository;
 };
 

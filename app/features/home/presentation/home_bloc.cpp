@@ -150,7 +150,6 @@ HomeBloc::HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<L
     on<HomeCustomizationChanged>(&HomeBloc::_onHomeCustomizationChanged);
     on<HomeCustomizationReloadRequested>(&HomeBloc::_onHomeCustomizationReloadRequested);
     // First, so the models are current when any other listener hears the change.
-    connect(this, &BlocBase::stateChanged, this, &HomeBloc::syncModels);
 }
 
 HomeBloc::~HomeBloc() = default;

@@ -172,6 +172,7 @@ private:
     QCoro::Task<> refreshTitles();
     void applyCustomization(const HomeListConfig &config, Emitter &emit);
     void syncModels();
+    void stateApplied() override { syncModels(); }
 
     std::shared_ptr<HomeRepository> m_repository;
     std::shared_ptr<LibraryRepository> m_library;

@@ -19,7 +19,6 @@ LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, QObject 
     on<PlaylistMediaToggled>(&LibraryBloc::onPlaylistMediaToggled);
     on<PlaylistDeleted>(&LibraryBloc::onPlaylistDeleted);
     // Connected first, so the models are current when any other listener hears the change.
-    connect(this, &BlocBase::stateChanged, this, &LibraryBloc::syncModels);
 }
 
 LibraryBloc::~LibraryBloc() = default;

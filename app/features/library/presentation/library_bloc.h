@@ -111,6 +111,7 @@ private:
     // The change, then both stores read again; the event's fixed text when a step throws.
     QCoro::Task<> changeThenReload(QCoro::Task<> change, const char *failure, Emitter &emit);
     void syncModels();
+    void stateApplied() override { syncModels(); }
 
     std::shared_ptr<LibraryRepository> m_repository;
     PlaylistRepository m_playlistRepository;

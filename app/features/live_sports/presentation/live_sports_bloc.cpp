@@ -8,7 +8,6 @@ LiveSportsBloc::LiveSportsBloc(std::shared_ptr<LiveSportsRepository> repository,
     on<LiveSportsLoadRequested>(&LiveSportsBloc::_onLoadRequested);
     on<LiveSportsRefreshRequested>(&LiveSportsBloc::_onRefreshRequested);
     on<LiveSportsSportSelected>(&LiveSportsBloc::_onSportSelected);
-    connect(this, &BlocBase::stateChanged, this, &LiveSportsBloc::syncModel);
 }
 
 QString LiveSportsBloc::selectedSport() const

@@ -62,6 +62,7 @@ private:
     // failed, and false without a state when a newer request overtook it.
     QCoro::Task<bool> fetchIntoCache(quint64 generation, Emitter &emit);
     void syncModel();
+    void stateApplied() override { syncModel(); }
 
     std::shared_ptr<LiveSportsRepository> m_repository;
     QList<LiveEventModel> m_cached;   // the last successful list, whole

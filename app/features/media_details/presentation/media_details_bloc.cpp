@@ -97,7 +97,6 @@ MediaDetailsBloc::MediaDetailsBloc(std::shared_ptr<MediaDetailsRepository> repos
 {
     on<MediaDetailsRequested>(&MediaDetailsBloc::onMediaDetailsRequested);
     on<MediaSeasonSelected>(&MediaDetailsBloc::onMediaSeasonSelected);
-    connect(this, &BlocBase::stateChanged, this, &MediaDetailsBloc::syncModels);
 }
 
 MediaDetailsBloc::~MediaDetailsBloc() = default;

@@ -137,6 +137,7 @@ private:
     QCoro::Task<> onMediaDetailsRequested(MediaDetailsRequested event, Emitter &emit);
     QCoro::Task<> onMediaSeasonSelected(MediaSeasonSelected event, Emitter &emit);
     void syncModels();
+    void stateApplied() override { syncModels(); }
     // The value of the loaded film or series; the fallback in every other state.
     template <typename Value, typename FromMovie, typename FromSeries>
     Value fromTitle(FromMovie fromMovie, FromSeries fromSeries, Value fallback = {}) const;

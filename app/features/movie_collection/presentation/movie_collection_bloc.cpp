@@ -12,7 +12,6 @@ MovieCollectionBloc::MovieCollectionBloc(std::shared_ptr<LibraryRepository> libr
       m_parts(new MediaListModelList(this))
 {
     on<MovieCollectionRequested>(&MovieCollectionBloc::_onRequested);
-    connect(this, &BlocBase::stateChanged, this, &MovieCollectionBloc::syncModels);
 }
 
 MovieCollectionBloc::~MovieCollectionBloc() = default;

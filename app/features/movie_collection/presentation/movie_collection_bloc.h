@@ -92,6 +92,7 @@ public:
 private:
     QCoro::Task<> _onRequested(MovieCollectionRequested event, Emitter &emit);
     void syncModels();
+    void stateApplied() override { syncModels(); }
 
     std::shared_ptr<LibraryRepository> m_library;
     std::shared_ptr<MovieCollectionRepository> m_repository;

@@ -12,7 +12,6 @@ PersonDetailsBloc::PersonDetailsBloc(std::shared_ptr<PersonDetailsRepository> re
       m_tv(new MediaListModelList(this))
 {
     on<PersonDetailsRequested>(&PersonDetailsBloc::onPersonDetailsRequested);
-    connect(this, &BlocBase::stateChanged, this, &PersonDetailsBloc::syncModels);
 }
 
 PersonDetailsBloc::~PersonDetailsBloc() = default;

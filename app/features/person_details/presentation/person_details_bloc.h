@@ -74,6 +74,7 @@ public:
 private:
     QCoro::Task<> onPersonDetailsRequested(PersonDetailsRequested event, Emitter &emit);
     void syncModels();
+    void stateApplied() override { syncModels(); }
     const PersonDetailsModel *person() const;
 
     std::shared_ptr<PersonDetailsRepository> m_repository;

@@ -41,7 +41,6 @@ SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, std::shared
     on<SearchQueryChanged>(&SearchBloc::_onQueryChanged);
     on<SearchHistoryRemoved>(&SearchBloc::_onHistoryRemoved);
     on<SearchHistoryCleared>(&SearchBloc::_onHistoryCleared);
-    connect(this, &BlocBase::stateChanged, this, &SearchBloc::syncModel);
     add(SearchInitRequested{});
     checkDeviceType();
 }

@@ -88,6 +88,7 @@ private:
     QCoro::Task<> _onHistoryRemoved(SearchHistoryRemoved event, Emitter &emit);
     QCoro::Task<> _onHistoryCleared(SearchHistoryCleared event, Emitter &emit);
     void syncModel();
+    void stateApplied() override { syncModel(); }
 
     std::shared_ptr<SearchRepository> m_repository;
     std::shared_ptr<SearchHistoryRepository> m_history;

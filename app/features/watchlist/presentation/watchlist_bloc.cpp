@@ -8,7 +8,6 @@ WatchlistBloc::WatchlistBloc(std::shared_ptr<WatchlistRepository> repository, QO
     on<WatchlistLoadRequested>(&WatchlistBloc::_onLoadRequested);
     on<WatchlistToggleItem>(&WatchlistBloc::_onToggleItem);
     // Connected first, so the model is current when any other listener hears the change.
-    connect(this, &BlocBase::stateChanged, this, &WatchlistBloc::syncModel);
 }
 
 WatchlistBloc::~WatchlistBloc() = default;

@@ -61,6 +61,7 @@ private:
     QCoro::Task<> _onLoadRequested(WatchlistLoadRequested event, Emitter &emit);
     QCoro::Task<> _onToggleItem(WatchlistToggleItem event, Emitter &emit);
     void syncModel();
+    void stateApplied() override { syncModel(); }
 
     std::shared_ptr<WatchlistRepository> m_repository;
     MediaListModelList *m_items;
