@@ -2,6 +2,8 @@
 
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "program/app_providers.h"
 
@@ -14,6 +16,13 @@ SettingsBloc *providedSettings()
 {
     AppProviders *providers = AppProviders::current();
     return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+}
+
+// One of the root's app-wide state machines by type name; null where the root has none.
+QObject *providedBloc(const QString &type)
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? providers->read(type) : nullptr;
 }
 
 } // namespace
@@ -33,6 +42,10 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (isSettingsRoute(page.path()))
+        buildSettingsRoutePage(page, &providedBloc);
+    else if (page.path() == QLatin1String("/onboarding"))
+        buildOnboardingPage(page, &providedBloc);
 }
 
 void installRoutePages(AppRouter &router)
