@@ -64,6 +64,18 @@ void plant(const QString &path, qint64 bytes = 100)
     file.write(QByteArray(bytes, 'v'));
 }
 
+// A finished download recorded over `path` (a file, or a folder the store cannot remove).
+void recordDownload(int id, const QString &name, const QString &quality, const QString &path)
+{
+    CompletedDownload done;
+    done.id = id;
+    done.title = name;
+    done.filePath = path;
+    done.mediaType = QStringLiteral("movie");
+    done.quality = quality;
+    await(DownloadsRepository().saveCompletedDownload(done));
+}
+
 class SettingsPage : public SettingsSceneTest {};
 
 TEST_F(SettingsPage, TilesShowTheStoredValuesAndChoicesGoThroughTheSettingsMachine)
@@ -205,15 +217,9 @@ TEST_F(SettingsPage, ClearingTheCacheLeavesTheSharedTemporaryFolderAlone)
 
 TEST_F(SettingsPage, DeletingAllDownloadsRemovesTheRecordsFilesAndNoUsersFolder)
 {
-    const QString media = DownloadPaths::mediaFolder();
-    plant(QDir(media).filePath(QStringLiteral("Heat_1080p.mp4")), 4096);
-    CompletedDownload done;
-    done.id = 949;
-    done.title = QStringLiteral("Heat");
-    done.filePath = QDir(media).filePath(QStringLiteral("Heat_1080p.mp4"));
-    done.mediaType = QStringLiteral("movie");
-    done.quality = QStringLiteral("1080p");
-    await(DownloadsRepository().saveCompletedDownload(done));
+    const QString video = QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("Heat_1080p.mp4"));
+    plant(video, 4096);
+    recordDownload(949, QStringLiteral("Heat"), QStringLiteral("1080p"), video);
     // A folder of the user's in Documents whose name looks like a download folder.
     const QString users = QDir(DownloadPaths::documentsFolder()).filePath(QStringLiteral("my_download_notes/plan.txt"));
     plant(users);
@@ -232,10 +238,31 @@ TEST_F(SettingsPage, DeletingAllDownloadsRemovesTheRecordsFilesAndNoUsersFolder)
     EXPECT_FALSE(scene->screenshot(QStringLiteral("storage_delete_question_desktop")).isEmpty());
     click("confirmAccept");
     ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Downloaded media and orphaned files cleared."); }));
-    EXPECT_FALSE(QFile::exists(done.filePath));
+    EXPECT_FALSE(QFile::exists(video));
     EXPECT_TRUE(downloads->items().isEmpty());
     EXPECT_TRUE(QFile::exists(users)) << "a user's folder is never touched";
     EXPECT_EQ(QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text").toString(), QStringLiteral("0 B"));
+}
+
+TEST_F(SettingsPage, ADeletionThatLeavesAFileBehindShowsTheFailureNotTheSuccess)
+{
+    // A record naming a folder: the downloads store cannot remove it as a file.
+    const QString stuck = QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("Stuck_720p.mp4"));
+    plant(QDir(stuck).filePath(QStringLiteral("part")), 2048);
+    recordDownload(7, QStringLiteral("Stuck"), QStringLiteral("720p"), stuck);
+    downloads->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(waitUntil([&] { return downloads->items().size() == 1; }));
+    show(settingsScene);
+
+    click("storageTile");
+    QQuickItem *row = item(QStringLiteral("downloadsRow"));
+    ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text") == QStringLiteral("2.0 KB"); }));
+    click(QmlScene::findIn(row, QStringLiteral("clearButton")));
+    click("confirmAccept");
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Couldn’t delete all downloads. Please try again."); },
+                          std::chrono::seconds(20)))
+        << snackText().toStdString();
+    EXPECT_TRUE(QFileInfo(stuck).isDir());
 }
 
 // ---- Screenshots of the pages and the other sheets, desktop and mobile, one in German.
@@ -318,6 +345,21 @@ TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
         click("featured_global");
         EXPECT_EQ(controller->featured(), QStringLiteral("global"));
     }
+    // A row dragged by its handle two rows down lands two places further.
+    const QList<HomeListId> before = controller->config().rowOrder();
+    QQuickItem *handle = QmlScene::findIn(item("home_list_" + HomeListIds::name(before.at(0))), QStringLiteral("dragHandle"));
+    ASSERT_TRUE(handle);
+    QmlScene::scrollIntoView(handle);
+    scene->settle(50);
+    const QPoint start = scene->centreOf(handle);
+    QTest::mousePress(scene->window(), Qt::LeftButton, {}, start);
+    for (int dy = 8; dy <= 2 * 72; dy += 8)
+        QTest::mouseMove(scene->window(), start + QPoint(0, dy), 10);
+    QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, start + QPoint(0, 2 * 72));
+    scene->settle(100);
+    EXPECT_EQ(controller->config().rowOrder().at(2), before.at(0));
+    EXPECT_EQ(controller->config().rowOrder().at(0), before.at(1));
+
     // A row's switch on the page hides it; the preset chip brings a built-in arrangement.
     click(QmlScene::findIn(item(QStringLiteral("home_list_anime")), QStringLiteral("rowSwitch")));
     EXPECT_FALSE(controller->config().isEnabled(HomeListId::anime));

@@ -26,6 +26,10 @@ Item {
     Accessible.name: title
     Accessible.description: subtitle
     Accessible.onPressAction: if (actionable) tile.tapped()
+    activeFocusOnTab: actionable
+    Keys.onReturnPressed: if (actionable) tile.tapped()
+    Keys.onEnterPressed: if (actionable) tile.tapped()
+    Keys.onSpacePressed: if (actionable) tile.tapped()
 
     Rectangle {
         visible: tile.divider
@@ -43,7 +47,10 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: hover.hovered && tile.actionable ? AppTheme.alpha(AppTheme.textPrimary, 0.04) : "transparent"
+            color: (hover.hovered || tile.activeFocus) && tile.actionable ? AppTheme.alpha(AppTheme.textPrimary, 0.05)
+                                                                          : "transparent"
+            border.width: tile.activeFocus ? 2 : 0
+            border.color: AppTheme.alpha(AppTheme.primary, 0.7)
         }
 
         IconBadge {

@@ -77,13 +77,14 @@ void StorageManager::measure() { (void)measured(); }
 void StorageManager::clearCache()
 {
     if (!m_clearingCache)
-        (void)runClearCache();
+        (void)runAndReport(clearedCache(), &AppLocalizations::appCacheCleared, &AppLocalizations::appCacheClearFailed);
 }
 
 void StorageManager::deleteAllDownloads()
 {
     if (!m_clearingDownloads)
-        (void)runDeleteDownloads();
+        (void)runAndReport(deletedDownloads(), &AppLocalizations::downloadsCleared,
+                           &AppLocalizations::downloadsClearFailed);
 }
 
 QCoro::Task<> StorageManager::measured()
@@ -171,22 +172,12 @@ QCoro::Task<bool> StorageManager::deletedDownloads()
     co_return ok;
 }
 
-QCoro::Task<> StorageManager::runClearCache()
+QCoro::Task<> StorageManager::runAndReport(QCoro::Task<bool> action, Message done, Message failed)
 {
     QPointer<StorageManager> self(this);
-    auto clearing = clearedCache();
-    const bool ok = co_await std::move(clearing);
+    const bool ok = co_await std::move(action);
     if (self)
-        Q_EMIT finished(ok ? messages().appCacheCleared() : messages().appCacheClearFailed(), ok);
-}
-
-QCoro::Task<> StorageManager::runDeleteDownloads()
-{
-    QPointer<StorageManager> self(this);
-    auto deleting = deletedDownloads();
-    const bool ok = co_await std::move(deleting);
-    if (self)
-        Q_EMIT finished(ok ? messages().downloadsCleared() : messages().downloadsClearFailed(), ok);
+        Q_EMIT finished((messages().*(ok ? done : failed))(), ok);
 }
 
 } // namespace velmora

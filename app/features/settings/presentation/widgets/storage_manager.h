@@ -19,6 +19,8 @@
 
 namespace velmora {
 
+class AppLocalizations;
+
 class StorageManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,8 +74,9 @@ Q_SIGNALS:
     void finished(const QString &message, bool ok);
 
 private:
-    QCoro::Task<> runClearCache();
-    QCoro::Task<> runDeleteDownloads();
+    using Message = QString (AppLocalizations::*)() const;
+    // Runs the action and tells its outcome with one of the two messages.
+    QCoro::Task<> runAndReport(QCoro::Task<bool> action, Message done, Message failed);
 
     QPointer<DownloadsBloc> m_downloads;
     StorageUsage::Figures m_figures;
