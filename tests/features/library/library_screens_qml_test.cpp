@@ -7,6 +7,8 @@
 #include "core/widgets/shell_navigation.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/library_screen_env.h"
+#include "features/player/presentation/server_selector/server_choice.h"
+#include "features/player/presentation/server_selector/server_selector_helper.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -20,6 +22,7 @@
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 
 using namespace velmora;
 using namespace velmora::test;
@@ -231,6 +234,61 @@ TEST_F(TvLibraryScreens, TheFirstResumeCardTakesFocusAndThereAreNoPlaylists)
     key(Qt::Key_Return);
     ASSERT_EQ(pushes.count(), 1);
     EXPECT_EQ(pushes.at(0).at(0).toString(), "/library/history");
+}
+
+// The player chooser with the preferred player set, recording where it sends the title (the
+// real router, flags and advertising gate stay out of this scene).
+class ChooserRecord {
+public:
+    ChooserRecord()
+    {
+        ServerSelectorEnvironment env = ServerSelectorEnvironment::application();
+        env.isTv = [] { return qgetenv("FORCE_TV_MODE") == "1"; };
+        env.preferredServer = [] { return QStringLiteral("Server 2"); };
+        env.history = []() -> QCoro::Task<QList<MediaListModel>> { co_return co_await LibraryRepository().fetchLibraryItems(); };
+        env.isPlayerEnabled = [](const QString &) { return true; };
+        env.adGate = [](QPointer<QObject>) -> QCoro::Task<> { co_return; };
+        env.playbackStarted = [](const MediaListModel &) {};
+        env.sendPlayStart = [](const AnalyticsEventFields &) {};
+        env.push = [this](const QString &path, const QVariant &extra) { pushes << qMakePair(path, extra.toMap()); };
+        env.openChooser = [](QObject *, ServerChoice *choice) { choice->deleteLater(); };
+        env.lightHaptic = [] {};
+        ServerSelectorHelper::setEnvironment(env);
+    }
+    ~ChooserRecord() { ServerSelectorHelper::setEnvironment(ServerSelectorEnvironment::application()); }
+    QList<QPair<QString, QVariantMap>> pushes;
+};
+
+TEST_F(LibraryScreens, AResumeCardPlaysThroughTheChooserAtItsSeasonAndEpisode)
+{
+    struct Case { QSize size; const char *card; };
+    const Case cases[] = {{desktop, "resumeCard"}, {mobile, "heroContinueWatchingCover"}};
+    for (const Case &c : cases) {
+        show("LibraryScreen", c.size, 4);
+        ChooserRecord chooser;
+        QQuickItem *card = find(QString::fromLatin1(c.card));
+        ASSERT_TRUE(card) << c.card;
+        click(card);
+        ASSERT_TRUE(waitUntil([&] { return !chooser.pushes.isEmpty(); })) << c.card;
+        EXPECT_EQ(chooser.pushes.first().first, "/player");
+        const QVariantMap arguments = chooser.pushes.first().second;
+        EXPECT_EQ(arguments.value("mediaId").toInt(), 1399) << "the newest record";
+        EXPECT_EQ(arguments.value("seasonNumber").toInt(), 2);
+        EXPECT_EQ(arguments.value("episodeNumber").toInt(), 5);
+        TearDown();
+    }
+}
+
+TEST_F(TvLibraryScreens, SelectOnAResumeCardPlaysItsTitle)
+{
+    show("LibraryScreen", QSize(1280, 720), 4);
+    ChooserRecord chooser;
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "resumeCard"; }));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !chooser.pushes.isEmpty(); }));
+    EXPECT_EQ(chooser.pushes.first().second.value("mediaId").toInt(), 550);
+    EXPECT_FALSE(chooser.pushes.first().second.contains("seasonNumber")) << "a film has no season";
 }
 
 // The history page.

@@ -1,15 +1,16 @@
 pragma Singleton
 import QtQuick
 import Velmora.Core
+import Velmora.Player
 
 // What the library's pages do beyond their state machine: resume a title through the player
 // chooser and open the pages they lead to.
 QtObject {
-    // The player chooser resumes the record at its own season and episode.
-    signal resumeRequested(var context, var record)
+    // The player chooser resumes the record at its own season and episode (and its own
+    // resume point, else the history's).
     function resume(context, record) {
         if (record)
-            resumeRequested(context, record)
+            ServerSelector.show(context, record, record.season_number, record.episode_number, false)
     }
 
     function openDetails(record) {
