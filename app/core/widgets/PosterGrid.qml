@@ -46,8 +46,9 @@ RemoteFocusRegion {
         bottomMargin: grid.bottomSpace
         cellWidth: grid.tileWidth + grid.columnSpacing
         cellHeight: grid.tileHeight + grid.rowSpacing
-        // Room for the last column's spacing, so the cells line up with both edges.
-        width: parent.width + grid.columnSpacing
+        // Room for the last column's spacing, so the cells line up with both edges (and half a
+        // pixel so rounding never drops a column).
+        width: parent.width + grid.columnSpacing + 0.5
         boundsBehavior: grid.bounce && !grid.tv ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         interactive: !grid.tv
         keyNavigationEnabled: false
