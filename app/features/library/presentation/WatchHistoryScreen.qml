@@ -15,7 +15,9 @@ Item {
     property LibraryBloc libraryBloc: null
 
     readonly property bool tv: CouchMode.isTv()
-    readonly property string layout: ScreenLayout.choose(tv, width)
+    // The window's width decides, not the page's (the desktop rail takes part of it).
+    readonly property real windowWidth: Window.window ? Window.window.width : width
+    readonly property string layout: ScreenLayout.choose(tv, windowWidth)
 
     objectName: "watchHistoryScreen"
 

@@ -158,7 +158,8 @@ Item {
                 columnSpacing: 10
                 sideInset: 16
                 topSpace: bar.height + 12
-                bottomSpace: 60
+                // Clear of the shell's floating navigation bar.
+                bottomSpace: 120
                 delegate: Item {
                     id: cell
                     required property var record
