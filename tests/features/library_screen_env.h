@@ -3,8 +3,8 @@
 // What the library, history, watchlist and playlist screen tests share: the real boxes in a
 // temporary folder (the encrypted library and playlist boxes opened as at start-up; the
 // watchlist box opened by its first user), the stand-in backend serving the posters into a
-// temporary image cache, animations off, a TV or desktop session, and a dozen real-looking
-// titles.
+// temporary image cache, animations off, a TV or desktop session, a dozen real-looking titles,
+// and a fixture that shows one screen in a real window and drives it with the pointer and keys.
 
 #include "core/api/app_directory.h"
 #include "core/constants/dot_env.h"
@@ -12,13 +12,21 @@
 #include "core/storage/box.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/motion.h"
+#include "core/widgets/qml_scene.h"
 #include "features/library/data/library_repository.h"
 #include "features/playlist/data/playlist_repository.h"
 #include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 
 #include <QDateTime>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace velmora::test {
 
@@ -100,6 +108,71 @@ public:
 
     StandInBackend backend;
     QTemporaryDir dir;
+};
+
+inline QList<int> idsOf(const QList<MediaListModel> &items)
+{
+    QList<int> ids;
+    for (const MediaListModel &item : items)
+        ids << item.id;
+    return ids;
+}
+
+// One screen in a real window over the environment above. A fixture starts the environment,
+// makes its state machine, then shows the scene, which gets the state machine as `bloc`.
+class LibraryScreenTest : public ::testing::Test {
+protected:
+    virtual bool tv() const { return false; }
+    virtual QString language() const { return QStringLiteral("en"); }
+    // Lets go of the fixture's state machine (after the scene, before the environment).
+    virtual void releaseBloc() {}
+
+    void startEnvironment() { env = std::make_unique<LibraryScreenEnv>(tv(), language()); }
+    void showScene(const QByteArray &qml, QSize size, QObject *bloc)
+    {
+        scene = std::make_unique<QmlScene>(qml, size);
+        ASSERT_TRUE(scene->ok()) << scene->errors().toStdString();
+        scene->root()->setProperty("bloc", QVariant::fromValue(bloc));
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        releaseBloc();
+        env.reset();
+    }
+
+    QQuickItem *find(const QString &name) const { return scene->find(name); }
+    static QQuickItem *inside(QQuickItem *item, const QString &name) { return QmlScene::findIn(item, name); }
+    QQuickItem *focused() const { return scene->window()->activeFocusItem(); }
+    void click(QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
+        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
+        scene->settle(30);
+    }
+    void longPress(QQuickItem *item)
+    {
+        const QPoint point = scene->centreOf(item);
+        QTest::mousePress(scene->window(), Qt::LeftButton, {}, point);
+        QTest::qWait(650);
+        QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, point);
+        scene->settle(50);
+    }
+    void key(int key)
+    {
+        QTest::keyClick(scene->window(), Qt::Key(key));
+        scene->settle(30);
+    }
+    // Lets the posters arrive from the stand-in backend, then saves the window.
+    void screenshot(const QString &name)
+    {
+        scene->settle(900);
+        EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
+    }
+
+    std::unique_ptr<LibraryScreenEnv> env;
+    std::unique_ptr<QmlScene> scene;
 };
 
 } // namespace velmora::test

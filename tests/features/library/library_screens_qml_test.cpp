@@ -44,66 +44,26 @@ QByteArray sceneOf(const char *screen)
         })";
 }
 
-QList<int> storedIds()
-{
-    QList<int> ids;
-    for (const MediaListModel &item : await(LibraryRepository().fetchLibraryItems()))
-        ids << item.id;
-    return ids;
-}
+QList<int> storedIds() { return idsOf(await(LibraryRepository().fetchLibraryItems())); }
 
 // One screen of the library over the real state machine: `count` history records, the layout
 // given by the session and the window's size.
-class LibraryScreens : public ::testing::Test {
+class LibraryScreens : public LibraryScreenTest {
 protected:
-    virtual bool tv() const { return false; }
-    virtual QString language() const { return QStringLiteral("en"); }
-
     void show(const char *screen, QSize size, int count)
     {
-        env = std::make_unique<LibraryScreenEnv>(tv(), language());
+        startEnvironment();
         LibraryScreenEnv::storeHistory(count);
         bloc.reset(new LibraryBloc(std::make_shared<LibraryRepository>()));
         bloc->loadRequested();
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded(); }));
-        scene = std::make_unique<QmlScene>(sceneOf(screen), size);
-        ASSERT_TRUE(scene->ok()) << scene->errors().toStdString();
-        scene->root()->setProperty("bloc", QVariant::fromValue(bloc.get()));
+        showScene(sceneOf(screen), size, bloc.get());
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded() && bloc->runningHandlers() == 0; }));
         scene->settle(100);
     }
-    void TearDown() override
-    {
-        scene.reset();
-        bloc.reset();
-        env.reset();
-    }
+    void releaseBloc() override { bloc.reset(); }
 
-    QQuickItem *find(const QString &name) const { return scene->find(name); }
-    static QQuickItem *inside(QQuickItem *item, const QString &name) { return QmlScene::findIn(item, name); }
-    void click(QQuickItem *item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
-        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
-        scene->settle(30);
-    }
-    void key(int key)
-    {
-        QTest::keyClick(scene->window(), Qt::Key(key));
-        scene->settle(30);
-    }
-    QQuickItem *focused() const { return scene->window()->activeFocusItem(); }
-    // Lets the posters arrive from the stand-in backend, then saves the window.
-    void screenshot(const QString &name)
-    {
-        scene->settle(900);
-        EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
-    }
-
-    std::unique_ptr<LibraryScreenEnv> env;
     BlocPtr<LibraryBloc> bloc;
-    std::unique_ptr<QmlScene> scene;
 };
 
 class TvLibraryScreens : public LibraryScreens {
@@ -327,11 +287,7 @@ TEST_F(HistoryScreens, OnMobileALongPressPicksAndTheBarDeletesWhatIsPicked)
     show("WatchHistoryScreen", mobile, 5);
     ASSERT_TRUE(find(QStringLiteral("mobileWatchHistoryScreen")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("hist_603")); }));
-    const QPoint row = scene->centreOf(find(QStringLiteral("hist_603")));
-    QTest::mousePress(scene->window(), Qt::LeftButton, {}, row);
-    QTest::qWait(650);
-    QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, row);
-    scene->settle(50);
+    longPress(find(QStringLiteral("hist_603")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("selectionBar")); })) << "the bar comes with selection mode";
     EXPECT_EQ(find(QStringLiteral("selectionCount"))->property("text").toString(), "1 selected");
     click(find(QStringLiteral("hist_550")));
@@ -430,10 +386,7 @@ TEST_F(LibraryScreenshots, WindowLayouts)
     TearDown();
     show("WatchHistoryScreen", QSize(420, 900), 12);
     screenshot("history_mobile");
-    const QPoint row = scene->centreOf(find(QStringLiteral("hist_550")));
-    QTest::mousePress(scene->window(), Qt::LeftButton, {}, row);
-    QTest::qWait(650);
-    QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, row);
+    longPress(find(QStringLiteral("hist_550")));
     click(find(QStringLiteral("selectionDelete")));
     screenshot("history_mobile_delete_dialog");
 }

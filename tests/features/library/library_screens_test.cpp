@@ -10,6 +10,7 @@
 #include "features/library/presentation/library_view.h"
 #include "features/library/presentation/watch_history_view.h"
 #include "l10n/current_catalogue.h"
+#include "features/library_screen_env.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -33,14 +34,7 @@ MediaListModel record(int id, const QString &type, int minutesAgo = 0)
     return item;
 }
 
-QList<int> idsOf(const QList<MediaListModel> &items)
-{
-    QList<int> ids;
-    for (const MediaListModel &item : items)
-        ids << item.id;
-    return ids;
-}
-
+using test::idsOf;
 QList<int> idsOf(const MediaListModelList *list) { return idsOf(list->items()); }
 
 TEST(ScreenLayoutRules, TvOnceThenTheWidthDecides)

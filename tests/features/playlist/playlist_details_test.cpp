@@ -75,22 +75,18 @@ QByteArray sceneOf()
         })";
 }
 
-class PlaylistScreens : public ::testing::Test {
+class PlaylistScreens : public LibraryScreenTest {
 protected:
-    virtual bool tv() const { return false; }
-    virtual QString language() const { return QStringLiteral("en"); }
-
     // The playlist page of the starter playlist "1" (holding the first `count` titles).
     void show(QSize size, int count)
     {
-        env = std::make_unique<LibraryScreenEnv>(tv(), language());
+        startEnvironment();
         bloc.reset(new LibraryBloc(std::make_shared<LibraryRepository>()));
         bloc->loadRequested();
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded(); }));
         for (const MediaListModel &item : LibraryScreenEnv::titles().first(count))
             settle(PlaylistMediaToggled{QStringLiteral("1"), item});
-        scene = std::make_unique<QmlScene>(sceneOf(), size);
-        ASSERT_TRUE(scene->ok()) << scene->errors().toStdString();
+        showScene(sceneOf(), size, nullptr);
         scene->root()->setProperty("playlist", bloc->playlists()->byId(QStringLiteral("1")));
         scene->root()->setProperty("bloc", QVariant::fromValue(bloc.get()));
         scene->settle(100);
@@ -100,30 +96,10 @@ protected:
         bloc->add(std::move(event));
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     }
-    void TearDown() override
-    {
-        scene.reset();
-        bloc.reset();
-        env.reset();
-    }
-    QQuickItem *find(const QString &name) const { return scene->find(name); }
-    void click(QQuickItem *item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
-        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
-        scene->settle(30);
-    }
+    void releaseBloc() override { bloc.reset(); }
     QString badge() const { return find(QStringLiteral("playlistCountBadge"))->property("text").toString(); }
-    void screenshot(const QString &name)
-    {
-        scene->settle(900);
-        EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
-    }
 
-    std::unique_ptr<LibraryScreenEnv> env;
     BlocPtr<LibraryBloc> bloc;
-    std::unique_ptr<QmlScene> scene;
 };
 
 class TvPlaylistScreens : public PlaylistScreens {
@@ -145,7 +121,7 @@ TEST_F(PlaylistScreens, AFolderToggledFromTheKitsSheetShowsInThePlaylistPage)
     QObject *sheet = opened.value<QObject *>();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool(); }));
-    click(QmlScene::findIn(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("folderRow_1")));
+    click(inside(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("folderRow_1")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("playlistItem_movie_550")); })) << "the page follows the library";
     EXPECT_EQ(badge(), "1 item");
     EXPECT_FALSE(find(QStringLiteral("playlistEmptyState"))->isVisible());
@@ -153,7 +129,7 @@ TEST_F(PlaylistScreens, AFolderToggledFromTheKitsSheetShowsInThePlaylistPage)
     scene->settle(300);
 
     // Its cross takes it out again at once.
-    click(QmlScene::findIn(find(QStringLiteral("playlistItem_movie_550")), QStringLiteral("playlistRemoveButton")));
+    click(inside(find(QStringLiteral("playlistItem_movie_550")), QStringLiteral("playlistRemoveButton")));
     ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("playlistItem_movie_550")); }));
     EXPECT_TRUE(bloc->playlists()->byId(QStringLiteral("1")).value<PlaylistModel>().mediaItems.isEmpty());
     EXPECT_TRUE(find(QStringLiteral("playlistEmptyState"))->isVisible());

@@ -39,14 +39,6 @@ MediaListModel saved(int id, const QString &type)
     return item;
 }
 
-QList<int> idsOf(const QList<MediaListModel> &items)
-{
-    QList<int> ids;
-    for (const MediaListModel &item : items)
-        ids << item.id;
-    return ids;
-}
-
 TEST(SavedMediaRules, TheTypeFilterKeepsExactlyThatType)
 {
     const QList<MediaListModel> items = {saved(1, "movie"), saved(2, "tv"), saved(3, "collection"),
@@ -112,48 +104,23 @@ QByteArray sceneOf()
         })";
 }
 
-class WatchlistScreens : public ::testing::Test {
+class WatchlistScreens : public LibraryScreenTest {
 protected:
-    virtual bool tv() const { return false; }
-    virtual QString language() const { return QStringLiteral("en"); }
-
     // The titles saved (`count` of them), the page shown at that size; it loads the list.
     void show(QSize size, int count)
     {
-        env = std::make_unique<LibraryScreenEnv>(tv(), language());
+        startEnvironment();
         for (const MediaListModel &item : LibraryScreenEnv::titles().first(count))
             await(WatchlistRepository().toggleWatchlist(item));
         bloc.reset(new WatchlistBloc(std::make_shared<WatchlistRepository>()));
-        scene = std::make_unique<QmlScene>(sceneOf(), size);
-        ASSERT_TRUE(scene->ok()) << scene->errors().toStdString();
-        scene->root()->setProperty("bloc", QVariant::fromValue(bloc.get()));
+        showScene(sceneOf(), size, bloc.get());
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded() && bloc->runningHandlers() == 0; })) << "the page loads the list";
         scene->settle(100);
     }
-    void TearDown() override
-    {
-        scene.reset();
-        bloc.reset();
-        env.reset();
-    }
-    QQuickItem *find(const QString &name) const { return scene->find(name); }
-    void click(QQuickItem *item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
-        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
-        scene->settle(30);
-    }
+    void releaseBloc() override { bloc.reset(); }
     QList<int> storedIds() const { return idsOf(await(WatchlistRepository().fetchWatchlist())); }
-    void screenshot(const QString &name)
-    {
-        scene->settle(900);
-        EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
-    }
 
-    std::unique_ptr<LibraryScreenEnv> env;
     BlocPtr<WatchlistBloc> bloc;
-    std::unique_ptr<QmlScene> scene;
 };
 
 class TvWatchlistScreens : public WatchlistScreens {
@@ -169,7 +136,7 @@ TEST_F(WatchlistScreens, TheBookmarkRemovesATitleAtOnceInBothWindowLayouts)
         ASSERT_TRUE(find(QString::fromLatin1(layout))) << layout;
         QQuickItem *card = find(QStringLiteral("watchlist_movie_550"));
         ASSERT_TRUE(card) << layout;
-        click(QmlScene::findIn(card, QStringLiteral("watchlistRemoveButton")));
+        click(inside(card, QStringLiteral("watchlistRemoveButton")));
         ASSERT_TRUE(waitUntil([&] { return !storedIds().contains(550); })) << layout;
         EXPECT_EQ(storedIds().size(), 5);
         ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("watchlist_movie_550")); }));
@@ -226,7 +193,7 @@ TEST_F(WatchlistScreens, ARemoveTheBoxRefusesIsToldAndTheCardStays)
     const QString file = QDir(env->dir.filePath(QStringLiteral("boxes"))).filePath(QStringLiteral("watchlist_box.box"));
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir().mkpath(file));
-    click(QmlScene::findIn(find(QStringLiteral("watchlist_movie_550")), QStringLiteral("watchlistRemoveButton")));
+    click(inside(find(QStringLiteral("watchlist_movie_550")), QStringLiteral("watchlistRemoveButton")));
     ASSERT_TRUE(waitUntil([&] { return bloc->changeFailed(); }));
     scene->settle(50);
     QQuickItem *notice = find(QStringLiteral("watchlistChangeNotice"));
@@ -245,7 +212,7 @@ TEST_F(TvWatchlistScreens, NothingTakesFocusByItselfAndSelectOpensTheFocusedTitl
     EXPECT_TRUE(!active || !RemoteFocus::isFocusable(active)) << "no chip or tile takes focus when the page opens";
     QQuickItem *tile = find(QStringLiteral("watchlist_movie_550"));
     ASSERT_TRUE(tile);
-    EXPECT_FALSE(QmlScene::findIn(tile, QStringLiteral("watchlistRemoveButton"))) << "nothing is removed on TV";
+    EXPECT_FALSE(inside(tile, QStringLiteral("watchlistRemoveButton"))) << "nothing is removed on TV";
     auto *scope = RemoteFocusScope::scopeOf(tile);
     ASSERT_TRUE(scope && scope->focusItem(tile));
     QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
