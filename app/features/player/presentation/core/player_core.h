@@ -183,6 +183,8 @@ public:
     void setSubtitleStyle(const SubtitleStyleSettings &style);
     Q_INVOKABLE void selectSource(int index);
     Q_INVOKABLE void selectQuality(int index);
+    // An entry of one of the player's lists, picked at the current position.
+    void selectChoice(StreamSource::Choice choice, int index);
     Q_INVOKABLE void toggleFullScreen();
     Q_INVOKABLE void back();
     // Another player takes over at the current position: no final report, and window,
@@ -210,6 +212,8 @@ public:
     QString title() const { return m_currentTitle; }
     QString subtitleLine() const { return m_currentSubtitle.value_or(QString()); }
     QString mediaType() const { return m_title.mediaType; }
+    // The title as it plays now: the route's, with the episode, lines and year of the stream.
+    PlayerTitle playingTitle() const;
     int seasonNumber() const { return m_currentSeason.value_or(0); }
     int episodeNumber() const { return m_currentEpisode.value_or(0); }
     std::optional<EpisodeRef> nextEpisode() const;
@@ -252,6 +256,9 @@ public:
     PlayerChoiceModel *qualityOptions() { return m_source->options(StreamSource::Choice::Quality); }
     QString currentSourceLabel() const { return m_source->currentLabel(StreamSource::Choice::Source); }
     QString currentQualityLabel() const { return m_source->currentLabel(StreamSource::Choice::Quality); }
+    PlayerChoiceModel *choiceOptions(StreamSource::Choice choice) { return m_source->options(choice); }
+    QString choiceLabel(StreamSource::Choice choice) const { return m_source->currentLabel(choice); }
+    const std::shared_ptr<PlayerClock> &clock() const { return m_env.clock; }
     PlayerEngine *engine() const { return m_engine.get(); }
     QWindow *window() const { return m_window.window(); }
     void setWindow(QWindow *window);
