@@ -42,7 +42,7 @@ Item {
             return button.kind === ActionButton.Filled ? AppTheme.onPrimary : AppTheme.background
         switch (button.kind) {
         case ActionButton.Filled: return AppTheme.onPrimary
-        case ActionButton.Plain: return AppTheme.primary
+        case ActionButton.Plain: return AppTheme.primaryForeground
         default: return AppTheme.textPrimary
         }
     }
