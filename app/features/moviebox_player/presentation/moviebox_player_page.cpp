@@ -11,6 +11,7 @@
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_stream_source.h"
 #include "features/player/presentation/core/player_core.h"
+#include "features/player/presentation/overlay/player_overlay_model.h"
 #include "features/settings/data/settings_repository.h"
 
 namespace velmora {
@@ -29,6 +30,23 @@ bool isTvSession()
 QCoro::Task<> advertisingGate()
 {
     co_await AdHelper::show();
+}
+
+// The drawer offers the audio languages as sources (from two of them), then their qualities.
+OverlayProfile movieBoxOverlay()
+{
+    using Choice = StreamSource::Choice;
+    using L = AppLocalizations;
+    OverlayProfile profile;
+    profile.engineKey = QString::fromLatin1(engines::movieBox);
+    profile.sections = {
+        {QStringLiteral("source"), Choice::Source, QStringLiteral("music_note"), &L::audioTrack, &L::sourceLabel, 2,
+         &L::defaultQuality},
+        {QStringLiteral("quality"), Choice::Quality, QStringLiteral("hd"), &L::qualityLabel, &L::qualityLabel, 2,
+         &L::autoLabel},
+    };
+    profile.dividerAfterEngines = true;
+    return profile;
 }
 
 } // namespace
@@ -58,9 +76,12 @@ void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> se
                                                              std::make_unique<MovieBoxStreamSource>(bloc),
                                                              std::move(rules), std::move(environment)));
     core->start();
+    PlayerOverlayModel *overlay =
+        page.own(std::make_shared<PlayerOverlayModel>(*core, movieBoxOverlay(), &isTvSession));
 
     RouteArguments arguments;
     arguments.screen = {{QStringLiteral("core"), QVariant::fromValue(core)},
+                        {QStringLiteral("overlay"), QVariant::fromValue(overlay)},
                         {QStringLiteral("introSkip"), QVariant::fromValue(introSkip)}};
     arguments.startEvent = page.startEvent();
     page.setArguments(std::move(arguments));

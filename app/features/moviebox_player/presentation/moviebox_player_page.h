@@ -2,7 +2,7 @@
 
 // The "/moviebox-player" page: its state machine and skip-segment state machine from the
 // registry (the start event added), the libmpv engine, and the shared player core over the
-// MovieBox stream source, handed to MovieBoxPlayerScreen.
+// MovieBox stream source with its overlay, handed to MovieBoxPlayerScreen.
 
 #include <functional>
 
