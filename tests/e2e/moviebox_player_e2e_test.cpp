@@ -2,7 +2,9 @@
 // engine, against the stand-in backend: "/moviebox-player" looks the streams up (the status
 // line meanwhile), plays the stand-in's HLS stream past 2 seconds, draws the cues of its SRT
 // track at the position minus a +2 s offset, resumes a later start with its notice, and each
-// close reaches the application's one library state machine with the position.
+// close reaches the application's one library state machine with the position. Through the
+// overlay's drawer: a track is picked, a style edit shows at once and is there after a
+// restart, and Server 3 takes the title over without a final report from this page.
 
 #include "core/api/app_directory.h"
 #include "core/constants/dot_env.h"
@@ -16,6 +18,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFont>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +30,7 @@ using namespace velmora;
 using namespace std::chrono_literals;
 using velmora::test::await;
 using velmora::test::findItem;
+using velmora::test::findItemWhere;
 using velmora::test::waitUntil;
 
 namespace {
@@ -65,7 +69,9 @@ protected:
         delete backend;
         backend = nullptr;
     }
-    void SetUp() override
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+    void start()
     {
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
         AppRouter::instance().reset();
@@ -81,7 +87,8 @@ protected:
         library->add(LibraryPlaybackStarted{film});
         ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
     }
-    void TearDown() override
+    // The application closes as at exit; the home and its boxes stay.
+    void stop()
     {
         library.reset();
         session.reset();
@@ -108,6 +115,26 @@ protected:
         return item("movieBoxPlayerScreen")->property("core").value<PlayerCore *>();
     }
     QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
+    // The one of that name on screen (the drawer builds all its pages and shows one).
+    QQuickItem *shown(const QString &name)
+    {
+        return findItemWhere(session->window->contentItem(), name, "visible", true);
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = shown(name)); })) << name.toStdString();
+        QTest::qWait(300); // the drawer's slide and the pages' cross-fade
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+    }
+    int movieBoxTrack(PlayerCore *core)
+    {
+        for (int row = 0; row < core->subtitleTracks()->rowCount(); ++row)
+            if (core->subtitles().tracks().at(row).url.endsWith(QLatin1String("moviebox_en.srt")))
+                return row;
+        return -1;
+    }
     // What the library store holds (ticks write without reloading the library's lists).
     qint64 storedPosition()
     {
@@ -155,10 +182,7 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     // The MovieBox track (CRLF, italics) with the cues 2 s later.
     PlayerChoiceModel *tracks = core->subtitleTracks();
     ASSERT_TRUE(waitUntil([&] { return tracks->rowCount() >= 1; }));
-    int movieBoxTrack = -1;
-    for (int row = 0; row < tracks->rowCount(); ++row)
-        if (core->subtitles().tracks().at(row).url.endsWith(QLatin1String("moviebox_en.srt")))
-            movieBoxTrack = row;
+    const int movieBoxTrack = this->movieBoxTrack(core);
     ASSERT_GE(movieBoxTrack, 0);
     core->trigger(QStringLiteral("selectSubtitle"), movieBoxTrack);
     core->updateSubtitleStyle({{QStringLiteral("offsetMs"), offsetMs}});
@@ -211,4 +235,83 @@ TEST_F(MovieBoxPlayerPage, AResumedStartSeeksThereAndShowsTheNotice)
     ASSERT_TRUE(waitUntil([&] { return storedPosition() > 12000 + PlayerCore::progressStepMs; }, 20s));
     closeWithBack();
     EXPECT_GT(storedPosition(), 17000);
+}
+
+TEST_F(MovieBoxPlayerPage, TheDrawerPicksTheTrackAndAStyleEditShowsAtOnceAndSurvivesARestart)
+{
+    PlayerCore *core = open({});
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1000; }, 60s));
+    QTest::mouseMove(session->window.data(), QPoint(300, 300));
+    ASSERT_TRUE(waitUntil([&] { return shown("bottomBar"); }));
+    QTest::qWait(400);
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_overlay").isEmpty());
+
+    // The MovieBox track, picked on the drawer's subtitles page.
+    ASSERT_TRUE(waitUntil([&] { return movieBoxTrack(core) >= 0; }));
+    click("settingsButton");
+    ASSERT_TRUE(waitUntil([&] { return shown("settingsMainPage"); }));
+    QTest::qWait(400);
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_drawer_main").isEmpty());
+    click("settingsRow_subtitles");
+    click(QStringLiteral("subtitleTrack_%1").arg(movieBoxTrack(core)));
+    ASSERT_TRUE(waitUntil([&] { return core->selectedSubtitleIndex() == movieBoxTrack(core); }));
+    EXPECT_FALSE(core->isSettingsOpen());
+
+    // Three steps up on the style page: the cue on the picture grows with each.
+    click("settingsButton");
+    click("settingsRow_subtitles");
+    click("customizeSubtitlesRow");
+    ASSERT_TRUE(waitUntil([&] { return shown("fontSizeSlider"); }));
+    const double size = core->subtitleFontSize();
+    for (int step = 1; step <= 3; ++step) {
+        QQuickItem *plus = findItem(shown("fontSizeSlider"), QStringLiteral("sliderPlus"));
+        ASSERT_TRUE(plus);
+        const QPoint at = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(core->subtitleFontSize(), size + step);
+        EXPECT_EQ(item("subtitleText")->property("font").value<QFont>().pixelSize(), qRound((size + step) * 1.25));
+    }
+    EXPECT_TRUE(core->isSettingsOpen());
+    ASSERT_TRUE(waitUntil([&] { return shown("subtitleText") != nullptr; }, 5s));
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_drawer_style").isEmpty());
+
+    // Escape closes the drawer first, then the page.
+    QTest::keyClick(session->window.data(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !core->isSettingsOpen(); }));
+    EXPECT_TRUE(item("movieBoxPlayerScreen"));
+    closeWithBack();
+
+    stop();
+    start();
+    core = open({});
+    ASSERT_TRUE(core);
+    EXPECT_TRUE(waitUntil([&] { return core->subtitleFontSize() == size + 3; }));
+}
+
+TEST_F(MovieBoxPlayerPage, ServerThreeTakesTheTitleOverAndThePageWritesNoFinalProgress)
+{
+    PlayerCore *core = open({});
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1500; }, 60s));
+    const qint64 before = storedPosition();
+    click("settingsButton");
+    ASSERT_TRUE(waitUntil([&] { return shown("enginePill_varavir"); }));
+    click("enginePill_moviebox"); // this player's own: nothing
+    EXPECT_TRUE(core->isSettingsOpen());
+    const qint64 position = core->position();
+    click("enginePill_varavir");
+
+    auto *top = qobject_cast<RoutePage *>(AppRouter::instance().topPage());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->name(), QLatin1String("varavir_player"));
+    const QVariantMap handed = top->extra().toMap();
+    EXPECT_NEAR(double(handed.value("startPositionMs").toLongLong()), double(position), 1000.0);
+    EXPECT_EQ(handed.value("mediaId").toInt(), filmId);
+    EXPECT_EQ(handed.value("title").toString(), QLatin1String("Fight Club"));
+    EXPECT_TRUE(handed.value("streamUrl").toString().contains(QLatin1String("/media/hls/master.m3u8")));
+    EXPECT_EQ(AppRouter::instance().rootDepth(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !item("movieBoxPlayerScreen"); }));
+    QTest::qWait(1500);
+    EXPECT_EQ(storedPosition(), before);
 }

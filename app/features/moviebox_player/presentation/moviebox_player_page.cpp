@@ -32,8 +32,9 @@ QCoro::Task<> advertisingGate()
     co_await AdHelper::show();
 }
 
-// The drawer offers the audio languages as sources (from two of them), then their qualities.
-OverlayProfile movieBoxOverlay()
+} // namespace
+
+OverlayProfile movieBoxOverlayProfile()
 {
     using Choice = StreamSource::Choice;
     using L = AppLocalizations;
@@ -48,8 +49,6 @@ OverlayProfile movieBoxOverlay()
     profile.dividerAfterEngines = true;
     return profile;
 }
-
-} // namespace
 
 void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings)
 {
@@ -77,7 +76,7 @@ void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> se
                                                              std::move(rules), std::move(environment)));
     core->start();
     PlayerOverlayModel *overlay =
-        page.own(std::make_shared<PlayerOverlayModel>(*core, movieBoxOverlay(), &isTvSession));
+        page.own(std::make_shared<PlayerOverlayModel>(*core, movieBoxOverlayProfile(), &isTvSession));
 
     RouteArguments arguments;
     arguments.screen = {{QStringLiteral("core"), QVariant::fromValue(core)},

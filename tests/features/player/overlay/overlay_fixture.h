@@ -2,11 +2,12 @@
 
 // A player core over the fake engine, lookup and clock (the overlay's rules are what these
 // tests check, not decoding or a source's API), the real library state machine on real box
-// files in a temporary folder, and the overlay model over the core.
+// files in a temporary folder, and the overlay model over the core as the MovieBox page has it.
 
 #include "core/platform/keep_awake/screen_keep_awake.h"
 #include "core/storage/box.h"
 #include "features/library/presentation/library_bloc.h"
+#include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/presentation/overlay/player_overlay_model.h"
 #include "features/player/support/fake_player_clock.h"
@@ -69,21 +70,6 @@ protected:
         BoxStore::resetForTests(dir.filePath(QStringLiteral("boxes")));
     }
 
-    static OverlayProfile profile()
-    {
-        using Choice = StreamSource::Choice;
-        using L = AppLocalizations;
-        OverlayProfile p;
-        p.engineKey = QString::fromLatin1(engines::movieBox);
-        p.sections = {
-            {QStringLiteral("source"), Choice::Source, QStringLiteral("music_note"), &L::audioTrack, &L::sourceLabel, 2,
-             &L::defaultQuality},
-            {QStringLiteral("quality"), Choice::Quality, QStringLiteral("hd"), &L::qualityLabel, &L::qualityLabel, 2,
-             &L::autoLabel},
-        };
-        return p;
-    }
-
     void make(PlayerTitle title)
     {
         auto ownSource = std::make_unique<ListedStreamSource>();
@@ -97,7 +83,7 @@ protected:
         core = std::make_unique<PlayerCore>(std::move(title), engine, *library, std::move(ownSource), PlayerRules{},
                                             std::move(environment));
         core->start();
-        overlay = std::make_unique<PlayerOverlayModel>(*core, profile());
+        overlay = std::make_unique<PlayerOverlayModel>(*core, movieBoxOverlayProfile());
     }
     static PlayerTitle film()
     {

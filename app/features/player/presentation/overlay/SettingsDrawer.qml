@@ -58,7 +58,7 @@ Item {
             backdrop: DevicePerf.reduceEffects ? null : drawer.backdrop
             blurStrength: 18
             // Without the blurred picture under it, the controls beneath must not show through.
-            fillColor: Qt.rgba(0.04, 0.04, 0.05, glass.blurred ? 0.78 : 0.96)
+            fillColor: Qt.rgba(0.04, 0.04, 0.05, glass.blurred ? 0.86 : 0.96)
             borderColor: Qt.rgba(1, 1, 1, 0.1)
         }
 

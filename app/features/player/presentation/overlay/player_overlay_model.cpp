@@ -214,6 +214,9 @@ void PlayerOverlayModel::showSettingsPage(const QString &page)
 
 void PlayerOverlayModel::openSettings()
 {
+    // On TV the layout opens its own settings dialog; there is no drawer.
+    if (m_tvLayout)
+        return;
     setPage(mainPage);
     m_core.setSettingsOpen(true);
 }

@@ -166,7 +166,8 @@ public:
     // ---- actions ------------------------------------------------------------------------
     // One of the core's named actions.
     Q_INVOKABLE bool trigger(const QString &action, const QVariant &argument = {});
-    // The drawer opens on its main page; closing it, however, leads back there.
+    // The drawer (outside TV sessions) opens on its main page; closing it, however, leads back
+    // there.
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void closeSettings();
     // Another page of the drawer; a name it does not have shows the main page.
