@@ -3,6 +3,7 @@
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 
 namespace velmora {
@@ -33,6 +34,8 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/varavir-player"))
+        buildVaravirPlayerPage(page, &providedSettings);
 }
 
 void installRoutePages(AppRouter &router)

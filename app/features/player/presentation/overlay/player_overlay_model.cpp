@@ -72,6 +72,15 @@ PlayerOverlayModel::PlayerOverlayModel(PlayerCore &core, OverlayProfile profile,
     refreshSpeeds();
 }
 
+PlayerOverlayModel *PlayerOverlayModel::addTo(RoutePage &page, PlayerCore &core, OverlayProfile profile)
+{
+    // The layout follows the session check the core was made with.
+    PlayerOverlayModel *overlay = page.own(
+        std::make_shared<PlayerOverlayModel>(core, std::move(profile), [&core] { return core.isTv(); }));
+    page.setArgument(QStringLiteral("overlay"), QVariant::fromValue(overlay));
+    return overlay;
+}
+
 // ---- shared fields ------------------------------------------------------------------------
 
 QString PlayerOverlayModel::title() const { return m_core.title(); }

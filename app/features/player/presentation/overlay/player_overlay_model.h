@@ -25,6 +25,8 @@
 
 namespace velmora {
 
+class RoutePage;
+
 class PlayerOverlayModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -103,6 +105,9 @@ public:
     // `isTv` is asked once per process, by the first overlay made (an empty check: not TV).
     PlayerOverlayModel(PlayerCore &core, OverlayProfile profile, const std::function<bool()> &isTv = {},
                        QObject *parent = nullptr);
+
+    // A player page's overlay over its core, handed to the screen as "overlay".
+    static PlayerOverlayModel *addTo(RoutePage &page, PlayerCore &core, OverlayProfile profile);
 
     PlayerCore *core() const { return &m_core; }
     bool tvLayout() const { return m_tvLayout; }
