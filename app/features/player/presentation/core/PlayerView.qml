@@ -96,6 +96,14 @@ FocusScope {
         onStartOver: playerView.core.trigger("startOver")
     }
 
+    PlayerNotice {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: playerView.core.showControls ? 160 : 24
+        maximumWidth: parent.width - 48
+        core: playerView.core
+    }
+
     Loader {
         anchors.fill: parent
         active: playerView.panel !== null
