@@ -45,6 +45,9 @@ struct OverlayProfile {
     QString engineKey;
     QList<OverlayChoiceSection> sections; // in the order of their rows
     bool dividerAfterEngines = false;     // a thin line under the engine pills
+    // The line under the title names the season and episode (when both are known) instead of
+    // being the stream's own.
+    bool subtitleIsEpisodeLine = false;
 };
 
 } // namespace velmora

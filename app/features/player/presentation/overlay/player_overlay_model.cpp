@@ -84,7 +84,14 @@ PlayerOverlayModel *PlayerOverlayModel::addTo(RoutePage &page, PlayerCore &core,
 // ---- shared fields ------------------------------------------------------------------------
 
 QString PlayerOverlayModel::title() const { return m_core.title(); }
-QString PlayerOverlayModel::subtitle() const { return m_core.subtitleLine().trimmed().isEmpty() ? QString() : m_core.subtitleLine(); }
+QString PlayerOverlayModel::subtitle() const
+{
+    if (m_profile.subtitleIsEpisodeLine)
+        return m_core.seasonNumber() > 0 && m_core.episodeNumber() > 0
+                   ? messages().seasonEpisode(m_core.seasonNumber(), m_core.episodeNumber())
+                   : QString();
+    return m_core.subtitleLine().trimmed().isEmpty() ? QString() : m_core.subtitleLine();
+}
 QString PlayerOverlayModel::mediaType() const { return m_core.mediaType(); }
 int PlayerOverlayModel::episodeNumber() const { return m_core.episodeNumber(); }
 bool PlayerOverlayModel::hasNextEpisode() const { return m_core.hasNextEpisode(); }
