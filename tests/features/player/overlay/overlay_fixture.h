@@ -2,88 +2,60 @@
 
 // A player core over the fake engine, lookup and clock (the overlay's rules are what these
 // tests check, not decoding or a source's API), the real library state machine on real box
-// files in a temporary folder, and the overlay model over the core as the MovieBox page has it.
+// files in a temporary folder, and the overlay model over the core as a player page has it.
 
-#include "core/platform/keep_awake/screen_keep_awake.h"
-#include "core/storage/box.h"
-#include "features/library/presentation/library_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
-#include "features/player/presentation/core/player_core.h"
 #include "features/player/presentation/overlay/player_overlay_model.h"
-#include "features/player/support/fake_player_clock.h"
-#include "features/player/support/fake_player_engine.h"
 #include "features/player/support/fake_stream_source.h"
-#include "support/test_support.h"
-
-#include <QTemporaryDir>
+#include "features/player/support/library_on_boxes.h"
+#include "features/player/support/player_core_parts.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora::test {
 
-// A lookup whose source and quality lists the test fills.
+// A lookup whose lists the test fills.
 class ListedStreamSource : public FakeStreamSource {
 public:
-    PlayerChoiceModel *options(Choice choice) override { return choice == Choice::Source ? &sources : &qualities; }
+    PlayerChoiceModel *options(Choice choice) override { return &lists[int(choice)]; }
     QString currentLabel(Choice choice) const override
     {
-        const PlayerChoiceModel &list = choice == Choice::Source ? sources : qualities;
+        const PlayerChoiceModel &list = lists[int(choice)];
         const int current = list.currentIndex();
         return current >= 0 ? list.labelAt(current) : QString();
     }
-    void setLists(const QList<PlayerChoice> &sourceList, const QList<PlayerChoice> &qualityList)
+    void setList(Choice choice, const QList<PlayerChoice> &items)
     {
-        sources.setItems(sourceList);
-        qualities.setItems(qualityList);
+        lists[int(choice)].setItems(items);
         Q_EMIT optionsChanged();
     }
-    PlayerChoiceModel sources;
-    PlayerChoiceModel qualities;
+    void setLists(const QList<PlayerChoice> &sourceList, const QList<PlayerChoice> &qualityList)
+    {
+        setList(Choice::Source, sourceList);
+        setList(Choice::Quality, qualityList);
+    }
+    PlayerChoiceModel lists[4]; // by Choice
 };
 
-class OverlayFixture : public ::testing::Test {
+class OverlayFixture : public ::testing::Test, public PlayerCoreParts, public LibraryOnBoxes {
 protected:
-    static constexpr int filmId = 550;
-    static constexpr int seriesId = 1399;
+    static constexpr const char *styleBox = "subtitle_style_box";
 
-    void SetUp() override
-    {
-        BoxStore::resetForTests(dir.filePath(QStringLiteral("boxes")));
-        const auto cipher = std::make_shared<const BoxCipher>(QByteArray(32, '\x37'));
-        for (const char *name : {LibraryRepository::boxName, PlaylistRepository::boxName, "subtitle_style_box"})
-            await(BoxStore::openBox(QString::fromLatin1(name), cipher));
-        library.reset(new LibraryBloc(std::make_shared<LibraryRepository>()));
-        for (const auto &[id, type] : {std::pair{filmId, "movie"}, std::pair{seriesId, "tv"}}) {
-            MediaListModel item;
-            item.id = id;
-            item.title = QStringLiteral("Title");
-            item.mediaType = QString::fromLatin1(type);
-            library->add(LibraryPlaybackStarted{item});
-        }
-        settle();
-    }
+    void SetUp() override { openLibrary({QString::fromLatin1(styleBox)}); }
     void TearDown() override
     {
         overlay.reset();
         core.reset();
-        library.reset();
-        BoxStore::resetForTests(dir.filePath(QStringLiteral("boxes")));
+        closeLibrary();
     }
 
-    void make(PlayerTitle title)
+    void make(PlayerTitle title, OverlayProfile profile = movieBoxOverlayProfile())
     {
         auto ownSource = std::make_unique<ListedStreamSource>();
         source = ownSource.get();
-        PlayerEnvironment environment;
-        environment.clock = clock;
-        environment.keepAwake = &keepAwake;
-        environment.subtitleStyleBox = []() -> QCoro::Task<BoxPtr> {
-            co_return BoxStore::box(QStringLiteral("subtitle_style_box"));
-        };
-        core = std::make_unique<PlayerCore>(std::move(title), engine, *library, std::move(ownSource), PlayerRules{},
-                                            std::move(environment));
-        core->start();
-        overlay = std::make_unique<PlayerOverlayModel>(*core, movieBoxOverlayProfile());
+        startCore(std::move(title), *library, std::move(ownSource), PlayerRules{}, nullptr,
+                  []() -> QCoro::Task<BoxPtr> { co_return BoxStore::box(QString::fromLatin1(styleBox)); });
+        overlay = std::make_unique<PlayerOverlayModel>(*core, std::move(profile));
     }
     static PlayerTitle film()
     {
@@ -124,29 +96,10 @@ protected:
     {
         source->emitReady(stream(QStringLiteral("https://cdn.example/film.m3u8")));
         engine->initialize(durationMs);
-        clock->advance(PlayerCore::listenerRefreshMs);
-        engine->moveTo(positionMs);
-    }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
-    }
-    qint64 stored(int id)
-    {
-        settle();
-        return BoxStore::box(QString::fromLatin1(LibraryRepository::boxName))
-            ->get(BoxKey(id))
-            .value(QStringLiteral("last_position_ms"))
-            .toInt();
+        playTo(positionMs);
     }
 
-    QTemporaryDir dir;
-    BlocPtr<LibraryBloc> library;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerClock> clock = std::make_shared<FakePlayerClock>();
-    ScreenKeepAwake keepAwake;
     ListedStreamSource *source = nullptr;
-    std::unique_ptr<PlayerCore> core;
     std::unique_ptr<PlayerOverlayModel> overlay;
 };
 

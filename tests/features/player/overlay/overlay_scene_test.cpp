@@ -248,8 +248,7 @@ TEST_F(OverlayScene, TheDrawerShowsItsPagesAndAppliesTheStyleLive)
     make(episode(1, 3));
     source->emitReady(stream(QStringLiteral("https://cdn.example/s1e3.m3u8"), 1, 3));
     engine->initialize(2400000);
-    clock->advance(PlayerCore::listenerRefreshMs);
-    engine->moveTo(600000);
+    playTo(600000);
     source->setLists({{"Velmora (Hindi)", true}, {"Velmora (Original Language)", false}},
                      {{"1080p", true}, {"720p", false}, {"480p", false}});
     show();
@@ -316,8 +315,7 @@ TEST_F(OverlayScene, TheServerThreePillOpensTheVaravirPlayerAtTheSamePosition)
                      QVariantMap{{"mediaId", filmId}, {"mediaType", "movie"}, {"title", "Fight Club"}, {"year", "1999"}});
     make(film());
     playFrom(12 * 60000 + 26000); // reported as it passes
-    clock->advance(PlayerCore::listenerRefreshMs);
-    engine->moveTo(12 * 60000 + 30000);
+    playTo(12 * 60000 + 30000);
     ASSERT_EQ(stored(filmId), 746000);
     show();
     click(QStringLiteral("settingsButton"));

@@ -3,6 +3,7 @@
 // switch that replaces the player's route without a final report.
 
 #include "core/router/app_router.h"
+#include "features/varavir_player/presentation/varavir_player_page.h"
 #include "overlay_fixture.h"
 
 #include <QSignalSpy>
@@ -176,8 +177,7 @@ TEST_F(OverlayModel, AnotherEngineTakesTheTitleOverAtThePositionWithoutAFinalRep
     ASSERT_EQ(router.rootDepth(), 1);
     make(film());
     playFrom(746000); // reported as it passes
-    clock->advance(PlayerCore::listenerRefreshMs);
-    engine->moveTo(750000);
+    playTo(750000);
     EXPECT_EQ(core->position(), 750000);
     ASSERT_EQ(stored(filmId), 746000);
 
@@ -206,5 +206,61 @@ TEST_F(OverlayModel, AnotherEngineTakesTheTitleOverAtThePositionWithoutAFinalRep
     // The page that left writes no final progress.
     core->close();
     EXPECT_EQ(stored(filmId), 746000);
+    router.reset();
+}
+
+TEST_F(OverlayModel, TheVaravirDrawerOffersProvidersAudioVersionsQualitiesAndAudioTracks)
+{
+    using Choice = StreamSource::Choice;
+    make(episode(2, 4), varavirOverlayProfile());
+    source->emitReady(stream(QStringLiteral("https://cdn.example/s2e4.m3u8"), 2, 4));
+    EXPECT_EQ(overlay->subtitle(), QString::fromUtf8("Season 2 \u2022 Episode 4"));
+    SettingsRowModel &rows = *overlay->settingsRows();
+
+    struct Case {
+        QList<PlayerChoice> servers, sources, qualities, audio;
+        QStringList pages;
+        QString server, source, quality, audioValue;
+    };
+    const Case cases[] = {
+        // One of each: the quality row alone, always there.
+        {{{"Orion", true}}, {{"1080p", true}}, {{"Auto", true}}, {{"English", true}},
+         {"quality", "subtitles", "speed"}, "<none>", "<none>", "Auto", "<none>"},
+        {{{"Orion", false}, {"Vega", false}}, {{"1080p", true}, {"Hindi", false}}, {{"Auto", false}, {"720p", true}},
+         {{"English", false}, {"Spanish", false}},
+         {"server", "source", "quality", "audio", "subtitles", "speed"}, "Auto", "1080p", "720p", "Default"},
+    };
+    for (const Case &c : cases) {
+        source->setList(Choice::Server, c.servers);
+        source->setList(Choice::Source, c.sources);
+        source->setList(Choice::Quality, c.qualities);
+        source->setList(Choice::Audio, c.audio);
+        EXPECT_EQ(rowPages(rows), c.pages);
+        EXPECT_EQ(rowValue(rows, "server"), c.server);
+        EXPECT_EQ(rowValue(rows, "source"), c.source);
+        EXPECT_EQ(rowValue(rows, "quality"), c.quality);
+        EXPECT_EQ(rowValue(rows, "audio"), c.audioValue);
+    }
+    EXPECT_EQ(overlay->pageTitle("server"), QLatin1String("Providers"));
+    EXPECT_EQ(overlay->pageTitle("source"), QLatin1String("Audio"));
+    EXPECT_EQ(overlay->pageTitle("audio"), QLatin1String("Audio track"));
+    overlay->openSettings();
+    overlay->choose("server", 1);
+    EXPECT_FALSE(overlay->settingsOpen());
+    ASSERT_FALSE(source->choices.empty());
+    EXPECT_EQ(source->choices.back().choice, Choice::Server);
+
+    // Server 3 is this player; Server 1 hands the episode over.
+    AppRouter &router = AppRouter::instance();
+    router.reset();
+    router.pushNamed(QStringLiteral("varavir_player"), {},
+                     QVariantMap{{"mediaId", seriesId}, {"mediaType", "tv"}, {"title", "Series"}, {"year", "2011"}});
+    overlay->selectEngine(QStringLiteral("varavir"));
+    EXPECT_EQ(qobject_cast<RoutePage *>(router.topPage())->name(), QLatin1String("varavir_player"));
+    overlay->selectEngine(QStringLiteral("moviebox"));
+    auto *top = qobject_cast<RoutePage *>(router.topPage());
+    EXPECT_EQ(top->name(), QLatin1String("moviebox_player"));
+    EXPECT_EQ(top->extra().toMap().value("seasonNumber").toInt(), 2);
+    EXPECT_EQ(top->extra().toMap().value("episodeNumber").toInt(), 4);
     router.reset();
 }

@@ -13,12 +13,13 @@
 namespace velmora::test {
 
 struct PlayerCoreParts {
-    // Makes and starts the core over these parts.
+    // Makes and starts the core over these parts (and the subtitle style's box, when given).
     void startCore(PlayerTitle title, LibraryBloc &library, std::unique_ptr<StreamSource> source, PlayerRules rules,
-                   std::shared_ptr<PlayerSettings> settings)
+                   std::shared_ptr<PlayerSettings> settings, PlaybackBoxOpener styleBox = {})
     {
         PlayerEnvironment environment;
         environment.settings = std::move(settings);
+        environment.subtitleStyleBox = std::move(styleBox);
         environment.clock = clock;
         environment.keepAwake = &keepAwake;
         core = std::make_unique<PlayerCore>(std::move(title), engine, library, std::move(source), std::move(rules),
