@@ -27,7 +27,7 @@ OverlayProfile movieBoxOverlayProfile()
     profile.engineKey = QString::fromLatin1(engines::movieBox);
     profile.sections = {
         {QStringLiteral("source"), Choice::Source, QStringLiteral("music_note"), &L::audioTrack, &L::sourceLabel, 2,
-         &L::defaultQuality},
+         &L::defaultQuality, &L::audioLabel},
         {QStringLiteral("quality"), Choice::Quality, QStringLiteral("hd"), &L::qualityLabel, &L::qualityLabel, 2,
          &L::autoLabel},
     };

@@ -33,15 +33,17 @@ OverlayProfile varavirOverlayProfile()
     profile.engineKey = QString::fromLatin1(engines::varavir);
     profile.sections = {
         {QStringLiteral("server"), Choice::Server, QStringLiteral("dns"), &L::providersLabel, &L::providersLabel, 2,
-         &L::autoLabel},
+         &L::autoLabel, &L::serverLabel},
         {QStringLiteral("source"), Choice::Source, QStringLiteral("folder_code"), &L::audioLabel, &L::audioLabel, 2,
          &L::autoLabel},
         {QStringLiteral("quality"), Choice::Quality, QStringLiteral("hd"), &L::qualityLabel, &L::qualityLabel, 0,
          &L::autoLabel},
         {QStringLiteral("audio"), Choice::Audio, QStringLiteral("music_note"), &L::audioTrack, &L::audioTrack, 2,
-         &L::defaultQuality},
+         &L::defaultQuality, &L::audioLabel},
     };
     profile.subtitleIsEpisodeLine = true;
+    profile.tvDialogHoldsControls = true;
+    profile.tvStyleHeadings = true;
     return profile;
 }
 

@@ -55,7 +55,8 @@ protected:
         source = ownSource.get();
         startCore(std::move(title), *library, std::move(ownSource), PlayerRules{}, nullptr,
                   []() -> QCoro::Task<BoxPtr> { co_return BoxStore::box(QString::fromLatin1(styleBox)); });
-        overlay = std::make_unique<PlayerOverlayModel>(*core, std::move(profile));
+        // The layout is the first overlay's of the process: a TV test runs in a process of its own.
+        overlay = std::make_unique<PlayerOverlayModel>(*core, std::move(profile), [this] { return tvSession; });
     }
     static PlayerTitle film()
     {

@@ -22,6 +22,8 @@ struct PlayerCoreParts {
         environment.subtitleStyleBox = std::move(styleBox);
         environment.clock = clock;
         environment.keepAwake = &keepAwake;
+        if (tvSession)
+            environment.isTv = [] { return true; };
         core = std::make_unique<PlayerCore>(std::move(title), engine, library, std::move(source), std::move(rules),
                                             std::move(environment));
         core->start();
@@ -36,6 +38,7 @@ struct PlayerCoreParts {
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<FakePlayerClock> clock = std::make_shared<FakePlayerClock>();
     ScreenKeepAwake keepAwake;
+    bool tvSession = false; // the core runs as in a TV-like session
     std::unique_ptr<PlayerCore> core;
 };
 

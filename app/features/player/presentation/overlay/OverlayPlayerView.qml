@@ -10,6 +10,9 @@ PlayerView {
 
     required property PlayerOverlayModel overlay
 
+    // On TV the remote's keys go to the TV controls and the focus root, not the desktop map.
+    Keys.enabled: !overlay.tvLayout
+
     // The page's own components, loaded by the view's slots.
     // qmllint disable unqualified
     controls: Component {

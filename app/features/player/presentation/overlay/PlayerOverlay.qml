@@ -2,8 +2,7 @@ import QtQuick
 import Velmora.PlayerOverlay
 
 // A player's controls: the layout of this process's session (chosen once, by the first
-// overlay) over the overlay model. The TV layout joins here; until then every session gets
-// the desktop layout.
+// overlay) over the overlay model.
 FocusScope {
     id: entry
 
@@ -12,10 +11,27 @@ FocusScope {
 
     focus: true
 
-    DesktopPlayerOverlay {
+    Loader {
         anchors.fill: parent
         focus: true
-        overlay: entry.overlay
-        backdrop: entry.backdrop
+        sourceComponent: entry.overlay.tvLayout ? tvLayout : desktopLayout
     }
+
+    // qmllint disable unqualified
+    Component {
+        id: desktopLayout
+        DesktopPlayerOverlay {
+            focus: true
+            overlay: entry.overlay
+            backdrop: entry.backdrop
+        }
+    }
+    Component {
+        id: tvLayout
+        TvPlayerOverlay {
+            focus: true
+            overlay: entry.overlay
+        }
+    }
+    // qmllint enable unqualified
 }

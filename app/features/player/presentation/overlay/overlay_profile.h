@@ -39,6 +39,7 @@ struct OverlayChoiceSection {
     Text pageTitle;
     int shownFrom = 2;            // entries the list needs for its row; 0: always shown
     Text noneValue;               // the row's value while no entry is current
+    Text tvTitle = nullptr;       // its category in the TV settings dialog; null: rowTitle
 };
 
 struct OverlayProfile {
@@ -48,6 +49,10 @@ struct OverlayProfile {
     // The line under the title names the season and episode (when both are known) instead of
     // being the stream's own.
     bool subtitleIsEpisodeLine = false;
+    // The TV settings dialog keeps the page's own hiding waiting while it is open (else it
+    // only keeps the controls drawn), and its style pane has section headings.
+    bool tvDialogHoldsControls = false;
+    bool tvStyleHeadings = false;
 };
 
 } // namespace velmora

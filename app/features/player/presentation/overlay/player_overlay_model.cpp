@@ -43,7 +43,8 @@ const QString speedPage = QStringLiteral("speed");
 
 PlayerOverlayModel::PlayerOverlayModel(PlayerCore &core, OverlayProfile profile, const std::function<bool()> &isTv,
                                        QObject *parent)
-    : QObject(parent), m_core(core), m_profile(std::move(profile)), m_tvLayout(layoutIsTv(isTv)), m_desktop(core)
+    : QObject(parent), m_core(core), m_profile(std::move(profile)), m_tvLayout(layoutIsTv(isTv)), m_desktop(core),
+      m_tv(core, m_profile.tvDialogHoldsControls)
 {
     connect(&core, &PlayerCore::titleChanged, this, &PlayerOverlayModel::titleChanged);
     connect(&core, &PlayerCore::playbackChanged, this, &PlayerOverlayModel::playbackChanged);

@@ -8,14 +8,15 @@
 //   - the actions, which end in the core's named actions;
 //   - the track and style block (subtitle tracks, speed, the subtitle appearance);
 //   - the settings drawer's open flag and page.
-// The layout (TV or desktop) is chosen once per process; the desktop layout's own rules are
-// `desktop`.
+// The layout (TV or desktop) is chosen once per process; each layout's own rules are
+// `desktop` and `tv`.
 
 #include "features/player/presentation/core/player_choice_model.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/presentation/overlay/desktop_controls.h"
 #include "features/player/presentation/overlay/overlay_profile.h"
 #include "features/player/presentation/overlay/settings_row_model.h"
+#include "features/player/presentation/overlay/tv_controls.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -34,6 +35,7 @@ class PlayerOverlayModel : public QObject {
     Q_PROPERTY(velmora::PlayerCore *core READ core CONSTANT)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
     Q_PROPERTY(velmora::DesktopControls *desktop READ desktop CONSTANT)
+    Q_PROPERTY(velmora::TvControls *tv READ tv CONSTANT)
     Q_PROPERTY(QString engineKey READ engineKey CONSTANT)
     Q_PROPERTY(bool dividerAfterEngines READ dividerAfterEngines CONSTANT)
 
@@ -112,6 +114,7 @@ public:
     PlayerCore *core() const { return &m_core; }
     bool tvLayout() const { return m_tvLayout; }
     DesktopControls *desktop() { return &m_desktop; }
+    TvControls *tv() { return &m_tv; }
     QString engineKey() const { return m_profile.engineKey; }
     bool dividerAfterEngines() const { return m_profile.dividerAfterEngines; }
 
@@ -219,6 +222,7 @@ private:
     OverlayProfile m_profile;
     bool m_tvLayout = false;
     DesktopControls m_desktop;
+    TvControls m_tv;
     SettingsRowModel m_rows;
     PlayerChoiceModel m_speeds;
     QString m_page = QStringLiteral("main");
