@@ -4,6 +4,7 @@
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -33,6 +34,8 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else
+        buildDiscoveryRoutePage(page);
 }
 
 void installRoutePages(AppRouter &router)

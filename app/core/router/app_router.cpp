@@ -36,6 +36,14 @@ RoutePage::~RoutePage()
         m_owned.pop_back();
 }
 
+QVariantMap RoutePage::arguments() const
+{
+    QVariantMap arguments = m_arguments.screen;
+    for (const auto &[key, read] : m_lazyArguments)
+        arguments.insert(key, read());
+    return arguments;
+}
+
 void RoutePage::keep(std::shared_ptr<QObject> object)
 {
     if (!object)
