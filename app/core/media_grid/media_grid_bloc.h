@@ -25,7 +25,7 @@ struct MediaGridLoaded : MediaGridPage {
 
 // Grid supplies the feature's types: Key, Repository, the events FetchInitial (with key and
 // title), TypeChanged (mediaType) and LoadMore, the states Initial, Loading, Loaded (derived
-// from MediaGridLoaded<Key>) and Error (message), the variants Event and State, firstType
+// from MediaGridLoaded<Key>) and Error (message, typeSwitch), the variants Event and State, firstType
 // and fetch(repository, key, language, page, type); FetchInitial{key, title} builds the event.
 template <typename Grid>
 class MediaGridBloc : public Bloc<typename Grid::Event, typename Grid::State> {
@@ -45,6 +45,11 @@ public:
     {
         const auto *error = this->template stateAs<typename Grid::Error>();
         return error ? error->message : QString();
+    }
+    bool failedOnSwitch() const
+    {
+        const auto *error = this->template stateAs<typename Grid::Error>();
+        return error && error->typeSwitch;
     }
     QString title() const { return loaded() ? loadedState()->title : QString(); }
     // The loaded grid's type, else the first one.
@@ -121,7 +126,7 @@ protected:
         if (generation != m_generation)
             co_return;
         if (failed) {
-            emit(typename Grid::Error{QStringLiteral("Failed to switch category.")});
+            emit(typename Grid::Error{QStringLiteral("Failed to switch category."), true});
             co_return;
         }
         emit(firstPage(before.key, before.title, event.mediaType, std::move(items)));
@@ -198,6 +203,7 @@ protected:
         }
         const MediaGridPage *loadedPage() const override { return m_bloc->loadedState(); }
         QString error() const override { return m_bloc->errorMessage(); }
+        bool errorOnSwitch() const override { return m_bloc->failedOnSwitch(); }
         const char *firstTypeName() const override { return Grid::firstType; }
 
     private:

@@ -40,6 +40,7 @@ class MediaGridController : public QObject {
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(bool failedOnSwitch READ failedOnSwitch NOTIFY changed)
     Q_PROPERTY(QString firstType READ firstType CONSTANT)
     Q_PROPERTY(QString mediaType READ mediaType NOTIFY changed)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
@@ -56,7 +57,10 @@ public:
     bool loading() const { return phase() == MediaGridPhase::Loading; }
     bool loaded() const { return phase() == MediaGridPhase::Loaded; }
     bool hasError() const { return phase() == MediaGridPhase::Error; }
+    // The state machine's own text (English), and whether the films/series switch failed (the
+    // screens say it in the interface language).
     QString errorMessage() const { return hasError() ? error() : QString(); }
+    bool failedOnSwitch() const { return hasError() && errorOnSwitch(); }
     QString firstType() const;
     // The filter's type: the loaded grid's, else the first one.
     QString mediaType() const { return selectedType(loadedPage(), firstType()); }
@@ -96,6 +100,7 @@ protected:
     virtual MediaGridPhase phase() const = 0;
     virtual const MediaGridPage *loadedPage() const = 0;
     virtual QString error() const = 0;
+    virtual bool errorOnSwitch() const = 0;
     virtual const char *firstTypeName() const = 0;
 };
 

@@ -9,19 +9,20 @@ import Velmora.Core
 // the last 8 cells of a grid of at least 10 (never while `loadingMore`). Cells are
 // MediaGridCell; the columns are `columns`, or as many as fit tiles at most `maxTileWidth`
 // wide; tiles keep `sideInset` at both sides, `columnSpacing` and `rowSpacing` between them,
-// and `tileAspect` (width to height). `header` and `footer` scroll with the tiles. On TV the
+// and `tileAspect` (width to height). `headerHeight` keeps space free above the tiles (a page's
+// header lies over it) and `footerItem` follows the last row, scrolling with it. On TV the
 // grid is a focus region: Left and Right stop at its sides, Up and Down leave it at its ends,
 // and coming back restores the cell that had focus.
 //
 //   MediaGrid {
-//       id: grid
+//       id: posters
 //       model: bloc.items
 //       loadingMore: bloc.isLoadingMore
 //       onLoadMoreRequested: bloc.loadMore()
 //       delegate: MediaGridCell {
 //           id: cell
 //           required property var record
-//           grid: grid
+//           grid: posters
 //           MediaPosterTile { width: cell.tileWidth; item: cell.record }
 //       }
 //   }
@@ -30,8 +31,8 @@ RemoteFocusRegion {
 
     property alias model: view.model
     property alias delegate: view.delegate
-    property alias header: view.header
-    property alias footer: view.footer
+    property real headerHeight: 0
+    property Item footerItem: null
     property int columns: 0
     property real maxTileWidth: 180
     property real tileAspect: 0.52
@@ -50,9 +51,9 @@ RemoteFocusRegion {
                                                    : MediaGridRules.fittingColumns(width, sideInset, columnSpacing, maxTileWidth)
     readonly property real tileWidth: MediaGridRules.tileWidth(width, sideInset, columnSpacing, columnCount)
     readonly property real tileHeight: tileAspect > 0 ? tileWidth / tileAspect : tileWidth
-    // The scroll position from the top of the header, and how far it can go.
-    readonly property real scrolled: view.contentY - view.originY
-    readonly property real maxScrolled: Math.max(0, view.contentHeight - view.height)
+    // The scroll position from the top of the header space, and how far it can go.
+    readonly property real scrolled: view.contentY - view.originY + view.topMargin
+    readonly property real maxScrolled: Math.max(0, view.topMargin + view.contentHeight + view.bottomMargin - view.height)
 
     signal loadMoreRequested()
 
@@ -64,7 +65,7 @@ RemoteFocusRegion {
         if (tv && MediaGridRules.focusLoadsMore(index, view.count, loadingMore))
             loadMoreRequested()
     }
-    function positionAtBeginning() { view.positionViewAtBeginning() }
+    function positionAtBeginning() { view.contentY = view.originY - view.topMargin }
 
     objectName: "mediaGrid"
     regionId: "media_grid"
@@ -85,10 +86,36 @@ RemoteFocusRegion {
         boundsBehavior: grid.stopAtEnds ? Flickable.StopAtBounds : Flickable.DragAndOvershootBounds
         cacheBuffer: Math.max(0, grid.tileHeight * 2)
         pixelAligned: true
+        topMargin: grid.headerHeight
+        bottomMargin: grid.footerItem ? grid.footerItem.height : 0
 
+        // Read from the view itself: the grid's own bindings may not have caught up yet.
         onContentYChanged: {
-            if (!grid.tv && count > 0 && MediaGridRules.nearEnd(grid.scrolled, grid.maxScrolled))
+            if (grid.tv || count === 0)
+                return
+            const position = contentY - originY + topMargin
+            if (MediaGridRules.nearEnd(position, Math.max(0, topMargin + contentHeight + bottomMargin - height)))
                 grid.loadMoreRequested()
         }
+    }
+
+    // The footer lies in the view's content, right after the last row.
+    Binding {
+        target: grid.footerItem
+        property: "parent"
+        value: view.contentItem
+        when: grid.footerItem !== null
+    }
+    Binding {
+        target: grid.footerItem
+        property: "y"
+        value: view.originY + view.contentHeight
+        when: grid.footerItem !== null
+    }
+    Binding {
+        target: grid.footerItem
+        property: "width"
+        value: grid.width
+        when: grid.footerItem !== null
     }
 }

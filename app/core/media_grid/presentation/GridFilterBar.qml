@@ -102,7 +102,7 @@ Item {
                         anchors.centerIn: parent
                         text: bar._label(tab.modelData)
                         color: tab.selected ? (bar.desktop ? "#062218" : AppTheme.onPrimary) : AppTheme.textSecondary
-                        font.pixelSize: bar.desktop ? 13.5 : 12.5
+                        font.pixelSize: bar.desktop ? 14 : 13
                         font.weight: tab.selected ? Font.Bold : Font.Medium
                     }
 
@@ -125,7 +125,7 @@ Item {
         visible: bar.count >= 0
         text: bar.count < 0 ? "" : bar.desktop ? L10n.titlesAvailableCount(bar.count) : L10n.titlesCount(bar.count)
         color: bar.desktop ? AppTheme.textSecondary : AppTheme.alpha(AppTheme.textSecondary, 0.8)
-        font.pixelSize: bar.desktop ? 14 : 12.5
+        font.pixelSize: bar.desktop ? 14 : 13
         font.weight: Font.DemiBold
 
         // Mobile: each new count fades in.

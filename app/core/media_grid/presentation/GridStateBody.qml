@@ -28,7 +28,6 @@ Item {
     signal retryRequested()
 
     objectName: "gridStateBody"
-    width: tiles.width
     height: {
         if (grid.loading)
             return skeletons.height + (desktop ? 60 : 24)
@@ -84,27 +83,22 @@ Item {
         onClicked: body.grid.loadMore()
     }
 
-    Loader {
+    EmptyState {
+        objectName: "gridEmpty"
         anchors.fill: parent
-        active: body.grid.loaded && body.grid.itemCount === 0
-        sourceComponent: EmptyState {
-            objectName: "gridEmpty"
-            icon: body.desktop ? body.look.emptyIcon : body.look.mobileEmptyIcon
-            iconSize: 64
-            title: body.desktop ? "" : L10n.noTitlesFound
-            message: body.desktop ? L10n.noTitlesAvailableInGenre(body.title)
-                                  : L10n.checkBackLaterForGenre(body.title)
-        }
+        visible: body.grid.loaded && body.grid.itemCount === 0
+        icon: body.desktop ? body.look.emptyIcon : body.look.mobileEmptyIcon
+        iconSize: 64
+        title: body.desktop ? "" : L10n.noTitlesFound
+        message: body.desktop ? L10n.noTitlesAvailableInGenre(body.title) : L10n.checkBackLaterForGenre(body.title)
     }
 
-    Loader {
+    ErrorState {
+        objectName: "gridError"
         anchors.fill: parent
-        active: body.grid.hasError
-        sourceComponent: ErrorState {
-            objectName: "gridError"
-            icon: "error"
-            message: body.grid.errorMessage
-            onRetryRequested: body.retryRequested()
-        }
+        visible: body.grid.hasError
+        icon: "error"
+        message: body.grid.failedOnSwitch ? L10n.failedToSwitchCategory : L10n.failedToLoadTitles(body.title)
+        onRetryRequested: body.retryRequested()
     }
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Velmora.Theme
 import Velmora.CouchMode
@@ -27,6 +25,9 @@ Rectangle {
     objectName: "mediaGridScreen"
     color: tv ? "black" : AppTheme.background
 
+    // The components use this file's ids, which the linter of Qt 6.4 does not follow into a
+    // component (bound components cannot be loaded by a Loader in Qt 6.4).
+    // qmllint disable unqualified
     Loader {
         id: layoutLoader
         objectName: "mediaGridLayout"
@@ -49,4 +50,5 @@ Rectangle {
         id: mobileLayout
         MobileMediaGridScreen { grid: screen.grid; gridKey: screen.gridKey; title: screen.title; look: screen.look }
     }
+    // qmllint enable unqualified
 }

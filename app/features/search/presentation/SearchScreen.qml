@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Velmora.Theme
 import Velmora.CouchMode
@@ -25,6 +23,9 @@ Rectangle {
     objectName: "searchScreen"
     color: AppTheme.background
 
+    // The components use this file's ids, which the linter of Qt 6.4 does not follow into a
+    // component (bound components cannot be loaded by a Loader in Qt 6.4).
+    // qmllint disable unqualified
     Loader {
         objectName: "searchLayout"
         anchors.fill: parent
@@ -41,4 +42,5 @@ Rectangle {
         id: mobileLayout
         SearchLandingScreen { bloc: screen.bloc }
     }
+    // qmllint enable unqualified
 }

@@ -48,10 +48,7 @@ FocusScope {
         loadingMore: page.grid.isLoadingMore
         onLoadMoreRequested: page.grid.loadMore()
 
-        header: Item {
-            width: tiles.width
-            height: page.heroHeight + page.filterHeight + 24
-        }
+        headerHeight: page.heroHeight + page.filterHeight + 24
 
         delegate: MediaGridCell {
             id: cell
@@ -65,7 +62,7 @@ FocusScope {
             }
         }
 
-        footer: GridStateBody {
+        footerItem: GridStateBody {
             grid: page.grid
             tiles: tiles
             look: page.look

@@ -76,10 +76,7 @@ FocusScope {
         loadingMore: page.grid.isLoadingMore
         onLoadMoreRequested: page.grid.loadMore()
 
-        header: Item {
-            width: tiles.width
-            height: page.heroHeight + page.filterHeight + 8
-        }
+        headerHeight: page.heroHeight + page.filterHeight + 8
 
         delegate: MediaGridCell {
             id: cell
@@ -109,7 +106,7 @@ FocusScope {
             }
         }
 
-        footer: GridStateBody {
+        footerItem: GridStateBody {
             grid: page.grid
             tiles: tiles
             look: page.look

@@ -281,8 +281,7 @@ FocusScope {
                     }
                 }
 
-                footer: Item {
-                    width: posters.width
+                footerItem: Item {
                     height: page.grid.isLoadingMore ? posters.view.cellHeight : 0
 
                     Repeater {
@@ -324,7 +323,7 @@ FocusScope {
                 width: Math.min(parent.width, 520)
                 visible: page.grid.hasError
                 icon: "error"
-                message: page.grid.errorMessage
+                message: page.grid.failedOnSwitch ? L10n.failedToSwitchCategory : L10n.failedToLoadTitles(page.title)
                 onRetryRequested: page.grid.fetchInitial(page.gridKey, page.title)
             }
         }

@@ -57,9 +57,12 @@ Item {
         y: 1
         width: parent.width - 2
         height: parent.height - lower.height - 2
+        // Rounded at the top only: the image and its gradient reach under the lower area, cut here.
+        clip: true
 
         CachedImage {
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height + 18
             radius: 17
             source: card.poster ? card.poster : ""
             placeholderIcon: "sports"
@@ -68,7 +71,8 @@ Item {
         }
 
         Rectangle {
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height + 18
             radius: 17
             gradient: Gradient {
                 GradientStop { position: 0.0; color: AppTheme.alpha("black", 0.35) }

@@ -41,7 +41,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.label
             color: chip.selected ? AppTheme.onPrimary : AppTheme.textSecondary
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             font.weight: Font.Bold
         }
     }

@@ -116,7 +116,7 @@ FocusScope {
             maxTileWidth: 180
             tileAspect: 0.56
             sideInset: 40
-            footer: Item { width: 1; height: 40 }
+            footerItem: Item { height: 40 }
             delegate: MediaGridCell {
                 id: cell
                 required property var record

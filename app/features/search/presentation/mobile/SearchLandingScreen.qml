@@ -48,6 +48,7 @@ Flickable {
 
         Reveal {
             width: column.width
+            height: 52
             delay: 50
 
             Pressable {
@@ -106,6 +107,7 @@ Flickable {
 
         Reveal {
             width: column.width
+            height: 40
             delay: 130
 
             ListView {

@@ -47,7 +47,7 @@ Item {
             anchors.fill: parent
             leftMargin: 16
             rightMargin: 16
-            topMargin: 4
+            topMargin: 4 + countLine.implicitHeight + 12
             bottomMargin: 120
             spacing: 10
             clip: true
@@ -56,17 +56,16 @@ Item {
             reuseItems: false
             onMovementStarted: body.dragged()
 
-            header: Item {
-                width: results.width - 32
-                height: countLine.implicitHeight + 12
-                Text {
-                    id: countLine
-                    objectName: "searchResultsCount"
-                    text: L10n.resultsCount(results.count)
-                    color: AppTheme.textSecondary
-                    font.pixelSize: 12.5
-                    font.weight: Font.DemiBold
-                }
+            // The count line is the list's first entry: it scrolls with the cards.
+            Text {
+                id: countLine
+                objectName: "searchResultsCount"
+                parent: results.contentItem
+                y: results.originY - results.topMargin + 4
+                text: L10n.resultsCount(results.count)
+                color: AppTheme.textSecondary
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
             }
 
             delegate: Reveal {

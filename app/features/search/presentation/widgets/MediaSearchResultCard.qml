@@ -132,7 +132,7 @@ Pressable {
             width: parent.width
             text: card.overview.length > 0 ? card.overview : L10n.noSynopsisAvailable
             color: AppTheme.alpha(AppTheme.textSecondary, 0.9)
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -11,7 +11,7 @@ Item {
     objectName: "searchListShimmer"
 
     ShimmerClock {
-        id: clock
+        id: shimmer
         period: 1500
     }
 
@@ -37,7 +37,7 @@ Item {
                     width: 65
                     height: 95
                     radius: 11
-                    clock: clock
+                    clock: shimmer
                 }
                 Column {
                     anchors.left: posterBone.right
@@ -46,13 +46,13 @@ Item {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 0
-                    ShimmerBox { width: 150; height: 16; radius: 8; clock: clock }
+                    ShimmerBox { width: 150; height: 16; radius: 8; clock: shimmer }
                     Item { width: 1; height: 10 }
-                    ShimmerBox { width: 100; height: 12; radius: 8; clock: clock }
+                    ShimmerBox { width: 100; height: 12; radius: 8; clock: shimmer }
                     Item { width: 1; height: 12 }
-                    ShimmerBox { width: parent.width; height: 10; radius: 8; clock: clock }
+                    ShimmerBox { width: parent.width; height: 10; radius: 8; clock: shimmer }
                     Item { width: 1; height: 6 }
-                    ShimmerBox { width: Math.min(170, parent.width); height: 10; radius: 8; clock: clock }
+                    ShimmerBox { width: Math.min(170, parent.width); height: 10; radius: 8; clock: shimmer }
                 }
             }
         }
