@@ -225,6 +225,12 @@ TEST_F(DiscoveryScreens, DesktopSearchShowsResultsAndAFailedSearchItsErrorUntilR
     click("searchClear");
     ASSERT_TRUE(waitUntil([&] { return shows("history_harbour"); }));
     EXPECT_TRUE(shows("history_glass"));
+
+    // A genre card opens its grid under the name it shows.
+    click("genreCard");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/genre/28"; }));
+    ASSERT_TRUE(waitUntil([&] { return shows("genreMediaScreen"); }));
+    EXPECT_EQ(visibleItem("genreMediaScreen")->property("title").toString(), "Action");
 }
 
 TEST_F(DiscoveryScreens, MobileSearchTypesOnItsOwnPageAndCountsTheResults)
@@ -252,6 +258,15 @@ TEST_F(DiscoveryScreens, MobileSearchTypesOnItsOwnPageAndCountsTheResults)
     // A result opens its details page with its record.
     click("mediaSearchResultCard");
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location().startsWith("/media/movie/"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/active-search"; }));
+
+    // Back on the landing, a recent search opens the typing page with its query in the field.
+    click("activeSearchBack");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/search" && shows("history_glass"); }));
+    click("history_glass");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/active-search"; }));
+    ASSERT_TRUE(waitUntil([&] { return visibleItem("searchInput") && visibleItem("searchInput")->property("text") == "glass"; }));
 }
 
 TEST_F(DiscoveryScreens, GenreGridSwitchesTypeAndLoadsItsNextPageOnScroll)
