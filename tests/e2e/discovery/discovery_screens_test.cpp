@@ -141,26 +141,10 @@ protected:
         return !image.isNull() && image.save(path) ? path : QString();
     }
 
-    // The recorded requests to a path, and one query value of a request.
-    static QJsonArray requestsTo(const QString &path)
-    {
-        QJsonArray out;
-        for (const QJsonValue &request : backend->requests())
-            if (request.toObject().value(QStringLiteral("path")).toString() == path)
-                out.append(request);
-        return out;
-    }
+    static QJsonArray requestsTo(const QString &path) { return backend->requestsTo(path); }
     static QString queryValue(const QJsonValue &request, const QString &key)
     {
-        const QJsonValue query = request.toObject().value(QStringLiteral("query"));
-        if (query.isObject())
-            return query.toObject().value(key).toVariant().toString();
-        for (const QJsonValue &pair : query.toArray()) {
-            const QJsonArray kv = pair.toArray();
-            if (kv.size() == 2 && kv.at(0).toString() == key)
-                return kv.at(1).toString();
-        }
-        return {};
+        return test::StandInBackend::queryValue(request, key);
     }
     static bool askedForPage(const QString &path, int page)
     {
