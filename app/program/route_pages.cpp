@@ -2,7 +2,10 @@
 
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 #include "program/discovery_route_pages.h"
 
@@ -10,11 +13,17 @@ namespace velmora {
 
 namespace {
 
+// One of the root's app-wide state machines by type name; null where the root has none.
+QObject *providedBloc(const QString &type)
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? providers->read(type) : nullptr;
+}
+
 // The root's settings state machine; none on TV.
 SettingsBloc *providedSettings()
 {
-    AppProviders *providers = AppProviders::current();
-    return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+    return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
 } // namespace
@@ -34,6 +43,12 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/varavir-player"))
+        buildVaravirPlayerPage(page, &providedSettings);
+    else if (isSettingsRoute(page.path()))
+        buildSettingsRoutePage(page, &providedBloc);
+    else if (page.path() == QLatin1String("/onboarding"))
+        buildOnboardingPage(page, &providedBloc);
     else
         buildDiscoveryRoutePage(page);
 }
