@@ -5,23 +5,11 @@
 #include "features/genre_media/presentation/genre_media_bloc.h"
 #include "features/live_sports/presentation/live_sports_bloc.h"
 #include "features/network_media/presentation/network_media_bloc.h"
-#include "features/search/presentation/search_bloc.h"
-#include "program/app_providers.h"
+#include "program/route_pages.h"
 
 namespace velmora {
 
 namespace {
-
-// The root's search state machine, shared by every search page of the root. The search tab's
-// first page is built before the root exists, so the screen reads it when it is made.
-void provideSearch(RoutePage &page)
-{
-    page.setLazyArgument(QStringLiteral("bloc"), [] {
-        AppProviders *providers = AppProviders::current();
-        return QVariant::fromValue(providers ? qobject_cast<SearchBloc *>(providers->read(QStringLiteral("SearchBloc")))
-                                             : nullptr);
-    });
-}
 
 // The grid pages take the page's state machine through its controller; each layout starts it.
 template <typename GridBloc>
@@ -43,10 +31,10 @@ bool buildDiscoveryRoutePage(RoutePage &page)
 {
     const QString path = page.path();
     if (path == QLatin1String("/search")) {
-        provideSearch(page);
+        provide(page, QStringLiteral("bloc"), QStringLiteral("SearchBloc"));
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Search/presentation/SearchScreen.qml"));
     } else if (path == QLatin1String("/active-search")) {
-        provideSearch(page);
+        provide(page, QStringLiteral("bloc"), QStringLiteral("SearchBloc"));
         const QVariant initial = page.extra().toMap().value(QStringLiteral("initialQuery"));
         page.setArgument(QStringLiteral("initialQuery"), initial.typeId() == QMetaType::QString ? initial : QVariant(QString()));
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Search/presentation/ActiveSearchScreen.qml"));
