@@ -4,8 +4,8 @@
 
 #include "core/widgets/effects.h"
 #include "core/widgets/image_source.h"
-#include "core/widgets/media_grid_rules.h"
 #include "core/widgets/media_tiles.h"
+#include "core/widgets/poster_grid_rules.h"
 #include "core/widgets/row_paging.h"
 #include "core/widgets/sheet_layout.h"
 
@@ -126,37 +126,13 @@ TEST(MediaTileText, TitleCaptionAndDetailsRoute)
     EXPECT_EQ(MediaTiles::caption({{"vote_average", 6.24}, {"release_date", QVariant()}}), QString::fromUtf8("6.2 • "));
 }
 
-TEST(MediaGridRules, ColumnsAndTilePlaces)
-{
-    struct Case { double width, inset, spacing, maxTile; int columns; double tile; };
-    const Case cases[] = {
-        {1280, 42, 24, 180, 6, (1280 - 84 - 5 * 24) / 6.0},  // the desktop grid in a 1280 window
-        {1284, 42, 24, 180, 6, 180},                          // 6 tiles of exactly 180 fit
-        {1285, 42, 24, 180, 7, (1285 - 84 - 6 * 24) / 7.0},  // one pixel more makes them narrower
-        {100, 42, 24, 180, 1, 16},                           // a narrow grid keeps one column
-        {0, 0, 24, 180, 1, 0},
-    };
-    for (const Case &c : cases) {
-        const int columns = MediaGridRules::fittingColumns(c.width, c.inset, c.spacing, c.maxTile);
-        EXPECT_EQ(columns, c.columns) << c.width;
-        EXPECT_NEAR(MediaGridRules::tileWidth(c.width, c.inset, c.spacing, columns), c.tile, 1e-9) << c.width;
-    }
-
-    // Three columns over 360 pixels (cells 120 wide), 15 at the sides and 15 between tiles:
-    // tiles are 100 wide at 15, 130 and 245; the offset is each tile's place inside its cell.
-    EXPECT_DOUBLE_EQ(MediaGridRules::tileWidth(360, 15, 15, 3), 100);
-    const double expected[] = {15, 130 - 120, 245 - 240};
-    for (int index = 0; index < 6; ++index)
-        EXPECT_NEAR(MediaGridRules::tileOffset(index, 3, 360, 15, 15), expected[index % 3], 1e-9) << index;
-}
-
-TEST(MediaGridRules, NextPageNearTheEndOrFocusOnTheLastEightOfTen)
+TEST(PosterGridRules, NextPageNearTheEndOrFocusOnTheLastEightOfTen)
 {
     struct Scroll { double position, max; bool loads; };
     const Scroll scrolls[] = {{0, 2000, false}, {1599, 2000, false}, {1600, 2000, true}, {2000, 2000, true},
                               {0, 300, true}};
     for (const Scroll &s : scrolls)
-        EXPECT_EQ(MediaGridRules::nearEnd(s.position, s.max), s.loads) << s.position << " of " << s.max;
+        EXPECT_EQ(PosterGridRules::nearEnd(s.position, s.max), s.loads) << s.position << " of " << s.max;
 
     struct Focus { int index, count; bool loadingMore, loads; };
     const Focus focuses[] = {
@@ -164,9 +140,10 @@ TEST(MediaGridRules, NextPageNearTheEndOrFocusOnTheLastEightOfTen)
         {1, 10, false, false},  {2, 10, false, true}, {9, 10, false, true},   // 10: index 2 on
         {31, 40, false, false}, {32, 40, false, true}, {39, 40, false, true}, // 40: index 32 on
         {39, 40, true, false},                                                // a page on its way
+        {-1, 40, false, false},                                               // focus outside the cells
     };
     for (const Focus &f : focuses)
-        EXPECT_EQ(MediaGridRules::focusLoadsMore(f.index, f.count, f.loadingMore), f.loads)
+        EXPECT_EQ(PosterGridRules::focusLoadsMore(f.index, f.count, f.loadingMore), f.loads)
             << f.index << " of " << f.count << (f.loadingMore ? " (loading)" : "");
 }
 

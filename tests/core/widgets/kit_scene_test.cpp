@@ -202,21 +202,23 @@ QByteArray gridScene(int count, const QByteArray &layout = {})
             id: scene
             property int loadMoreRequests: 0
             Rectangle { anchors.fill: parent; color: AppTheme.background }
-            MediaGrid {
+            PosterGrid {
                 id: posters
                 objectName: "grid"
                 anchors.fill: parent
                 )") + layout + R"(
                 model: { const all = )" + titles() + R"(; const out = []; for (let i = 0; i < )" + QByteArray::number(count)
         + R"(; ++i) out.push(all[i % all.length]); return out }
-                headerHeight: 40
+                topSpace: 40
+                bottomSpace: 0
                 footerItem: Item { objectName: "gridFooter"; height: 100 }
                 onLoadMoreRequested: scene.loadMoreRequests++
-                delegate: MediaGridCell {
-                    id: cell
+                delegate: MediaPosterTile {
                     required property var modelData
-                    grid: posters
-                    MediaPosterTile { objectName: "tile" + cell.index; width: cell.tileWidth; item: cell.modelData }
+                    required property int index
+                    objectName: "tile" + index
+                    width: posters.tileWidth
+                    item: modelData
                 }
             }
         })";
@@ -224,11 +226,11 @@ QByteArray gridScene(int count, const QByteArray &layout = {})
 
 TEST_F(KitScene, AGridPlacesItsTilesAndAsksForMoreWhenScrolledNearItsEnd)
 {
-    test::QmlScene scene(gridScene(40, "maxTileWidth: 180; sideInset: 42; columnSpacing: 24; tileAspect: 0.52"),
+    test::QmlScene scene(gridScene(40, "maxCellWidth: 180; sideInset: 42; columnSpacing: 24; aspectRatio: 0.52"),
                          QSize(1280, 800));
     ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
     QQuickItem *grid = scene.find(QStringLiteral("grid"));
-    EXPECT_EQ(grid->property("columnCount").toInt(), 6);
+    EXPECT_EQ(grid->property("columns").toInt(), 6);
     QQuickItem *first = scene.find(QStringLiteral("tile0"));
     QQuickItem *sixth = scene.find(QStringLiteral("tile5"));
     QQuickItem *seventh = scene.find(QStringLiteral("tile6"));
@@ -236,10 +238,14 @@ TEST_F(KitScene, AGridPlacesItsTilesAndAsksForMoreWhenScrolledNearItsEnd)
     EXPECT_NEAR(first->mapToScene(QPointF()).x(), 42, 0.5);
     EXPECT_NEAR(sixth->mapToScene(QPointF(sixth->width(), 0)).x(), 1280 - 42, 0.5) << "the insets at both sides";
     EXPECT_NEAR(seventh->mapToScene(QPointF()).x(), 42, 0.5) << "the next row starts at the left";
+    QQuickItem *footer = scene.find(QStringLiteral("gridFooter"));
+    ASSERT_TRUE(footer);
+    EXPECT_NEAR(footer->mapToScene(QPointF()).x(), 0, 0.5) << "the footer spans the grid, insets too";
+    EXPECT_DOUBLE_EQ(footer->width(), 1280);
     EXPECT_EQ(scene.root()->property("loadMoreRequests").toInt(), 0);
 
     // Scrolled to 400 pixels before the end, the grid asks for more; above that it does not.
-    auto *view = grid->findChild<QQuickItem *>(QStringLiteral("mediaGridView"));
+    auto *view = grid->findChild<QQuickItem *>(QStringLiteral("posterGridView"));
     ASSERT_TRUE(view);
     // Positions count from the top of the header space; the footer's height lies below the tiles.
     const double top = view->property("originY").toDouble() - view->property("topMargin").toDouble();
@@ -421,7 +427,7 @@ TEST_F(TvKitScene, FocusMovesBetweenRowsAndComesBackToTheRememberedTile)
 
 TEST_F(TvKitScene, AGridAsksForMoreWhenFocusReachesItsLastEightCells)
 {
-    test::QmlScene scene(gridScene(12, "columns: 4; tileAspect: 0.7"), QSize(1280, 720));
+    test::QmlScene scene(gridScene(12, "fixedColumns: 4; aspectRatio: 0.7"), QSize(1280, 720));
     ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
     const auto requests = [&] { return scene.root()->property("loadMoreRequests").toInt(); };
     press(scene, Qt::Key_Down); // the first tile takes focus

@@ -15,7 +15,7 @@ Item {
     id: body
 
     required property MediaGridController grid
-    required property MediaGrid tiles
+    required property PosterGrid tiles
     required property GridLook look
     required property string title
     property bool desktop: true
@@ -44,7 +44,7 @@ Item {
         readonly property int count: 12
         y: body.desktop ? 24 : 8
         width: body.width
-        height: Math.ceil(count / body.tiles.columnCount) * body.tiles.view.cellHeight
+        height: Math.ceil(count / body.tiles.columns) * body.tiles.view.cellHeight
         visible: body.grid.loading
 
         Repeater {
@@ -53,7 +53,7 @@ Item {
             GridSkeletonTile {
                 required property int index
                 x: body.tiles.cellX(index)
-                y: Math.floor(index / body.tiles.columnCount) * body.tiles.view.cellHeight
+                y: Math.floor(index / body.tiles.columns) * body.tiles.view.cellHeight
                 width: body.tiles.tileWidth
                 height: body.tiles.tileHeight
                 desktop: body.desktop

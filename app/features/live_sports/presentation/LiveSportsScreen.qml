@@ -165,10 +165,10 @@ Rectangle {
                 Grid {
                     id: grid
                     objectName: "liveSportsGrid"
-                    readonly property real cellWidth: MediaGridRules.tileWidth(content.width, 18, columnSpacing, columns)
+                    readonly property real cellWidth: ScreenLayout.cellWidth(content.width - 36, columns, columnSpacing)
                     x: 18
                     visible: screen.kind === "grid"
-                    columns: MediaGridRules.fittingColumns(content.width, 18, columnSpacing, 340)
+                    columns: ScreenLayout.columns(content.width - 36, 340, columnSpacing)
                     columnSpacing: 14
                     rowSpacing: 14
 

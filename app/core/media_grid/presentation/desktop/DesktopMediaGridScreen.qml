@@ -35,31 +35,26 @@ FocusScope {
         active: page.grid.loading
     }
 
-    MediaGrid {
+    PosterGrid {
         id: tiles
         objectName: "gridTiles"
         anchors.fill: parent
         model: page.grid.loaded ? page.grid.items : null
-        maxTileWidth: 180
-        tileAspect: 0.52
+        maxCellWidth: 180
+        aspectRatio: 0.52
         sideInset: 42
         columnSpacing: 24
         rowSpacing: 24
+        topSpace: page.heroHeight + page.filterHeight + 24
+        bottomSpace: 0
         loadingMore: page.grid.isLoadingMore
         onLoadMoreRequested: page.grid.loadMore()
 
-        headerHeight: page.heroHeight + page.filterHeight + 24
-
-        delegate: MediaGridCell {
-            id: cell
+        delegate: MediaPosterTile {
             required property var record
-            grid: tiles
-
-            MediaPosterTile {
-                width: cell.tileWidth
-                item: cell.record
-                highlightColor: "white"
-            }
+            width: tiles.tileWidth
+            item: record
+            highlightColor: "white"
         }
 
         footerItem: GridStateBody {

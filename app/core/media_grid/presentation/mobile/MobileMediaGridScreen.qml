@@ -63,45 +63,41 @@ FocusScope {
         active: page.grid.loading
     }
 
-    MediaGrid {
+    PosterGrid {
         id: tiles
         objectName: "gridTiles"
         anchors.fill: parent
         model: page.grid.loaded ? page.grid.items : null
-        columns: 3
-        tileAspect: 0.5
+        fixedColumns: 3
+        aspectRatio: 0.5
         sideInset: 16
         columnSpacing: 12
         rowSpacing: 14
+        topSpace: page.heroHeight + page.filterHeight + 8
+        bottomSpace: 0
         loadingMore: page.grid.isLoadingMore
         onLoadMoreRequested: page.grid.loadMore()
 
-        headerHeight: page.heroHeight + page.filterHeight + 8
-
-        delegate: MediaGridCell {
+        delegate: Reveal {
             id: cell
             required property var record
-            readonly property bool animate: page._firstShow(record)
-            grid: tiles
+            required property int index
+            width: tiles.tileWidth
+            height: tiles.tileHeight
+            delay: (index % 12) * 35
+            honoursReduceEffects: true
+            allowMotion: page._firstShow(record)
 
-            Reveal {
-                width: cell.tileWidth
-                height: cell.tileHeight
-                delay: (cell.index % 12) * 35
-                honoursReduceEffects: true
-                allowMotion: cell.animate
+            Pressable {
+                width: tiles.tileWidth
+                height: tile.height
+                pressedScale: 0.95
 
-                Pressable {
-                    width: cell.tileWidth
-                    height: tile.height
-                    pressedScale: 0.95
-
-                    MediaPosterTile {
-                        id: tile
-                        width: cell.tileWidth
-                        item: cell.record
-                        highlightColor: "white"
-                    }
+                MediaPosterTile {
+                    id: tile
+                    width: tiles.tileWidth
+                    item: cell.record
+                    highlightColor: "white"
                 }
             }
         }

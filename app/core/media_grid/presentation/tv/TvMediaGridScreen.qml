@@ -188,41 +188,45 @@ FocusScope {
             width: column.width
             height: column.height - header.height - strip.height - 2 * column.spacing
 
-            MediaGrid {
+            PosterGrid {
                 id: loadingGrid
                 objectName: "tvGridLoading"
                 anchors.fill: parent
                 visible: page.grid.loading
                 model: visible ? 16 : 0
-                columns: 8
-                tileAspect: 0.7
+                fixedColumns: 8
+                aspectRatio: 0.7
                 columnSpacing: 18
                 rowSpacing: 18
-                stopAtEnds: true
-                delegate: MediaGridCell {
-                    id: placeholder
-                    grid: loadingGrid
-                    Rectangle {
-                        width: placeholder.tileWidth
-                        height: placeholder.tileHeight
-                        radius: 12
-                        color: AppTheme.alpha("white", 0.08)
-                    }
+                // Room for a focused poster's scale inside the grid's clip.
+                sideInset: 8
+                topSpace: 8
+                bottomSpace: 0
+                bounce: false
+                delegate: Rectangle {
+                    width: loadingGrid.tileWidth
+                    height: loadingGrid.tileHeight
+                    radius: 12
+                    color: AppTheme.alpha("white", 0.08)
                 }
             }
 
-            MediaGrid {
+            PosterGrid {
                 id: posters
                 objectName: page.look.tvGridKeyPrefix + page.grid.mediaType
                 regionId: objectName
                 anchors.fill: parent
                 visible: page.grid.loaded && page.grid.itemCount > 0
                 model: visible ? page.grid.items : null
-                columns: 8
-                tileAspect: 0.7
+                fixedColumns: 8
+                aspectRatio: 0.7
                 columnSpacing: 18
                 rowSpacing: 18
-                stopAtEnds: true
+                sideInset: 8
+                topSpace: 8
+                bottomSpace: 0
+                bounce: false
+                horizontalEdge: RemoteFocusRegion.Stop
                 loadingMore: page.grid.isLoadingMore
                 onLoadMoreRequested: page.grid.loadMore()
                 // A new list of the other type starts at its top.
@@ -231,53 +235,47 @@ FocusScope {
                     positionAtBeginning()
                 }
 
-                delegate: MediaGridCell {
-                    id: cell
+                delegate: Item {
+                    id: poster
                     required property var record
-                    grid: posters
+                    objectName: "tvGridPoster"
+                    width: posters.tileWidth
+                    height: posters.tileHeight
+                    scale: activeFocus ? page.look.tvFocusedScale : 1
+                    z: activeFocus ? 1 : 0
+                    Accessible.role: Accessible.Button
+                    Accessible.name: MediaTiles.title(record) || L10n.untitled
+                    Accessible.onPressAction: page.open(record)
+                    RemoteFocus.focusable: true
+                    RemoteFocus.highlight: false
+                    RemoteFocus.onActivated: page.open(record)
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            page.shown = record
+                    }
+                    Behavior on scale { NumberAnimation { duration: Motion.duration(150) } }
 
-                    Item {
-                        id: poster
-                        objectName: "tvGridPoster"
-                        width: cell.tileWidth
-                        height: cell.tileHeight
-                        scale: activeFocus ? page.look.tvFocusedScale : 1
-                        z: activeFocus ? 1 : 0
-                        focus: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: MediaTiles.title(cell.record) || L10n.untitled
-                        Accessible.onPressAction: page.open(cell.record)
-                        RemoteFocus.focusable: true
-                        RemoteFocus.highlight: false
-                        RemoteFocus.onActivated: page.open(cell.record)
-                        onActiveFocusChanged: {
-                            if (activeFocus)
-                                page.shown = cell.record
-                        }
-                        Behavior on scale { NumberAnimation { duration: Motion.duration(150) } }
+                    CachedImage {
+                        anchors.fill: parent
+                        radius: 12
+                        source: MediaTiles.imagePath(poster.record, "poster_path")
+                        tmdbSize: "w500"
+                        fade: false
+                        decodeWidth: 200
+                        fallbackIcon: page.look.tvFailedPosterIcon
+                    }
 
-                        CachedImage {
-                            anchors.fill: parent
-                            radius: 12
-                            source: MediaTiles.imagePath(cell.record, "poster_path")
-                            tmdbSize: "w500"
-                            fade: false
-                            decodeWidth: 200
-                            fallbackIcon: page.look.tvFailedPosterIcon
-                        }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 12
+                        color: "transparent"
+                        border.width: poster.activeFocus ? 3 : 0
+                        border.color: "white"
+                    }
 
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 12
-                            color: "transparent"
-                            border.width: poster.activeFocus ? 3 : 0
-                            border.color: "white"
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: page.open(cell.record)
-                        }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: page.open(poster.record)
                     }
                 }
 

@@ -85,50 +85,47 @@ FocusScope {
         anchors.bottom: parent.bottom
 
         // The loading grid: eight still placeholders where the results will be.
-        MediaGrid {
+        PosterGrid {
             id: loadingGrid
             objectName: "searchLoadingGrid"
             anchors.fill: parent
             visible: screen.status === "loading"
             model: visible ? 8 : 0
-            maxTileWidth: 180
-            tileAspect: 0.56
+            maxCellWidth: 180
+            aspectRatio: 0.56
             sideInset: 40
+            columnSpacing: 24
+            rowSpacing: 24
+            bottomSpace: 0
             scrollable: false
-            delegate: MediaGridCell {
-                id: placeholder
-                grid: loadingGrid
-                Rectangle {
-                    width: placeholder.tileWidth
-                    height: placeholder.tileWidth * 1.5
-                    radius: 12
-                    color: AppTheme.surfaceElevated
-                }
+            delegate: Rectangle {
+                width: loadingGrid.tileWidth
+                height: loadingGrid.tileWidth * 1.5
+                radius: 12
+                color: AppTheme.surfaceElevated
             }
         }
 
-        MediaGrid {
+        PosterGrid {
             id: results
             objectName: "searchResultsGrid"
             anchors.fill: parent
             visible: screen.status === "success"
             model: visible ? screen.bloc.results : null
-            maxTileWidth: 180
-            tileAspect: 0.56
+            maxCellWidth: 180
+            aspectRatio: 0.56
             sideInset: 40
-            footerItem: Item { height: 40 }
-            delegate: MediaGridCell {
-                id: cell
+            columnSpacing: 24
+            rowSpacing: 24
+            bottomSpace: 40
+            delegate: MediaPosterTile {
                 required property var record
-                grid: results
-                MediaPosterTile {
-                    width: cell.tileWidth
-                    item: cell.record
-                    highlighted: false
-                    highlightColor: AppTheme.primary
-                    opensDetails: false
-                    onActivated: record => screen.open(record)
-                }
+                width: results.tileWidth
+                item: record
+                highlighted: false
+                highlightColor: AppTheme.primary
+                opensDetails: false
+                onActivated: record => screen.open(record)
             }
         }
 
@@ -202,10 +199,10 @@ FocusScope {
                 Grid {
                     id: genres
                     objectName: "genreGrid"
-                    columns: MediaGridRules.fittingColumns(exploreColumn.width, 0, columnSpacing, 260)
+                    columns: ScreenLayout.columns(exploreColumn.width, 260, columnSpacing)
                     columnSpacing: 16
                     rowSpacing: 16
-                    readonly property real cellWidth: MediaGridRules.tileWidth(exploreColumn.width, 0, columnSpacing, columns)
+                    readonly property real cellWidth: ScreenLayout.cellWidth(exploreColumn.width, columns, columnSpacing)
 
                     Repeater {
                         model: SearchExplore.genres(L10n.language)
