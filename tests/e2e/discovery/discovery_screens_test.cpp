@@ -4,12 +4,9 @@
 // its end with the remote's keys alone; a live event's feed opens the embed player at the
 // feed's own address. Each test saves screenshots of what it shows.
 
-#include "core/api/app_directory.h"
-#include "core/constants/dot_env.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
-#include "core/storage/box.h"
+#include "e2e/velmora_session.h"
 #include "l10n/current_catalogue.h"
 #include "program/startup.h"
 #include "support/test_support.h"
@@ -58,12 +55,7 @@ protected:
         for (const QString &warning : std::as_const(warnings))
             ADD_FAILURE() << "QML: " << warning.toStdString();
         CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
+        test::endVelmora(session);
         qunsetenv("FORCE_TV_MODE");
     }
 
