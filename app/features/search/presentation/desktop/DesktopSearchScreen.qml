@@ -89,6 +89,7 @@ FocusScope {
             id: loadingGrid
             objectName: "searchLoadingGrid"
             anchors.fill: parent
+            anchors.topMargin: -12
             visible: screen.status === "loading"
             model: visible ? 8 : 0
             maxCellWidth: 180
@@ -96,6 +97,7 @@ FocusScope {
             sideInset: 40
             columnSpacing: 24
             rowSpacing: 24
+            topSpace: 12
             bottomSpace: 0
             scrollable: false
             delegate: Rectangle {
@@ -110,6 +112,7 @@ FocusScope {
             id: results
             objectName: "searchResultsGrid"
             anchors.fill: parent
+            anchors.topMargin: -12
             visible: screen.status === "success"
             model: visible ? screen.bloc.results : null
             maxCellWidth: 180
@@ -117,6 +120,8 @@ FocusScope {
             sideInset: 40
             columnSpacing: 24
             rowSpacing: 24
+            // Room above the first row for a hovered poster's growth inside the grid's clip.
+            topSpace: 12
             bottomSpace: 40
             delegate: MediaPosterTile {
                 required property var record
