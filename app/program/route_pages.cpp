@@ -7,6 +7,7 @@
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -25,13 +26,6 @@ SettingsBloc *providedSettings()
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
-// A screen argument holding the root's app-wide state machine of that type, read when the
-// screen is made (the tabs' first pages are built before the root exists).
-void provide(RoutePage &page, const QString &argument, const QString &type)
-{
-    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
-}
-
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
 void buildLibraryPage(RoutePage &page, const QString &screen)
 {
@@ -40,6 +34,11 @@ void buildLibraryPage(RoutePage &page, const QString &screen)
 }
 
 } // namespace
+
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
 
 AudioPreferences currentAudioPreferences()
 {
@@ -73,6 +72,8 @@ void buildRoutePage(RoutePage &page)
     } else if (path == QLatin1String("/playlist-details")) {
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else {
+        buildDiscoveryRoutePage(page);
     }
 }
 
