@@ -343,3 +343,33 @@ TEST_F(TvOverlayScene, StyleRowsStepInPlaceAndBackClosesTheDialogThenThePlayer)
     press(Qt::Key_Escape);
     EXPECT_TRUE(core->isExiting());
 }
+
+TEST_F(TvOverlayScene, TheNextCardTakesTheFocusAndNotNowGivesItBack)
+{
+    make(episode(1, 4), movieBoxOverlayProfile());
+    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
+    engine->initialize(100000);
+    playTo(80000);
+    show({1280, 720});
+    clock->advance(PlayerCore::controlsHideMs);
+    ASSERT_FALSE(overlay->showControls());
+    QTest::qWait(20);
+
+    // Ten seconds before the end: "Play now (10)" for episode 5, with the focus.
+    playTo(90500);
+    ASSERT_TRUE(core->showNextEpisodeCountdown());
+    QTest::qWait(20);
+    ASSERT_TRUE(focusIs(QStringLiteral("tvPlayNow")));
+    clock->advance(2000);
+    QTest::qWait(20);
+    EXPECT_EQ(item(QStringLiteral("tvPlayNow"))->property("label").toString(), QLatin1String("Play now (8)"));
+    screenshot(QStringLiteral("tv_player_next_card"));
+
+    // Not now: the card goes and the idle target takes the keys again.
+    press(Qt::Key_Right);
+    ASSERT_TRUE(focusIs(QStringLiteral("tvNotNow")));
+    press(Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_FALSE(core->showNextEpisodeCountdown());
+    EXPECT_TRUE(focusIs(QStringLiteral("tvIdleTarget")));
+}
