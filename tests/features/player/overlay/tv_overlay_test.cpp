@@ -10,6 +10,8 @@
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "overlay_scene.h"
 
+#include <QSignalSpy>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -55,6 +57,25 @@ TEST(TvSettingsCategories, ListsTheChoicesToMakeAndStartsAtTheFirst)
         EXPECT_EQ(keys, c.keys);
     }
 }
+
+// The TV rules over a real core, without the scene.
+class TvRules : public OverlayFixture {
+protected:
+    void SetUp() override
+    {
+        tvSession = true;
+        OverlayFixture::SetUp();
+    }
+    void makePlaying(OverlayProfile profile)
+    {
+        make(film(), std::move(profile));
+        playFrom(600000);
+        overlay->tv()->setActive(true);
+        clock->advance(PlayerCore::controlsHideMs);
+        ASSERT_FALSE(core->showControls());
+    }
+    QVariantMap row(TvSettingsModel &dialog, const char *key) { return dialog.styleRows().value(key).toMap(); }
+};
 
 class TvOverlayScene : public OverlayScene {
 protected:
@@ -104,6 +125,96 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TvRules, TheIdleKeysPlaySkipAndWakeAndPassTheRestOn)
+{
+    makePlaying(movieBoxOverlayProfile());
+    TvControls &tv = *overlay->tv();
+    const qint64 start = core->position();
+
+    // Keys that are not the idle target's, and repeats of those that act once, go on.
+    EXPECT_FALSE(tv.idleKey(Qt::Key_Back, false, false));
+    EXPECT_FALSE(tv.idleKey(Qt::Key_Enter, false, false)); // the keypad's Enter
+    EXPECT_FALSE(tv.idleKey(Qt::Key_AudioRewind, false, true));
+    // An arrow's key up without a hold is taken and changes nothing.
+    EXPECT_TRUE(tv.idleKey(Qt::Key_Left, true, false));
+    EXPECT_EQ(core->position(), start);
+
+    EXPECT_TRUE(tv.idleKey(Qt::Key_AudioRewind, false, false));
+    EXPECT_EQ(core->position(), start - 30000);
+    EXPECT_TRUE(tv.backBadgeShown());
+    EXPECT_EQ(tv.badgeLabel(), QString()); // the badge's own "-10s"-style label
+    EXPECT_FALSE(core->showControls());
+
+    // A held Left: a Right meanwhile starts nothing, the key up of either ends it.
+    EXPECT_TRUE(tv.idleKey(Qt::Key_Left, false, false));
+    EXPECT_TRUE(tv.idleKey(Qt::Key_Right, false, false));
+    EXPECT_EQ(tv.badgeLabel(), QLatin1String("-10s"));
+    EXPECT_EQ(core->position(), start - 40000);
+    EXPECT_TRUE(tv.idleKey(Qt::Key_Right, true, false));
+    clock->advance(1000);
+    EXPECT_EQ(core->position(), start - 40000);
+
+    // The play key pauses and brings the controls; the badges give way to them.
+    EXPECT_TRUE(tv.idleKey(Qt::Key_MediaTogglePlayPause, false, false));
+    EXPECT_FALSE(core->isPlaying());
+    EXPECT_TRUE(core->showControls());
+    EXPECT_FALSE(tv.backBadgeShown());
+}
+
+TEST_F(TvRules, TheDialogStepsTheStyleWithinItsEndsAndClosesOnAChoice)
+{
+    makePlaying(varavirOverlayProfile());
+    source->setList(Choice::Quality, {{"Auto", true}, {"720p", false}});
+    source->setList(Choice::Audio, {{"English", true}, {"Spanish", false}});
+    TvSettingsModel dialog;
+    dialog.setOverlay(overlay.get());
+    QSignalSpy closing(&dialog, &TvSettingsModel::closeRequested);
+    EXPECT_EQ(dialog.firstKey(), QLatin1String("quality"));
+
+    core->setSubtitleStyle(SubtitleStyleSettings::platformDefault(true)); // 20px, 70px, 65 %, 0 s
+    QStringList opacities;
+    for (int i = 0; i < 7; ++i) {
+        dialog.stepStyle(QStringLiteral("opacity"), -1);
+        opacities << row(dialog, "opacity").value("value").toString();
+    }
+    EXPECT_EQ(opacities, (QStringList{"55%", "45%", "35%", "25%", "15%", "5%", "Removed"}));
+    EXPECT_FALSE(row(dialog, "opacity").value("canDecrease").toBool());
+    dialog.stepStyle(QStringLiteral("opacity"), -1);
+    EXPECT_EQ(core->subtitleBackgroundOpacity(), 0);
+
+    core->updateSubtitleStyle({{"fontSize", 32}, {"bottomOffset", 235}, {"offsetMs", 60000}});
+    EXPECT_FALSE(row(dialog, "size").value("canIncrease").toBool());
+    dialog.stepStyle(QStringLiteral("size"), 1);
+    EXPECT_EQ(core->subtitleFontSize(), 32);
+    dialog.stepStyle(QStringLiteral("size"), -1);
+    EXPECT_EQ(core->subtitleFontSize(), 31);
+    dialog.stepStyle(QStringLiteral("position"), 1);
+    EXPECT_EQ(row(dialog, "position").value("value").toString(), QLatin1String("240px from bottom"));
+    EXPECT_FALSE(row(dialog, "position").value("canIncrease").toBool());
+    EXPECT_EQ(row(dialog, "offset").value("value").toString(), QLatin1String("+60s"));
+    dialog.stepStyle(QStringLiteral("offset"), -1);
+    EXPECT_EQ(row(dialog, "offset").value("value").toString(), QLatin1String("+59s"));
+    dialog.resetStyle();
+    EXPECT_EQ(core->subtitles().style(), SubtitleStyleSettings::platformDefault(true));
+    EXPECT_EQ(closing.count(), 0);
+
+    // An audio track is taken with the dialog open and its marks as they were.
+    dialog.setActiveCategory(QStringLiteral("audio"));
+    dialog.choose(1);
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(source->choices.back().choice, Choice::Audio);
+    source->setList(Choice::Audio, {{"English", false}, {"Spanish", true}});
+    EXPECT_TRUE(dialog.options().at(0).toMap().value("selected").toBool());
+
+    // Speed: "1.0x (Normal)" among the factors; 1.25x closes the dialog and sets it.
+    dialog.setActiveCategory(QStringLiteral("speed"));
+    ASSERT_EQ(dialog.options().size(), 6);
+    EXPECT_EQ(dialog.options().at(2).toMap().value("label").toString(), QLatin1String("1.0x (Normal)"));
+    dialog.choose(3);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(core->playbackSpeed(), 1.25);
+}
 
 TEST_F(TvOverlayScene, HoldingRightSeeksInGrowingStepsWithItsBadge)
 {
@@ -231,4 +342,34 @@ TEST_F(TvOverlayScene, StyleRowsStepInPlaceAndBackClosesTheDialogThenThePlayer)
     EXPECT_TRUE(focusIs(QStringLiteral("tvSettingsButton")));
     press(Qt::Key_Escape);
     EXPECT_TRUE(core->isExiting());
+}
+
+TEST_F(TvOverlayScene, TheNextCardTakesTheFocusAndNotNowGivesItBack)
+{
+    make(episode(1, 4), movieBoxOverlayProfile());
+    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
+    engine->initialize(100000);
+    playTo(80000);
+    show({1280, 720});
+    clock->advance(PlayerCore::controlsHideMs);
+    ASSERT_FALSE(overlay->showControls());
+    QTest::qWait(20);
+
+    // Ten seconds before the end: "Play now (10)" for episode 5, with the focus.
+    playTo(90500);
+    ASSERT_TRUE(core->showNextEpisodeCountdown());
+    QTest::qWait(20);
+    ASSERT_TRUE(focusIs(QStringLiteral("tvPlayNow")));
+    clock->advance(2000);
+    QTest::qWait(20);
+    EXPECT_EQ(item(QStringLiteral("tvPlayNow"))->property("label").toString(), QLatin1String("Play now (8)"));
+    screenshot(QStringLiteral("tv_player_next_card"));
+
+    // Not now: the card goes and the idle target takes the keys again.
+    press(Qt::Key_Right);
+    ASSERT_TRUE(focusIs(QStringLiteral("tvNotNow")));
+    press(Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_FALSE(core->showNextEpisodeCountdown());
+    EXPECT_TRUE(focusIs(QStringLiteral("tvIdleTarget")));
 }

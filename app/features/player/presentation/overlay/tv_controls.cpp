@@ -123,11 +123,6 @@ bool TvControls::controlsVisible() const
     return (m_core.showControls() || m_dialogOpen) && !m_core.isExiting();
 }
 
-bool TvControls::idle() const
-{
-    return !m_core.showControls();
-}
-
 bool TvControls::backBadgeShown() const
 {
     const bool shown = !m_core.isExiting() && !m_core.isLoadingNextEpisode() && !controlsVisible();

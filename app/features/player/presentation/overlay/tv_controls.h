@@ -54,10 +54,8 @@ class TvControls : public QObject {
     QML_UNCREATABLE("part of the player overlay")
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool settingsDialogOpen READ settingsDialogOpen NOTIFY changed)
-    // The controls show (also while only the dialog holds them); the idle target takes the
-    // keys while the page's own flag is off.
+    // The controls show (also while only the dialog holds them).
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY changed)
-    Q_PROPERTY(bool idle READ idle NOTIFY changed)
     // The seek badges, left and right, with their labels ("" for the default step).
     Q_PROPERTY(bool backBadgeShown READ backBadgeShown NOTIFY changed)
     Q_PROPERTY(bool forwardBadgeShown READ forwardBadgeShown NOTIFY changed)
@@ -72,7 +70,6 @@ public:
     void setActive(bool active);
     bool settingsDialogOpen() const { return m_dialogOpen; }
     bool controlsVisible() const;
-    bool idle() const;
     bool backBadgeShown() const;
     bool forwardBadgeShown() const;
     QString badgeLabel() const;

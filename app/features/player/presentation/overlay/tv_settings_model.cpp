@@ -120,13 +120,8 @@ void TvSettingsModel::snapshot()
     subtitles << choiceOptions(core.subtitleTracks());
     m_options.insert(subtitlesKey, subtitles);
 
-    QVariantList speeds;
-    for (const double speed : overlay::speeds()) {
-        const QString text = overlay::speedText(speed);
-        speeds << QVariantMap{{QStringLiteral("label"), speed == 1.0 ? m.normalSpeedLabel(text) : text},
-                              {QStringLiteral("selected"), speed == core.playbackSpeed()}};
-    }
-    m_options.insert(speedKey, speeds);
+    // The drawer's speed list: the same factors and labels.
+    m_options.insert(speedKey, choiceOptions(m_overlay->pageChoices(speedKey)));
     m_active = firstKey();
 }
 
