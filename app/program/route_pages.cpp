@@ -16,6 +16,20 @@ SettingsBloc *providedSettings()
     return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
 }
 
+// The home tab: its screen reads the root's home, library and watchlist state machines. The
+// tab's first page is built before the root, so they are looked up when the screen is made.
+void buildHomePage(RoutePage &page)
+{
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/HomeScreen.qml"));
+    for (const QString &type : {QStringLiteral("HomeBloc"), QStringLiteral("LibraryBloc"), QStringLiteral("WatchlistBloc")}) {
+        const QString property = type.left(1).toLower() + type.mid(1);
+        page.setArgumentSource(property, [type] {
+            AppProviders *providers = AppProviders::current();
+            return QVariant::fromValue(providers ? providers->read(type) : nullptr);
+        });
+    }
+}
+
 } // namespace
 
 AudioPreferences currentAudioPreferences()
@@ -33,6 +47,8 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/"))
+        buildHomePage(page);
 }
 
 void installRoutePages(AppRouter &router)

@@ -36,6 +36,14 @@ RoutePage::~RoutePage()
         m_owned.pop_back();
 }
 
+QVariantMap RoutePage::arguments() const
+{
+    QVariantMap screen = m_arguments.screen;
+    for (const auto &[key, source] : m_argumentSources)
+        screen.insert(key, source());
+    return screen;
+}
+
 void RoutePage::keep(std::shared_ptr<QObject> object)
 {
     if (!object)
@@ -317,6 +325,12 @@ void AppRouter::setShellBackOverride(std::function<void()> callback)
 {
     m_jsOverride = QJSValue();
     m_shellBackOverride = std::move(callback);
+}
+
+void AppRouter::releaseShellBackOverride(const QJSValue &callback)
+{
+    if (m_shellBackOverride && callback.isCallable() && m_jsOverride.strictlyEquals(callback))
+        clearShellBackOverride();
 }
 
 void AppRouter::clearShellBackOverride()

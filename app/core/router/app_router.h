@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,9 +59,9 @@ public:
     int kind() const { return int(m_route ? m_route->page : PageKind::Slide); }
     QVariantMap params() const { return m_params; }
     QVariant extra() const { return m_extra; }
-    QVariantMap arguments() const { return m_arguments.screen; }
+    QVariantMap arguments() const;
     // One of the screen's arguments; undefined when it has none of that name.
-    Q_INVOKABLE QVariant argument(const QString &key) const { return m_arguments.screen.value(key); }
+    Q_INVOKABLE QVariant argument(const QString &key) const { return arguments().value(key); }
     QVariantMap startEvent() const { return m_arguments.startEvent; }
     QString screenUrl() const { return m_screenUrl; }
     QString error() const { return m_error; }
@@ -71,6 +72,9 @@ public:
     // the page lets them go). Returns the object for handing it to the screen.
     void setScreen(const QString &url) { m_screenUrl = url; }
     void setArgument(const QString &key, const QVariant &value) { m_arguments.screen.insert(key, value); }
+    // An argument read when the screen is made rather than now: what the application's root
+    // provides, for the tabs' first pages, which are built before the root.
+    void setArgumentSource(const QString &key, std::function<QVariant()> source) { m_argumentSources[key] = std::move(source); }
     template <typename T>
     T *own(std::shared_ptr<T> object)
     {
@@ -89,6 +93,7 @@ private:
     QVariantMap m_params;
     QVariant m_extra;
     RouteArguments m_arguments;
+    std::map<QString, std::function<QVariant()>> m_argumentSources;
     QString m_screenUrl;
     QString m_error;
     std::vector<std::shared_ptr<QObject>> m_owned;
@@ -133,6 +138,9 @@ public:
     // The process-wide back override (an open popup menu's close action).
     Q_INVOKABLE void setShellBackOverride(const QJSValue &callback);
     Q_INVOKABLE void clearShellBackOverride();
+    // Clears the override only while it is still this callback: an overlay closing never
+    // takes away the one a newer overlay set.
+    Q_INVOKABLE void releaseShellBackOverride(const QJSValue &callback);
     void setShellBackOverride(std::function<void()> callback);
     bool hasShellBackOverride() const { return bool(m_shellBackOverride); }
     std::optional<qint64> lastShellBackPressAt() const { return m_lastShellBackPressAt; }
