@@ -25,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -109,16 +110,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return item("homeScreen") != nullptr; }));
         resize(size);
     }
-    // A desktop window of that size, or the phone: the test's screen is a phone's, which a
-    // maximised window fills (the shell keeps normal windows to the desktop minimum).
+    // Any size, a phone's too: the shell holds a normal window to the desktop minimum, a
+    // maximised one (on a display without a window manager) keeps the size it is given.
     void resize(QSize size)
     {
-        if (size == phone) {
-            session->window->setVisibility(QWindow::Maximized);
-        } else {
-            session->window->setVisibility(QWindow::Windowed);
-            session->window->resize(size);
-        }
+        session->window->setVisibility(QWindow::Maximized);
+        session->window->resize(size);
         ASSERT_TRUE(waitUntil([&] { return session->window->size() == size; })) << session->window->width();
     }
     QQuickItem *item(const QString &name) const { return findItem(session->window->contentItem(), name); }
@@ -194,6 +191,17 @@ protected:
     {
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+    }
+    // Picks the native player in the open chooser; the arguments its route was pushed with.
+    QVariantMap pickNativePlayer()
+    {
+        AppRouter &router = AppRouter::instance();
+        if (!waitUntil([&] { return item("serverOption_native") != nullptr; }))
+            return {};
+        click(item("serverOption_native"));
+        if (!waitUntil([&] { return router.location() == "/moviebox-player"; }))
+            return {};
+        return qobject_cast<RoutePage *>(router.topPage())->extra().toMap();
     }
     QQuickItem *card(int id) const
     {
@@ -276,6 +284,36 @@ TEST_F(HomeScreens, TheCardMenuRemovesFromTheHistoryAndTheBackKeyClosesIt)
     ASSERT_TRUE(waitUntil([&] { return card(550) == nullptr; }));
     EXPECT_FALSE(inHistory(550));
     EXPECT_TRUE(card(603) && card(1399));
+    EXPECT_FALSE(AppRouter::instance().hasShellBackOverride());
+}
+
+// What the player chooser hands the player it starts (the native player, MovieBox's page):
+// where playback begins. A tap resumes where the history says; Start Over begins at the start.
+TEST_F(HomeScreens, ACardTapResumesThroughTheChooser)
+{
+    start(phone);
+    const MediaListModel film = inProgress(550, "movie", 0.4, 1);
+    watch({film});
+    ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
+    click(card(550));
+    const QVariantMap arguments = pickNativePlayer();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.value("mediaId").toInt(), 550);
+    EXPECT_EQ(arguments.value("startPositionMs").toLongLong(), film.lastPositionMs);
+}
+
+TEST_F(HomeScreens, StartOverReachesTheChooserWithoutTheResumePoint)
+{
+    start(phone);
+    watch({inProgress(550, "movie", 0.4, 1)});
+    ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
+    longPress(card(550));
+    ASSERT_TRUE(waitUntil([&] { return item("menuStartOver") != nullptr; }));
+    click(item("menuStartOver"));
+    const QVariantMap arguments = pickNativePlayer();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.value("mediaId").toInt(), 550);
+    EXPECT_FALSE(arguments.contains("startPositionMs")) << arguments.value("startPositionMs").toLongLong();
     EXPECT_FALSE(AppRouter::instance().hasShellBackOverride());
 }
 

@@ -98,6 +98,7 @@ FocusScope {
             delegate: DesktopHomeSection {
                 width: feed.width
                 sideInset: screen.sideInset
+                playContext: screen
             }
 
             footer: Item {

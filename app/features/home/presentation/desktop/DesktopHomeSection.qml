@@ -15,6 +15,8 @@ Item {
     required property string kind
     required property bool loading
     property real sideInset: 48
+    // The screen that plays the cards' titles.
+    property Item playContext: null
 
     objectName: "homeSection_" + rowId
     height: body.height + 28
@@ -58,12 +60,11 @@ Item {
             listHeight: 220
             onSeeAllRequested: ContinueWatchingActions.openHistory()
             delegate: DesktopContinueWatchingCard {
-                id: card
                 required property var record
                 width: 360
                 height: 220
                 item: record
-                onClicked: ContinueWatchingActions.play(card, record)
+                onClicked: ContinueWatchingActions.play(section.playContext, record)
             }
         }
     }

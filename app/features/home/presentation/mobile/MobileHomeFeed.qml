@@ -71,6 +71,7 @@ FocusScope {
             width: list.width
             sideInset: feed.sideInset
             libraryBloc: feed.libraryBloc
+            playContext: feed
             firstAppearance: feed._revealed[rowId] !== true
             Component.onCompleted: feed._revealed[rowId] = true
         }

@@ -19,6 +19,8 @@ Item {
     required property bool loading
     property real sideInset: 18
     property LibraryBloc libraryBloc: null
+    // The screen that plays the cards' titles.
+    property Item playContext: null
     property bool firstAppearance: true
 
     objectName: "homeSection_" + rowId
@@ -84,15 +86,14 @@ Item {
             titlePixelSize: 20
             onSeeAllRequested: ContinueWatchingActions.openHistory()
             delegate: ContinueWatchingCard {
-                id: card
                 required property var record
                 required property int index
                 width: 230
                 height: 165
                 item: record
                 revealDelay: Math.min(index, 5) * 70
-                onPlayRequested: record => ContinueWatchingActions.play(card, record)
-                onStartOverRequested: record => ContinueWatchingActions.startOver(card, record)
+                onPlayRequested: record => ContinueWatchingActions.play(section.playContext, record)
+                onStartOverRequested: record => ContinueWatchingActions.startOver(section.playContext, record)
                 onDetailsRequested: record => ContinueWatchingActions.openDetails(record)
                 onRemoveRequested: record => ContinueWatchingActions.remove(section.libraryBloc, record)
             }

@@ -2,12 +2,13 @@ pragma Singleton
 import QtQuick
 import Velmora.Core
 import Velmora.Router
+import Velmora.Player
 import Velmora.Home
 
 // What the continue-watching cards of every layout do with their title: play it from where
 // it was left (through the player chooser), play it from its beginning without taking the
 // library's resume point, open its details, take it out of the watch history, and open the
-// whole history.
+// whole history. `context` is the screen that plays: the chooser lives as long as it does.
 QtObject {
     function play(context, record) {
         _show(context, record, false)
@@ -32,6 +33,6 @@ QtObject {
     }
 
     function _show(context, record, startOver) {
-        console.warn("player chooser not merged yet", context, record.id, startOver)
+        ServerSelector.show(context, record, record.season_number, record.episode_number, startOver)
     }
 }
