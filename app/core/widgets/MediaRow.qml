@@ -40,6 +40,7 @@ RemoteFocusRegion {
     property bool _left: false
     property bool _right: true
     property real _seenOffset: 0
+    property bool _scrolled: false
     // Scroll offset from the start of the row, and its largest value.
     readonly property real _offset: list.contentX - list.originX + list.leftMargin
     readonly property real _maxOffset: Math.max(0, list.contentWidth + list.leftMargin + list.rightMargin - list.width)
@@ -122,7 +123,13 @@ RemoteFocusRegion {
             if (Math.abs(offset - row._seenOffset) < 0.5)
                 return
             row._seenOffset = offset
+            row._scrolled = true
             row._updateArrows()
+        }
+        // Once scrolled, the arrows also follow a change of the row's length (new titles).
+        onContentWidthChanged: {
+            if (row._scrolled)
+                row._updateArrows()
         }
 
         NumberAnimation {

@@ -203,11 +203,23 @@ protected:
             return {};
         return qobject_cast<RoutePage *>(router.topPage())->extra().toMap();
     }
+    // A card's title shows beside its caption, or above it when the two do not fit.
+    static bool footerReadable(QQuickItem *card)
+    {
+        QQuickItem *title = card ? findItem(card, QStringLiteral("cardTitle")) : nullptr;
+        QQuickItem *caption = card ? findItem(card, QStringLiteral("cardCaption")) : nullptr;
+        if (!title || !caption || title->width() < 20 || caption->width() < 20)
+            return false;
+        const QRectF titleBox = title->mapRectToScene(title->boundingRect());
+        const QRectF captionBox = caption->mapRectToScene(caption->boundingRect());
+        return !titleBox.intersects(captionBox) && card->mapRectToScene(card->boundingRect()).contains(captionBox);
+    }
     QQuickItem *card(int id) const
     {
-        for (QQuickItem *candidate : findItems(session->window->contentItem(), QStringLiteral("continueWatchingCard")))
-            if (asMap(candidate->property("item")).value(QStringLiteral("id")).toInt() == id)
-                return candidate;
+        for (const QString &name : {QStringLiteral("continueWatchingCard"), QStringLiteral("desktopContinueWatchingCard")})
+            for (QQuickItem *candidate : findItems(session->window->contentItem(), name))
+                if (asMap(candidate->property("item")).value(QStringLiteral("id")).toInt() == id)
+                    return candidate;
         return nullptr;
     }
 
@@ -234,6 +246,18 @@ TEST_F(HomeScreens, RowsFollowTheConfiguredOrderAndANewOrderMovesThemInPlace)
     ASSERT_TRUE(waitUntil([&] { return sectionOrder() == expectedOrder(); })) << sectionOrder().join(", ").toStdString();
     EXPECT_EQ(sectionOrder().value(0), "continueWatching");
     EXPECT_TRUE(item("heroPages"));
+    resize(QSize(1280, 900));
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_desktop").isEmpty());
+    for (int id : {550, 1399})
+        EXPECT_TRUE(footerReadable(card(id))) << id;
+    QQuickItem *feed = item("homeFeed");
+    feed->setProperty("contentY", feed->property("originY").toDouble() + 560);
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_desktop_rows").isEmpty());
+    feed->setProperty("contentY", feed->property("originY"));
+    resize(QSize(1280, 9000));
+    ASSERT_TRUE(waitUntil([&] { return sectionOrder() == expectedOrder(); }));
 
     // The customisation puts top rated first and hides continue watching.
     HomeListConfig config = homeBloc()->stateAs<HomeLoaded>()->homeListConfig;
@@ -246,13 +270,9 @@ TEST_F(HomeScreens, RowsFollowTheConfiguredOrderAndANewOrderMovesThemInPlace)
     QQuickItem *trendingBefore = item("homeSection_trending");
     homeBloc()->customizationChanged(config.copyWith(changes).toMap().toVariant().toMap());
     ASSERT_TRUE(waitUntil([&] { return sectionOrder().value(0) == "topRated"; }));
-    EXPECT_EQ(sectionOrder(), expectedOrder());
+    EXPECT_TRUE(waitUntil([&] { return sectionOrder() == expectedOrder(); })) << sectionOrder().join(", ").toStdString();
     EXPECT_FALSE(sectionOrder().contains("continueWatching"));
     EXPECT_EQ(item("homeSection_trending"), trendingBefore) << "a row that stays keeps its delegate";
-
-    resize(QSize(1280, 800));
-    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
-    EXPECT_FALSE(screenshot(session->window, "home_desktop").isEmpty());
 }
 
 TEST_F(HomeScreens, TheCardMenuRemovesFromTheHistoryAndTheBackKeyClosesIt)
@@ -366,4 +386,5 @@ TEST_F(HomeScreens, GermanHome)
     resize(QSize(1280, 800));
     ASSERT_TRUE(waitUntil([&] { return item("desktopHomeScreen") != nullptr && imagesSettled(); }));
     EXPECT_FALSE(screenshot(session->window, "home_desktop_de").isEmpty());
+    EXPECT_TRUE(footerReadable(card(1399)));
 }

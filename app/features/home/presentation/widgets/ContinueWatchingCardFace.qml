@@ -63,23 +63,26 @@ Item {
         }
     }
 
+    // The title and, at its right, the caption; the caption goes under the title when the
+    // two do not fit on one line (long remaining-time labels in some languages).
     Item {
         id: footer
+        readonly property bool stacked: titleText.implicitWidth + captionText.implicitWidth + 8 > width
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bar.top
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        anchors.bottomMargin: 10
-        height: Math.max(titleText.implicitHeight, captionText.implicitHeight)
+        anchors.bottomMargin: 8
+        height: stacked ? titleText.implicitHeight + captionText.implicitHeight
+                        : Math.max(titleText.implicitHeight, captionText.implicitHeight)
 
         Text {
             id: titleText
             objectName: "cardTitle"
             anchors.left: parent.left
-            anchors.right: captionText.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.top: parent.top
+            width: footer.stacked ? parent.width : Math.min(implicitWidth, parent.width - captionText.width - 8)
             text: face._title.length > 0 ? face._title : L10n.untitled
             color: AppTheme.textPrimary
             font.pixelSize: face.titlePixelSize
@@ -91,9 +94,10 @@ Item {
         Text {
             id: captionText
             objectName: "cardCaption"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, parent.width * 0.6)
+            // x rather than switching anchors: a switch can leave both anchors set for a moment.
+            x: footer.stacked ? 0 : footer.width - width
+            anchors.bottom: parent.bottom
+            width: Math.min(implicitWidth, parent.width)
             text: HomeViews.caption(face.item, L10n.language)
             color: AppTheme.textSecondary
             font.pixelSize: face.captionPixelSize
