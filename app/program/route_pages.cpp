@@ -2,18 +2,27 @@
 
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 
 namespace velmora {
 
 namespace {
 
+// One of the root's app-wide state machines by type name; null where the root has none.
+QObject *providedBloc(const QString &type)
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? providers->read(type) : nullptr;
+}
+
 // The root's settings state machine; none on TV.
 SettingsBloc *providedSettings()
 {
-    AppProviders *providers = AppProviders::current();
-    return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+    return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
 // The home tab: its screen reads the root's home, library and watchlist state machines. The
@@ -23,10 +32,7 @@ void buildHomePage(RoutePage &page)
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/HomeScreen.qml"));
     for (const QString &type : {QStringLiteral("HomeBloc"), QStringLiteral("LibraryBloc"), QStringLiteral("WatchlistBloc")}) {
         const QString property = type.left(1).toLower() + type.mid(1);
-        page.setArgumentSource(property, [type] {
-            AppProviders *providers = AppProviders::current();
-            return QVariant::fromValue(providers ? providers->read(type) : nullptr);
-        });
+        page.setArgumentSource(property, [type] { return QVariant::fromValue(providedBloc(type)); });
     }
 }
 
@@ -49,6 +55,12 @@ void buildRoutePage(RoutePage &page)
         buildMovieBoxPlayerPage(page, &providedSettings);
     else if (page.path() == QLatin1String("/"))
         buildHomePage(page);
+    else if (page.path() == QLatin1String("/varavir-player"))
+        buildVaravirPlayerPage(page, &providedSettings);
+    else if (isSettingsRoute(page.path()))
+        buildSettingsRoutePage(page, &providedBloc);
+    else if (page.path() == QLatin1String("/onboarding"))
+        buildOnboardingPage(page, &providedBloc);
 }
 
 void installRoutePages(AppRouter &router)
