@@ -38,10 +38,10 @@ RoutePage::~RoutePage()
 
 QVariantMap RoutePage::arguments() const
 {
-    QVariantMap screen = m_arguments.screen;
-    for (const auto &[key, source] : m_argumentSources)
-        screen.insert(key, source());
-    return screen;
+    QVariantMap out = m_arguments.screen;
+    for (auto deferred = m_deferred.cbegin(); deferred != m_deferred.cend(); ++deferred)
+        out.insert(deferred.key(), deferred.value()());
+    return out;
 }
 
 void RoutePage::keep(std::shared_ptr<QObject> object)

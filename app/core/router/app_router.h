@@ -8,6 +8,7 @@
 #include "core/router/route_arguments.h"
 #include "core/router/route_table.h"
 
+#include <QHash>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,8 +73,9 @@ public:
     void setScreen(const QString &url) { m_screenUrl = url; }
     void setArgument(const QString &key, const QVariant &value) { m_arguments.screen.insert(key, value); }
     // An argument read when the screen is made rather than now: what the application's root
-    // provides, for the tabs' first pages, which are built before the root.
-    void setArgumentSource(const QString &key, std::function<QVariant()> source) { m_argumentSources[key] = std::move(source); }
+    // provides (its app-wide state machines) does not exist yet when the tabs' first pages are
+    // built at start-up.
+    void setDeferredArgument(const QString &key, std::function<QVariant()> value) { m_deferred.insert(key, std::move(value)); }
     template <typename T>
     T *own(std::shared_ptr<T> object)
     {
@@ -93,7 +94,7 @@ private:
     QVariantMap m_params;
     QVariant m_extra;
     RouteArguments m_arguments;
-    std::map<QString, std::function<QVariant()>> m_argumentSources;
+    QHash<QString, std::function<QVariant()>> m_deferred;
     QString m_screenUrl;
     QString m_error;
     std::vector<std::shared_ptr<QObject>> m_owned;

@@ -142,12 +142,12 @@ TEST_F(RouterNavigation, AnOverlayReleasesOnlyItsOwnBackOverride)
     router.clearShellBackOverride();
 }
 
-TEST_F(RouterNavigation, ArgumentSourcesAreReadWhenTheScreenAsks)
+TEST_F(RouterNavigation, DeferredArgumentsAreReadWhenTheScreenAsks)
 {
     QVariant provided;
     router.setPageBuilder([&](RoutePage &page) {
         if (page.path() == QLatin1String("/person/:id"))
-            page.setArgumentSource(QStringLiteral("bloc"), [&] { return provided; });
+            page.setDeferredArgument(QStringLiteral("bloc"), [&] { return provided; });
     });
     router.push("/person/7");
     provided = QStringLiteral("made after the page");
