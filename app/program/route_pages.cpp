@@ -33,6 +33,15 @@ void buildLibraryPage(RoutePage &page, const QString &screen)
     provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
 }
 
+// The home tab reads the root's home, library and watchlist state machines.
+void buildHomePage(RoutePage &page)
+{
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/HomeScreen.qml"));
+    provide(page, QStringLiteral("homeBloc"), QStringLiteral("HomeBloc"));
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
+}
+
 } // namespace
 
 void provide(RoutePage &page, const QString &argument, const QString &type)
@@ -56,6 +65,8 @@ void buildRoutePage(RoutePage &page)
     const QString path = page.path();
     if (path == QLatin1String("/moviebox-player")) {
         buildMovieBoxPlayerPage(page, &providedSettings);
+    } else if (path == QLatin1String("/")) {
+        buildHomePage(page);
     } else if (path == QLatin1String("/varavir-player")) {
         buildVaravirPlayerPage(page, &providedSettings);
     } else if (isSettingsRoute(path)) {
