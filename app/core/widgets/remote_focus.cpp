@@ -383,9 +383,10 @@ void RemoteFocusScope::requestAutofocus(QQuickItem *item)
     if (focusItem(item))
         return;
     // Not laid out or not shown yet: try again once it is.
+    // The retry lives with the item; the root may go first (a dialog's own root).
     auto *retry = new QObject(item);
-    auto attempt = [this, item, retry] {
-        if (currentFocusable() || focusItem(item))
+    auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
+        if (!scope || scope->currentFocusable() || scope->focusItem(item))
             retry->deleteLater();
     };
     for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -126,6 +127,24 @@ TEST_F(TvFocus, WithoutHighlightEveryPillIsPlainAndNavigates)
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(scene.find("tvHeaderItem_0")));
     ASSERT_EQ(replaced.count(), 1);
     EXPECT_EQ(replaced.at(0).at(0).toString(), "/");
+}
+
+// An item waiting to be shown for its autofocus can outlive its root (a page torn down item by
+// item): showing it then asks nothing of the gone root.
+TEST(RemoteFocusAutofocus, AnItemThatOutlivesItsRootForgetsIt)
+{
+    auto *scope = new RemoteFocusScope;
+    QQuickItem item(scope);
+    item.setVisible(false);
+    scope->requestAutofocus(&item); // it cannot take focus yet: it waits
+    ASSERT_EQ(item.findChildren<QObject *>(Qt::FindDirectChildrenOnly).size(), 1);
+
+    item.setParentItem(nullptr);
+    item.setParent(nullptr);
+    delete scope;
+    item.setVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(item.findChildren<QObject *>(Qt::FindDirectChildrenOnly).size(), 0);
 }
 
 TEST(RemoteKeys, TheRemoteKeySet)
