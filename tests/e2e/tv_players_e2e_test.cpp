@@ -44,8 +44,12 @@ protected:
         ASSERT_TRUE(item(QStringLiteral("tvPlayerOverlay")));
         EXPECT_FALSE(item(QStringLiteral("desktopPlayerOverlay")));
         ASSERT_TRUE(waitUntil([&] { return !core.showControls(); }, 10s));
-        press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("tvPlayPause")); }));
+        // Select shows them; the page refuses while it reopens its stream, so the user tries again.
+        ASSERT_TRUE(waitUntil([&] {
+            if (!core.showControls())
+                press(Qt::Key_Return);
+            return focusOn(QStringLiteral("tvPlayPause"));
+        }, 30s));
         EXPECT_FALSE(screenshot(session->window, shot + QStringLiteral("_controls")).isEmpty());
         press(Qt::Key_Right);
         press(Qt::Key_Right);

@@ -396,8 +396,8 @@ void RemoteFocusScope::requestAutofocus(QQuickItem *item)
         return;
     if (focusItem(item))
         return;
-    // Not laid out or not shown yet: try again once it is (not once this root is going: a
-    // hidden item's visibility changes while the scene is torn down).
+    // Not laid out or not shown yet: try again once it is. The retry lives with the item and
+    // asks nothing of a root that went first (a dialog's own root, a scene torn down).
     auto *retry = new QObject(item);
     auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
         if (!scope || scope->currentFocusable() || scope->focusItem(item))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -187,6 +188,24 @@ TEST_F(TvFocus, ALongSelectFiresAfterHalfASecondAndAShortPressSelectsOnRelease)
     EXPECT_EQ(scene.find("plain")->property("selects").toInt(), 1) << "on key down";
     QTest::keyRelease(scene.window(), Qt::Key_Return);
     EXPECT_EQ(scene.find("plain")->property("selects").toInt(), 1);
+}
+
+// An item waiting to be shown for its autofocus can outlive its root (a page torn down item by
+// item): showing it then asks nothing of the gone root.
+TEST(RemoteFocusAutofocus, AnItemThatOutlivesItsRootForgetsIt)
+{
+    auto *scope = new RemoteFocusScope;
+    QQuickItem item(scope);
+    item.setVisible(false);
+    scope->requestAutofocus(&item); // it cannot take focus yet: it waits
+    ASSERT_EQ(item.findChildren<QObject *>(Qt::FindDirectChildrenOnly).size(), 1);
+
+    item.setParentItem(nullptr);
+    item.setParent(nullptr);
+    delete scope;
+    item.setVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(item.findChildren<QObject *>(Qt::FindDirectChildrenOnly).size(), 0);
 }
 
 TEST(RemoteKeys, TheRemoteKeySet)
