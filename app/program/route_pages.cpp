@@ -2,7 +2,9 @@
 
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
+#include "features/player/presentation/video_player/video_player_page.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "program/app_providers.h"
 
 namespace velmora {
@@ -16,7 +18,36 @@ SettingsBloc *providedSettings()
     return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
 }
 
+// The film of the embed player's sample page (the sample address shows it too).
+constexpr int sampleEmbedMovieId = 550;
+
+// Without an address the embed player shows one film on the first web player of the root's
+// list, else the fixed sample page.
+QString defaultEmbedAddress()
+{
+    const StreamingServerBloc *players = providedWebPlayers();
+    if (const auto *loaded = players ? players->stateAs<StreamingServerLoaded>() : nullptr)
+        for (const WebPlayer &player : loaded->players)
+            if (const QString address = player.embedUrl(QStringLiteral("movie"), sampleEmbedMovieId); !address.isEmpty())
+                return address;
+    return sampleEmbedAddress();
+}
+
+void buildEmbedPlayerPage(RoutePage &page)
+{
+    const QVariant given = page.extra();
+    if (given.typeId() != QMetaType::QString || given.toString().isEmpty())
+        page.setArgument(QStringLiteral("url"), defaultEmbedAddress());
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Player/embed_player/VideoEmbedPlayerScreen.qml"));
+}
+
 } // namespace
+
+StreamingServerBloc *providedWebPlayers()
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? qobject_cast<StreamingServerBloc *>(providers->read(QStringLiteral("StreamingServerBloc"))) : nullptr;
+}
 
 AudioPreferences currentAudioPreferences()
 {
@@ -33,6 +64,10 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/player"))
+        buildVideoPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/embed-player"))
+        buildEmbedPlayerPage(page);
 }
 
 void installRoutePages(AppRouter &router)
