@@ -1,6 +1,11 @@
 # Build helpers shared by every component of Velmora.
 
 set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+# GCC 12 at -O3 reports `"literal" + std::string` as an overlapping memcpy inside libstdc++
+# (GCC bug 105329, fixed in 13): still shown, no longer fatal, for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VELMORA_WARNINGS -Wno-error=restrict)
+endif()
 set_property(GLOBAL PROPERTY VELMORA_QML_PLUGINS "")
 
 # Adds every folder below ROOT (but ROOT itself) that holds a CMakeLists.txt.

@@ -5,6 +5,7 @@
 #include "features/player/presentation/video_player/video_player_page.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 
 namespace velmora {
@@ -64,6 +65,8 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/varavir-player"))
+        buildVaravirPlayerPage(page, &providedSettings);
     else if (page.path() == QLatin1String("/player"))
         buildVideoPlayerPage(page, &providedSettings);
     else if (page.path() == QLatin1String("/embed-player"))

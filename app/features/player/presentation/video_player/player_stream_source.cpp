@@ -4,28 +4,24 @@
 #include "core/playback/server_name_helper.h"
 #include "l10n/current_catalogue.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
 namespace velmora {
 
 namespace {
 
-constexpr qint64 maxMasterBytes = 1024 * 1024;
-constexpr int masterTimeoutMs = 10000;
-
-QString autoLabel()
+const AppLocalizations &messages()
 {
-    return CurrentCatalogue::instance().messages().autoLabel();
+    return CurrentCatalogue::instance().messages();
 }
 
 } // namespace
 
 PlayerStreamSource::PlayerStreamSource(std::shared_ptr<PlayerBloc> bloc, QObject *parent)
-    : StreamSource(parent), m_bloc(std::move(bloc)), m_network(new QNetworkAccessManager(this))
+    : StreamSource(parent), m_bloc(std::move(bloc))
 {
     connect(m_bloc.get(), &BlocBase::stateChanged, this, &PlayerStreamSource::onStateChanged);
+    connect(&m_hls, &HlsVariantChoice::changed, this, &PlayerStreamSource::refreshOptions);
+    connect(&m_hls, &HlsVariantChoice::reopen, this, &PlayerStreamSource::reopen);
+    connect(&m_hls, &HlsVariantChoice::failed, this, [this] { Q_EMIT notice(messages().streamChoiceFailed()); });
 }
 
 PlayableStream PlayerStreamSource::playable(const PlayerReady &ready)
@@ -36,14 +32,9 @@ PlayableStream PlayerStreamSource::playable(const PlayerReady &ready)
         stream.headers.emplace_back(it.key().toUtf8(), it.value().toUtf8());
     stream.hls = ready.hls;
     stream.localFile = ready.isOffline;
-    stream.startPositionMs = ready.startPositionMs;
     stream.subtitles = ready.subtitles;
     stream.reloadCount = ready.reloadCount;
-    stream.title = ready.title;
-    stream.subtitle = ready.subtitle;
-    stream.seasonNumber = ready.seasonNumber;
-    stream.episodeNumber = ready.episodeNumber;
-    stream.seasonEpisodeCounts = ready.seasonEpisodeCounts;
+    copyTitleFields(stream, ready);
     return stream;
 }
 
@@ -61,11 +52,23 @@ void PlayerStreamSource::sync()
 
 void PlayerStreamSource::onStateChanged()
 {
+    if (const auto *state = m_bloc->stateAs<PlayerReady>()) {
+        // A new opening asked for by the bloc starts the choice over; a ready state that only
+        // brings tracks, counts or lists keeps the stream, and the quality picked for it.
+        const QPair<QString, int> opening{state->url, state->reloadCount};
+        if (m_opening != opening) {
+            m_opening = opening;
+            m_playingUrl = state->url;
+            ++m_reload;
+            m_hls.reset();
+        }
+        refreshOptions();
+        Q_EMIT ready(current(*state));
+        return;
+    }
     refreshOptions();
     if (m_bloc->isResolving())
         Q_EMIT resolving(m_bloc->statusText());
-    else if (const auto *state = m_bloc->stateAs<PlayerReady>())
-        Q_EMIT ready(current(*state));
     else if (m_bloc->isFailed())
         Q_EMIT failed(StreamFailure{m_bloc->statusText(), StreamFailure::Shown::ErrorView});
 }
@@ -75,16 +78,29 @@ void PlayerStreamSource::refreshOptions()
     const PlayerStateBase &state = m_bloc->base();
     const bool handedOver = m_bloc->isReady() && !state.currentSource;
     m_entries.clear();
-    QList<PlayerChoice> choices;
+    QList<PlayerChoice> sources;
     for (int server = 0; server < state.servers.size(); ++server) {
         const PlayerServerEntry &entry = state.servers.at(server);
         for (int source = 0; source < entry.sources.size(); ++source) {
             m_entries << qMakePair(server, source);
             const bool current = !handedOver && state.currentServer == server && state.currentSource == source;
-            choices << PlayerChoice{sourceLabel(entry.server, entry.sources.at(source)), current};
+            sources << PlayerChoice{sourceLabel(entry.server, entry.sources.at(source)), current};
         }
     }
-    m_sourceModel.setItems(choices);
+    // Nothing to choose between without two variants: no quality list.
+    QList<PlayerChoice> qualities;
+    if (m_hls.variants().size() > 1) {
+        qualities << PlayerChoice{messages().autoLabel(), !m_hls.quality()};
+        for (const HlsVariant &variant : m_hls.variants())
+            qualities << PlayerChoice{variant.label, m_hls.quality() == variant.label};
+    }
+    QList<PlayerChoice> audio;
+    for (const HlsAudioRendition &rendition : m_hls.audioRenditions())
+        audio << PlayerChoice{ServerNameHelper::friendlyLabel(rendition.name),
+                              m_hls.audio() && m_hls.audio()->name == rendition.name};
+    m_sourceModel.setItems(sources);
+    m_qualityModel.setItems(qualities);
+    m_audioModel.setItems(audio);
     Q_EMIT optionsChanged();
 }
 
@@ -108,127 +124,98 @@ void PlayerStreamSource::tryNext()
     m_bloc->add(PlayerPlaybackFailed{});
 }
 
+void PlayerStreamSource::close()
+{
+    m_hls.close();
+}
+
 PlayableStream PlayerStreamSource::current(const PlayerReady &ready) const
 {
     PlayableStream stream = playable(ready);
-    if (m_master && m_master->chosen && m_master->url == ready.url && m_master->reloadCount == ready.reloadCount)
-        stream.url = m_master->servedUrl;
+    stream.url = m_playingUrl;
+    stream.reloadCount = m_reload;
     return stream;
 }
 
-// ---- quality: the variants of an HLS master ---------------------------------------------------
+void PlayerStreamSource::reopen(const QString &url)
+{
+    const auto *state = m_bloc->stateAs<PlayerReady>();
+    if (!state)
+        return;
+    m_playingUrl = url;
+    ++m_reload;
+    Q_EMIT ready(current(*state));
+}
 
 void PlayerStreamSource::opened(const PlayableStream &stream, const HttpHeaders &headers)
 {
-    // The master whose variants are known is open again (a variant picked, or Auto).
-    if (m_master && (stream.url == m_master->servedUrl || (stream.url == m_master->url && stream.reloadCount == m_master->reloadCount)))
-        return;
-    m_master.reset();
-    m_variants.clear();
-    m_loopback.close();
-    refreshQualities();
     // A downloaded file has no variants to look for.
-    if (stream.hls && !stream.localFile)
-        readVariants(stream, headers);
-}
-
-QCoro::Task<> PlayerStreamSource::readVariants(PlayableStream stream, HttpHeaders headers)
-{
-    const int epoch = ++m_readEpoch;
-    QPointer<PlayerStreamSource> self(this);
-    QNetworkRequest request{QUrl(stream.url)};
-    request.setTransferTimeout(masterTimeoutMs);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(m_network->get(request),
-                                                                   [](QNetworkReply *r) { r->deleteLater(); });
-    co_await qCoro(reply.get()).waitForFinished();
-    if (!self || epoch != m_readEpoch)
-        co_return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200 || reply->bytesAvailable() > maxMasterBytes)
-        co_return;
-    const QString text = QString::fromUtf8(reply->readAll());
-    const HlsMasterInfo info = HlsMasterPlaylist::parse(text, stream.url);
-    if (info.variants.size() < 2)
-        co_return; // nothing to choose between
-    m_master = Master{stream.url, text, stream.reloadCount, std::nullopt, {}, info.selectedAudio};
-    m_variants = info.variants;
-    refreshQualities();
-}
-
-void PlayerStreamSource::refreshQualities()
-{
-    QList<PlayerChoice> choices;
-    if (!m_variants.isEmpty()) {
-        const int chosen = m_master && m_master->chosen ? *m_master->chosen : -1;
-        choices << PlayerChoice{autoLabel(), chosen < 0};
-        for (int i = 0; i < m_variants.size(); ++i)
-            choices << PlayerChoice{m_variants.at(i).label, chosen == i};
-    }
-    m_qualityModel.setItems(choices);
-    Q_EMIT optionsChanged();
+    if (stream.hls && !stream.localFile && !m_hls.hasMaster())
+        m_hls.read(stream.url, headers);
 }
 
 // ---- the controls' lists ----------------------------------------------------------------------
 
 PlayerChoiceModel *PlayerStreamSource::options(Choice choice)
 {
-    return choice == Choice::Source ? &m_sourceModel : &m_qualityModel;
+    switch (choice) {
+    case Choice::Source:
+        return &m_sourceModel;
+    case Choice::Quality:
+        return &m_qualityModel;
+    case Choice::Audio:
+        return &m_audioModel;
+    case Choice::Server:
+        return nullptr;
+    }
+    return nullptr;
 }
 
 QString PlayerStreamSource::currentLabel(Choice choice) const
 {
-    if (choice == Choice::Quality) {
-        if (m_variants.isEmpty())
-            return {};
-        return m_master && m_master->chosen ? m_variants.at(*m_master->chosen).label : autoLabel();
-    }
-    const PlayerStateBase &state = m_bloc->base();
-    if (!state.currentServer || !state.currentSource || *state.currentServer >= state.servers.size())
-        return state.currentServer && *state.currentServer < state.servers.size()
-                   ? ServerNameHelper::getName(&state.servers.at(*state.currentServer).server)
-                   : QString();
-    const PlayerServerEntry &entry = state.servers.at(*state.currentServer);
-    if (*state.currentSource >= entry.sources.size())
+    if (choice == Choice::Quality)
+        return m_hls.variants().size() > 1 ? m_hls.quality().value_or(messages().autoLabel()) : QString();
+    if (choice == Choice::Audio)
+        return m_hls.audio() ? ServerNameHelper::friendlyLabel(m_hls.audio()->name) : QString();
+    if (choice != Choice::Source)
         return {};
+    const PlayerStateBase &state = m_bloc->base();
+    if (!state.currentServer || *state.currentServer >= state.servers.size())
+        return {};
+    const PlayerServerEntry &entry = state.servers.at(*state.currentServer);
+    if (!state.currentSource || *state.currentSource >= entry.sources.size())
+        return ServerNameHelper::getName(&entry.server);
     return sourceLabel(entry.server, entry.sources.at(*state.currentSource));
 }
 
 std::optional<QString> PlayerStreamSource::choose(Choice choice, int index, qint64 positionMs)
 {
-    if (choice == Choice::Quality) {
+    switch (choice) {
+    case Choice::Quality:
         // Entry 0 is Auto (the master itself); the others are its variants.
-        if (!m_master || index < 0 || index > m_variants.size())
+        if (index >= 0 && index <= m_hls.variants().size())
+            m_hls.chooseQuality(index == 0 ? std::nullopt : std::optional(m_hls.variants().at(index - 1).label));
+        return std::nullopt;
+    case Choice::Audio: {
+        if (index < 0 || index >= m_hls.audioRenditions().size())
             return std::nullopt;
-        if (index == 0) {
-            m_master->chosen.reset();
-            m_master->servedUrl.clear();
-            m_loopback.close();
-        } else {
-            const QString text = HlsMasterPlaylist::rewrite(m_master->text, m_master->url, m_variants.at(index - 1).url,
-                                                            m_master->selectedAudio);
-            const QUrl served = m_loopback.serve(text.toUtf8());
-            if (served.isEmpty())
-                return std::nullopt;
-            m_master->chosen = index - 1;
-            m_master->servedUrl = served.toString();
-        }
-        refreshQualities();
-        if (const auto *state = m_bloc->stateAs<PlayerReady>()) {
-            PlayableStream stream = current(*state);
-            stream.startPositionMs = positionMs;
-            Q_EMIT ready(stream);
-        }
+        const HlsAudioRendition rendition = m_hls.audioRenditions().at(index);
+        if (!m_hls.chooseAudio(rendition))
+            return std::nullopt;
+        return AudioLanguageUtils::detectLanguage(rendition.name.isEmpty() ? rendition.language : rendition.name);
+    }
+    case Choice::Source: {
+        if (index < 0 || index >= m_entries.size())
+            return std::nullopt;
+        const auto [server, source] = m_entries.at(index);
+        const QString label = m_bloc->base().servers.at(server).sources.at(source).label;
+        m_bloc->add(PlayerChangeSourceRequested{server, source, positionMs});
+        return AudioLanguageUtils::detectLanguage(label);
+    }
+    case Choice::Server:
         return std::nullopt;
     }
-    if (index < 0 || index >= m_entries.size())
-        return std::nullopt;
-    const auto [server, source] = m_entries.at(index);
-    const PlayerStateBase &state = m_bloc->base();
-    const QString label = state.servers.at(server).sources.at(source).label;
-    m_bloc->add(PlayerChangeSourceRequested{server, source, positionMs});
-    return AudioLanguageUtils::detectLanguage(label);
+    return std::nullopt;
 }
 
 } // namespace velmora
