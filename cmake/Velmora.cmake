@@ -33,13 +33,15 @@ function(velmora_library name)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
 endfunction()
 
-# velmora_qml_module(NAME URI Velmora.Home SOURCES ... QML_FILES ... RESOURCES ... LINKS ...):
-# a feature folder as one static QML module; its C++ types register through QML_ELEMENT. Every
-# module gets the state machines (velmora_bloc, with QCoro) and Qt Quick; LINKS adds the rest.
+# velmora_qml_module(NAME URI Velmora.Home SOURCES ... QML_FILES ... RESOURCES ... LINKS ...
+# [DEPENDENCIES Velmora.Settings ...]): a feature folder as one static QML module; its C++ types
+# register through QML_ELEMENT. Every module gets the state machines (velmora_bloc, with QCoro)
+# and Qt Quick; LINKS adds the rest. DEPENDENCIES names the modules whose types its C++
+# properties use, so qmllint can resolve them.
 # The module's qmldir and type information go to build/qml/<URI as path>, where qmllint (the
 # all_qmllint target) finds every module a QML file imports.
 function(velmora_qml_module name)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LINKS;DEPENDENCIES" ${ARGN})
   qt_add_library(${name} STATIC)
   qt_add_qml_module(${name}
     URI ${ARG_URI}
@@ -49,7 +51,7 @@ function(velmora_qml_module name)
     RESOURCES ${ARG_RESOURCES}
     RESOURCE_PREFIX /qt/qml
     # Our C++ types derive from and use Qt Quick's (QQuickItem, color, rect).
-    DEPENDENCIES QtQuick
+    DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
   )
   # The generated type registrations include the registered headers by their bare names.
   set(header_dirs "")

@@ -2,7 +2,9 @@
 
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/player/presentation/video_player/video_player_page.h"
+#include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
@@ -12,11 +14,31 @@ namespace velmora {
 
 namespace {
 
+// One of the root's app-wide state machines by type name; null where the root has none.
+QObject *providedBloc(const QString &type)
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? providers->read(type) : nullptr;
+}
+
 // The root's settings state machine; none on TV.
 SettingsBloc *providedSettings()
 {
-    AppProviders *providers = AppProviders::current();
-    return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+    return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
+}
+
+// A screen argument holding the root's app-wide state machine of that type, read when the
+// screen is made (the tabs' first pages are built before the root exists).
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
+
+// The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
+void buildLibraryPage(RoutePage &page, const QString &screen)
+{
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Library/presentation/") + screen);
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
 }
 
 // The film of the embed player's sample page (the sample address shows it too).
@@ -46,8 +68,7 @@ void buildEmbedPlayerPage(RoutePage &page)
 
 StreamingServerBloc *providedWebPlayers()
 {
-    AppProviders *providers = AppProviders::current();
-    return providers ? qobject_cast<StreamingServerBloc *>(providers->read(QStringLiteral("StreamingServerBloc"))) : nullptr;
+    return qobject_cast<StreamingServerBloc *>(providedBloc(QStringLiteral("StreamingServerBloc")));
 }
 
 AudioPreferences currentAudioPreferences()
@@ -63,14 +84,30 @@ void buildRoutePage(RoutePage &page)
     // Each route gets its screen here as its feature lands: page.setScreen(qrc URL), its
     // state machines from sl through page.own(sl.get<...>()), and the first event from
     // page.startEvent(). Until then every route shows the placeholder page with its name.
-    if (page.path() == QLatin1String("/moviebox-player"))
+    const QString path = page.path();
+    if (path == QLatin1String("/moviebox-player")) {
         buildMovieBoxPlayerPage(page, &providedSettings);
-    else if (page.path() == QLatin1String("/varavir-player"))
+    } else if (path == QLatin1String("/varavir-player")) {
         buildVaravirPlayerPage(page, &providedSettings);
-    else if (page.path() == QLatin1String("/player"))
+    } else if (path == QLatin1String("/player")) {
         buildVideoPlayerPage(page, &providedSettings);
-    else if (page.path() == QLatin1String("/embed-player"))
+    } else if (path == QLatin1String("/embed-player")) {
         buildEmbedPlayerPage(page);
+    } else if (isSettingsRoute(path)) {
+        buildSettingsRoutePage(page, &providedBloc);
+    } else if (path == QLatin1String("/onboarding")) {
+        buildOnboardingPage(page, &providedBloc);
+    } else if (path == QLatin1String("/library")) {
+        buildLibraryPage(page, QStringLiteral("LibraryScreen.qml"));
+    } else if (path == QLatin1String("/library/history")) {
+        buildLibraryPage(page, QStringLiteral("WatchHistoryScreen.qml"));
+    } else if (path == QLatin1String("/library/watchlist")) {
+        page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Watchlist/presentation/WatchlistScreen.qml"));
+        provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
+    } else if (path == QLatin1String("/playlist-details")) {
+        page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
+        provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    }
 }
 
 void installRoutePages(AppRouter &router)
