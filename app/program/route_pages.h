@@ -12,6 +12,7 @@ namespace velmora {
 
 class AppRouter;
 class RoutePage;
+class StreamingServerBloc;
 
 void buildRoutePage(RoutePage &page);
 
@@ -22,6 +23,9 @@ void provide(RoutePage &page, const QString &argument, const QString &type);
 // The audio preferences of the root's settings state machine; the defaults where the root
 // provides none (TV) or it cannot be read.
 AudioPreferences currentAudioPreferences();
+
+// The root's list of web players; null before a root provides one.
+StreamingServerBloc *providedWebPlayers();
 
 // Gives the router the builders above and the audio preferences' reader, and starts it afresh
 // at "/" so the tabs' first pages are built by them too.

@@ -9,11 +9,19 @@
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
 #include "program/startup.h"
+#include "program/velmora_application.h"
 #include "support/test_support.h"
 
 #include <memory>
 
 namespace velmora::test {
+
+// The web engine is set up before the test program's application object, as the program does:
+// a route of the application may show a web page.
+inline const bool webEngineReady = [] {
+    prepareWebEngine();
+    return true;
+}();
 
 inline void endVelmora(std::unique_ptr<VelmoraSession> &session)
 {

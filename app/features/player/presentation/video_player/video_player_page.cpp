@@ -1,0 +1,24 @@
+#include "features/player/presentation/video_player/video_player_page.h"
+
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "features/player/presentation/core/player_page.h"
+#include "features/player/presentation/video_player/player_bloc.h"
+#include "features/player/presentation/video_player/player_stream_source.h"
+
+namespace velmora {
+
+void buildVideoPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings)
+{
+    const std::shared_ptr<PlayerBloc> bloc = sl.get<PlayerBloc>();
+    page.own(bloc);
+    bloc->add(PlayerInitializeRequested::fromMap(page.startEvent()));
+
+    // A failed stream gives way to the next source at once; the error view comes when none is left.
+    PlayerRules rules;
+    rules.onLoadFailure = PlayerRules::LoadFailure::TryNext;
+    buildPlayerPage(page, std::make_unique<PlayerStreamSource>(bloc), std::move(rules), std::move(settings),
+                    QStringLiteral("qrc:/qt/qml/Velmora/Player/video_player/VideoPlayerScreen.qml"));
+}
+
+} // namespace velmora
