@@ -1,6 +1,7 @@
 #include "program/route_pages.h"
 
 #include "core/router/app_router.h"
+#include "features/media_details/presentation/media_details_page.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "program/app_providers.h"
@@ -8,6 +9,13 @@
 namespace velmora {
 
 namespace {
+
+// The root's provided state machine of that type; none when the root provides none.
+QObject *providedBloc(const QString &type)
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? providers->read(type) : nullptr;
+}
 
 // The root's settings state machine; none on TV.
 SettingsBloc *providedSettings()
@@ -33,6 +41,8 @@ void buildRoutePage(RoutePage &page)
     // page.startEvent(). Until then every route shows the placeholder page with its name.
     if (page.path() == QLatin1String("/moviebox-player"))
         buildMovieBoxPlayerPage(page, &providedSettings);
+    else if (page.path() == QLatin1String("/media/:type/:id"))
+        buildMediaDetailsPage(page, &providedBloc);
 }
 
 void installRoutePages(AppRouter &router)

@@ -15,6 +15,10 @@ Item {
     property int kind: ActionButton.Filled
     property string text: ""
     property string icon: ""
+    // 1 draws the glyph filled.
+    property real iconFill: 0
+    // Outlined and plain buttons drawn in the accent colour (a state that is on).
+    property bool accented: false
     property bool dimmed: false
     property real pressedScale: 0.97
     property bool haptics: false
@@ -43,7 +47,7 @@ Item {
         switch (button.kind) {
         case ActionButton.Filled: return AppTheme.onPrimary
         case ActionButton.Plain: return AppTheme.primary
-        default: return AppTheme.textPrimary
+        default: return button.accented ? AppTheme.primary : AppTheme.textPrimary
         }
     }
 
@@ -65,7 +69,8 @@ Item {
                 }
             }
             border.width: button.focusedLook ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
-            border.color: button.focusedLook ? AppTheme.textPrimary : AppTheme.outline
+            border.color: button.focusedLook ? AppTheme.textPrimary
+                                             : button.accented ? AppTheme.alpha(AppTheme.primary, 0.6) : AppTheme.outline
 
             Row {
                 id: content
@@ -78,6 +83,7 @@ Item {
                     height: width
                     visible: button.icon.length > 0
                     name: button.icon
+                    fill: button.iconFill
                     color: button._foreground
                 }
 
