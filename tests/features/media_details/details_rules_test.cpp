@@ -299,6 +299,7 @@ TEST(TvHeaderGateRules, OpenFromTheActionsRowOrTheHeaderOnlyAndScrollChecksWhile
             gate.setHeaderFocused(false);
         gate.setActionsFocused(step.actions);
         gate.setHeaderFocused(step.header);
+        QCoreApplication::processEvents();
         EXPECT_EQ(gate.open(), step.open);
         EXPECT_EQ(gate.scrollTopPending(), step.actions);
     }
@@ -321,6 +322,16 @@ TEST(TvHeaderGateRules, OpenFromTheActionsRowOrTheHeaderOnlyAndScrollChecksWhile
     gate.setActionsFocused(false);
     QTest::qWait(500);
     EXPECT_EQ(checks.count(), 1);
+
+    // Focus passing from the actions row to the header keeps the gate open all the way.
+    gate.setActionsFocused(true);
+    QCoreApplication::processEvents();
+    QSignalSpy openings(&gate, &TvHeaderGate::openChanged);
+    gate.setActionsFocused(false);
+    gate.setHeaderFocused(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gate.open());
+    EXPECT_EQ(openings.count(), 0);
 
     EXPECT_TRUE(TvHeaderGate::scrollsAt(true, 0.6));
     EXPECT_FALSE(TvHeaderGate::scrollsAt(true, 0.5)) << "already at the top";

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Velmora.Theme
 import Velmora.Core
@@ -118,6 +116,7 @@ FocusScope {
         anchors.fill: parent
         focus: true
         sourceComponent: screen.layout === "tv" ? tvLayout : screen.layout === "rail" ? desktopLayout : mobileLayout
+        onLoaded: (item as DetailsLayout).view = view
     }
 
     Connections {
@@ -132,17 +131,18 @@ FocusScope {
         }
     }
 
+    // The layouts get the view once loaded.
     Component {
         id: tvLayout
-        TvMediaDetailsScreen { view: view }
+        TvMediaDetailsScreen {}
     }
     Component {
         id: desktopLayout
-        DesktopMediaDetailsScreen { view: view }
+        DesktopMediaDetailsScreen {}
     }
     Component {
         id: mobileLayout
-        MobileMediaDetailsScreen { view: view }
+        MobileMediaDetailsScreen {}
     }
     Component {
         id: pickerComponent

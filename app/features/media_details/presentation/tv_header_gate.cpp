@@ -14,6 +14,10 @@ TvHeaderGate::TvHeaderGate(QObject *parent) : QObject(parent)
         });
         m_checks[i] = timer;
     }
+    m_closing = new QTimer(this);
+    m_closing->setSingleShot(true);
+    m_closing->setInterval(0);
+    connect(m_closing, &QTimer::timeout, this, &TvHeaderGate::sync);
 }
 
 void TvHeaderGate::setActionsFocused(bool inside)
@@ -42,6 +46,10 @@ void TvHeaderGate::setHeaderFocused(bool inside)
 void TvHeaderGate::sync()
 {
     const bool open = m_actions || m_header;
+    if (!open && m_open && sender() != m_closing) {
+        m_closing->start(); // once the other side has heard of the focus too
+        return;
+    }
     if (open == m_open)
         return;
     m_open = open;

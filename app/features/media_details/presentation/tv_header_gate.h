@@ -4,7 +4,8 @@
 // in the actions row or in the header itself, so Up reaches it from the actions row and from no
 // lower row. Each time focus comes into the actions row the page is asked to scroll back to its
 // top, after the next frame and again 250 and 500 ms later (rows still settling), for as long
-// as focus stays there.
+// as focus stays there. The gate closes only after the focus change has settled: focus leaving
+// the actions row for the header must not shut the header while focus enters it.
 
 #include <QObject>
 #include <QTimer>
@@ -51,6 +52,7 @@ private:
     bool m_open = false;
     bool m_scrollTopPending = false;
     std::array<QTimer *, 3> m_checks{};
+    QTimer *m_closing = nullptr;
 };
 
 } // namespace velmora

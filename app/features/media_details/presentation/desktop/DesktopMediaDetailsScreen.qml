@@ -168,7 +168,7 @@ DetailsLayout {
                                     anchors.centerIn: parent
                                     text: genreChip.modelData
                                     color: AppTheme.textSecondary
-                                    font.pixelSize: 13.5
+                                    font.pixelSize: 14
                                     font.weight: Font.Medium
                                 }
                             }

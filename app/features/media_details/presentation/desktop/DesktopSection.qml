@@ -58,7 +58,7 @@ Column {
             spacing: section.spacingBetween
             Repeater {
                 model: section.placeholder ? 6 : 0
-                Loader { sourceComponent: section.placeholderCard }
+                delegate: section.placeholderCard
             }
         }
     }

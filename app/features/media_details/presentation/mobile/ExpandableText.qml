@@ -11,7 +11,7 @@ Column {
 
     property string text: ""
     property int collapsedLines: 4
-    property real pixelSize: 14.5
+    property int pixelSize: 15
     property color color: AppTheme.alpha(AppTheme.textSecondary, 0.9)
     property bool expanded: false
     readonly property bool overflows: measure.truncated

@@ -29,25 +29,21 @@ Column {
     SkeletonSwap {
         width: block.width
         showSkeleton: block.skeleton
-        skeleton: Component {
-            Item {
-                implicitHeight: 28
-                ShimmerBox { width: 240; height: 28; radius: 8; clock: block.clock }
-            }
+        skeleton: Item {
+            implicitHeight: 28
+            ShimmerBox { width: 240; height: 28; radius: 8; clock: block.clock }
         }
-        content: Component {
-            Reveal {
-                implicitHeight: titleText.implicitHeight
-                Text {
-                    id: titleText
-                    objectName: "detailsTitle"
-                    width: block.width
-                    text: block.view && block.view.title.length > 0 ? block.view.title : L10n.untitled
-                    color: AppTheme.textPrimary
-                    font.pixelSize: 28
-                    font.weight: Font.Black
-                    wrapMode: Text.WordWrap
-                }
+        content: Reveal {
+            implicitHeight: titleText.implicitHeight
+            Text {
+                id: titleText
+                objectName: "detailsTitle"
+                width: block.width
+                text: block.view && block.view.title.length > 0 ? block.view.title : L10n.untitled
+                color: AppTheme.textPrimary
+                font.pixelSize: 28
+                font.weight: Font.Black
+                wrapMode: Text.WordWrap
             }
         }
     }
@@ -57,21 +53,17 @@ Column {
     SkeletonSwap {
         width: block.width
         showSkeleton: block.skeleton
-        skeleton: Component {
-            Item {
-                implicitHeight: 18
-                ShimmerBox { width: 140; height: 18; radius: 6; clock: block.clock }
-            }
+        skeleton: Item {
+            implicitHeight: 18
+            ShimmerBox { width: 140; height: 18; radius: 6; clock: block.clock }
         }
-        content: Component {
-            Reveal {
-                delay: 60
-                implicitHeight: facts.implicitHeight
-                FactsRow {
-                    id: facts
-                    view: block.view
-                    maxWidth: block.width
-                }
+        content: Reveal {
+            delay: 60
+            implicitHeight: facts.implicitHeight
+            FactsRow {
+                id: facts
+                view: block.view
+                maxWidth: block.width
             }
         }
     }
@@ -139,24 +131,21 @@ Column {
         }
     }
 
-    Loader {
-        active: block.view !== null && block.view.hasCollection
-        visible: active
+    Column {
+        visible: block.view !== null && block.view.hasCollection
         width: block.width
-        sourceComponent: Column {
-            Item { width: 1; height: 12 }
-            Reveal {
-                width: block.width
-                height: 68
-                delay: 160
-                Pressable {
+        Item { width: 1; height: 12 }
+        Reveal {
+            width: block.width
+            height: 68
+            delay: 160
+            Pressable {
+                anchors.fill: parent
+                pressedScale: 0.98
+                haptics: false
+                CollectionEntryCard {
                     anchors.fill: parent
-                    pressedScale: 0.98
-                    haptics: false
-                    CollectionEntryCard {
-                        anchors.fill: parent
-                        onTapped: block.view.openCollection()
-                    }
+                    onTapped: block.view.openCollection()
                 }
             }
         }
@@ -167,57 +156,53 @@ Column {
     SkeletonSwap {
         width: block.width
         showSkeleton: block.skeleton
-        skeleton: Component {
-            Item {
-                implicitHeight: 28 + 18
-                Row {
-                    spacing: 8
-                    Repeater {
-                        model: [70, 90, 60]
-                        ShimmerBox {
-                            required property int modelData
-                            width: modelData
-                            height: 28
-                            radius: 14
-                            clock: block.clock
-                        }
+        skeleton: Item {
+            implicitHeight: 28 + 18
+            Row {
+                spacing: 8
+                Repeater {
+                    model: [70, 90, 60]
+                    ShimmerBox {
+                        required property int modelData
+                        width: modelData
+                        height: 28
+                        radius: 14
+                        clock: block.clock
                     }
                 }
             }
         }
-        content: Component {
-            Item {
-                implicitHeight: chips.implicitHeight > 0 ? chips.implicitHeight + 18 : 0
-                Flow {
-                    id: chips
-                    objectName: "genreChips"
-                    width: block.width
-                    spacing: 8
-                    Repeater {
-                        model: block.view ? block.view.genres : []
-                        Reveal {
-                            id: chip
-                            required property string modelData
-                            required property int index
-                            delay: Math.min(index, 5) * 40
-                            width: chipBox.width
-                            height: chipBox.height
-                            Rectangle {
-                                id: chipBox
-                                width: chipLabel.implicitWidth + 26
-                                height: chipLabel.implicitHeight + 14
-                                radius: 20
-                                color: AppTheme.alpha(AppTheme.surfaceContainer, 0.72)
-                                border.width: 1
-                                border.color: AppTheme.alpha(AppTheme.outline, 0.32)
-                                Text {
-                                    id: chipLabel
-                                    anchors.centerIn: parent
-                                    text: chip.modelData
-                                    color: AppTheme.textSecondary
-                                    font.pixelSize: 12.5
-                                    font.weight: Font.Medium
-                                }
+        content: Item {
+            implicitHeight: chips.implicitHeight > 0 ? chips.implicitHeight + 18 : 0
+            Flow {
+                id: chips
+                objectName: "genreChips"
+                width: block.width
+                spacing: 8
+                Repeater {
+                    model: block.view ? block.view.genres : []
+                    Reveal {
+                        id: chip
+                        required property string modelData
+                        required property int index
+                        delay: Math.min(index, 5) * 40
+                        width: chipBox.width
+                        height: chipBox.height
+                        Rectangle {
+                            id: chipBox
+                            width: chipLabel.implicitWidth + 26
+                            height: chipLabel.implicitHeight + 14
+                            radius: 20
+                            color: AppTheme.alpha(AppTheme.surfaceContainer, 0.72)
+                            border.width: 1
+                            border.color: AppTheme.alpha(AppTheme.outline, 0.32)
+                            Text {
+                                id: chipLabel
+                                anchors.centerIn: parent
+                                text: chip.modelData
+                                color: AppTheme.textSecondary
+                                font.pixelSize: 13
+                                font.weight: Font.Medium
                             }
                         }
                     }
@@ -238,18 +223,14 @@ Column {
     SkeletonSwap {
         width: block.width
         showSkeleton: block.skeleton
-        skeleton: Component {
-            Column {
-                spacing: 6
-                ShimmerBox { width: block.width; height: 12; radius: 8; clock: block.clock }
-                ShimmerBox { width: 250; height: 12; radius: 8; clock: block.clock }
-            }
+        skeleton: Column {
+            spacing: 6
+            ShimmerBox { width: block.width; height: 12; radius: 8; clock: block.clock }
+            ShimmerBox { width: 250; height: 12; radius: 8; clock: block.clock }
         }
-        content: Component {
-            ExpandableText {
-                width: block.width
-                text: block.view && block.view.overview.length > 0 ? block.view.overview : L10n.noSynopsisAvailable
-            }
+        content: ExpandableText {
+            width: block.width
+            text: block.view && block.view.overview.length > 0 ? block.view.overview : L10n.noSynopsisAvailable
         }
     }
 

@@ -58,7 +58,7 @@ DetailsLayout {
             spacing: 12
             Repeater {
                 model: skeletonRow.cards
-                Loader { sourceComponent: skeletonRow.card }
+                delegate: skeletonRow.card
             }
         }
         Item { width: 1; height: 14 }
@@ -102,39 +102,35 @@ DetailsLayout {
                 width: parent.width
                 visible: page.view !== null && page.view.isSeries
                 showSkeleton: page.loading
-                skeleton: Component {
-                    SkeletonRow {
-                        headingWidth: 140
-                        noteWidth: 60
-                        rowHeight: 160
-                        cards: 3
-                        card: Component {
-                            Column {
-                                spacing: 4
-                                ShimmerBox { width: 100; height: 115; radius: 12; clock: shimmer }
-                                Item { width: 1; height: 2 }
-                                ShimmerBox { width: 70; height: 10; radius: 8; clock: shimmer }
-                                ShimmerBox { width: 45; height: 8; radius: 8; clock: shimmer }
-                            }
+                skeleton: SkeletonRow {
+                    headingWidth: 140
+                    noteWidth: 60
+                    rowHeight: 160
+                    cards: 3
+                    card: Component {
+                        Column {
+                            spacing: 4
+                            ShimmerBox { width: 100; height: 115; radius: 12; clock: shimmer }
+                            Item { width: 1; height: 2 }
+                            ShimmerBox { width: 70; height: 10; radius: 8; clock: shimmer }
+                            ShimmerBox { width: 45; height: 8; radius: 8; clock: shimmer }
                         }
                     }
                 }
-                content: Component {
-                    MobileSection {
-                        objectName: "seasonsSection"
-                        width: page.width
-                        title: L10n.seasonsAndEpisodes
-                        trailing: L10n.listedSeasonsCount(count)
-                        listHeight: 160
-                        model: page.view ? page.view.seasons : null
-                        delegate: SeasonCard {
-                            required property var model
-                            season: model
-                            width: 100
-                            posterHeight: 115
-                            countText: L10n.episodeCountShort(model.episodeCount)
-                            onActivated: page.seasonRequested(model.seasonNumber)
-                        }
+                content: MobileSection {
+                    objectName: "seasonsSection"
+                    width: page.width
+                    title: L10n.seasonsAndEpisodes
+                    trailing: L10n.listedSeasonsCount(count)
+                    listHeight: 160
+                    model: page.view ? page.view.seasons : null
+                    delegate: SeasonCard {
+                        required property var model
+                        season: model
+                        width: 100
+                        posterHeight: 115
+                        countText: L10n.episodeCountShort(model.episodeCount)
+                        onActivated: page.seasonRequested(model.seasonNumber)
                     }
                 }
             }
@@ -142,37 +138,33 @@ DetailsLayout {
             SkeletonSwap {
                 width: parent.width
                 showSkeleton: page.loading
-                skeleton: Component {
-                    SkeletonRow {
-                        headingWidth: 130
-                        rowHeight: 150
-                        card: Component {
-                            Column {
-                                spacing: 4
-                                ShimmerBox { width: 190; height: 107; radius: 12; clock: shimmer }
-                                Item { width: 1; height: 2 }
-                                ShimmerBox { width: 120; height: 12; radius: 8; clock: shimmer }
-                                ShimmerBox { width: 60; height: 10; radius: 8; clock: shimmer }
-                            }
+                skeleton: SkeletonRow {
+                    headingWidth: 130
+                    rowHeight: 150
+                    card: Component {
+                        Column {
+                            spacing: 4
+                            ShimmerBox { width: 190; height: 107; radius: 12; clock: shimmer }
+                            Item { width: 1; height: 2 }
+                            ShimmerBox { width: 120; height: 12; radius: 8; clock: shimmer }
+                            ShimmerBox { width: 60; height: 10; radius: 8; clock: shimmer }
                         }
                     }
                 }
-                content: Component {
-                    MobileSection {
-                        objectName: "videosSection"
-                        width: page.width
-                        title: L10n.trailerAndVideos
-                        listHeight: 150
-                        revealDelay: 60
-                        model: page.view ? page.view.videos : null
-                        delegate: VideoCard {
-                            required property var model
-                            video: model
-                            width: 190
-                            pictureHeight: 107
-                            showSource: true
-                            onActivated: page.view.openTrailer(model.key)
-                        }
+                content: MobileSection {
+                    objectName: "videosSection"
+                    width: page.width
+                    title: L10n.trailerAndVideos
+                    listHeight: 150
+                    revealDelay: 60
+                    model: page.view ? page.view.videos : null
+                    delegate: VideoCard {
+                        required property var model
+                        video: model
+                        width: 190
+                        pictureHeight: 107
+                        showSource: true
+                        onActivated: page.view.openTrailer(model.key)
                     }
                 }
             }
@@ -180,37 +172,33 @@ DetailsLayout {
             SkeletonSwap {
                 width: parent.width
                 showSkeleton: page.loading
-                skeleton: Component {
-                    SkeletonRow {
-                        headingWidth: 50
-                        rowHeight: 118
-                        card: Component {
-                            Column {
-                                width: 72
-                                spacing: 4
-                                ShimmerBox { anchors.horizontalCenter: parent.horizontalCenter; width: 56; height: 56; radius: 28; clock: shimmer }
-                                Item { width: 1; height: 2 }
-                                ShimmerBox { anchors.horizontalCenter: parent.horizontalCenter; width: 50; height: 10; radius: 8; clock: shimmer }
-                                ShimmerBox { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 8; radius: 8; clock: shimmer }
-                            }
-                        }
-                    }
-                }
-                content: Component {
-                    MobileSection {
-                        objectName: "castSection"
-                        width: page.width
-                        title: L10n.castAndCrew
-                        listHeight: 118
-                        revealDelay: 60
-                        model: page.view ? page.view.cast : null
-                        delegate: CastCard {
-                            required property var model
-                            member: model
+                skeleton: SkeletonRow {
+                    headingWidth: 50
+                    rowHeight: 118
+                    card: Component {
+                        Column {
                             width: 72
-                            photoSize: 56
-                            onActivated: page.view.openPerson(model.id, model.name, model.profileUrl)
+                            spacing: 4
+                            ShimmerBox { anchors.horizontalCenter: parent.horizontalCenter; width: 56; height: 56; radius: 28; clock: shimmer }
+                            Item { width: 1; height: 2 }
+                            ShimmerBox { anchors.horizontalCenter: parent.horizontalCenter; width: 50; height: 10; radius: 8; clock: shimmer }
+                            ShimmerBox { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 8; radius: 8; clock: shimmer }
                         }
+                    }
+                }
+                content: MobileSection {
+                    objectName: "castSection"
+                    width: page.width
+                    title: L10n.castAndCrew
+                    listHeight: 118
+                    revealDelay: 60
+                    model: page.view ? page.view.cast : null
+                    delegate: CastCard {
+                        required property var model
+                        member: model
+                        width: 72
+                        photoSize: 56
+                        onActivated: page.view.openPerson(model.id, model.name, model.profileUrl)
                     }
                 }
             }
@@ -218,42 +206,38 @@ DetailsLayout {
             SkeletonSwap {
                 width: parent.width
                 showSkeleton: page.loading
-                skeleton: Component {
-                    SkeletonRow {
-                        headingWidth: 100
-                        rowHeight: 230
-                        card: Component {
-                            Column {
-                                spacing: 4
-                                ShimmerBox { width: 120; height: 180; radius: 16; clock: shimmer }
-                                Item { width: 1; height: 4 }
-                                ShimmerBox { width: 80; height: 12; radius: 8; clock: shimmer }
-                                ShimmerBox { width: 50; height: 10; radius: 8; clock: shimmer }
-                            }
+                skeleton: SkeletonRow {
+                    headingWidth: 100
+                    rowHeight: 230
+                    card: Component {
+                        Column {
+                            spacing: 4
+                            ShimmerBox { width: 120; height: 180; radius: 16; clock: shimmer }
+                            Item { width: 1; height: 4 }
+                            ShimmerBox { width: 80; height: 12; radius: 8; clock: shimmer }
+                            ShimmerBox { width: 50; height: 10; radius: 8; clock: shimmer }
                         }
                     }
                 }
-                content: Component {
-                    MobileSection {
-                        objectName: "similarSection"
-                        width: page.width
-                        title: L10n.similarTitles
-                        listHeight: 230
-                        revealDelay: 120
-                        model: page.view ? page.view.similar : null
-                        delegate: Pressable {
-                            id: similarCard
-                            required property var record
+                content: MobileSection {
+                    objectName: "similarSection"
+                    width: page.width
+                    title: L10n.similarTitles
+                    listHeight: 230
+                    revealDelay: 120
+                    model: page.view ? page.view.similar : null
+                    delegate: Pressable {
+                        id: similarCard
+                        required property var record
+                        width: 120
+                        height: tile.height
+                        pressedScale: 0.95
+                        haptics: true
+                        MediaPosterTile {
+                            id: tile
                             width: 120
-                            height: tile.height
-                            pressedScale: 0.95
-                            haptics: true
-                            MediaPosterTile {
-                                id: tile
-                                width: 120
-                                item: similarCard.record
-                                highlightColor: "white"
-                            }
+                            item: similarCard.record
+                            highlightColor: "white"
                         }
                     }
                 }
@@ -336,7 +320,7 @@ DetailsLayout {
             anchors.leftMargin: 14 + 40 + 10
             anchors.right: actions.left
             anchors.rightMargin: 10
-            readonly property real rise: page.collapsed ? 0 : 0.35
+            property real rise: page.collapsed ? 0 : 0.35
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: rise * height
             opacity: page.collapsed ? 1 : 0

@@ -50,7 +50,7 @@ Column {
                 visible: text.length > 0
                 text: section.trailing
                 color: AppTheme.textSecondary
-                font.pixelSize: 12.5
+                font.pixelSize: 13
             }
         }
     }

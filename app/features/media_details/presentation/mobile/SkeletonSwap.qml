@@ -2,19 +2,24 @@ import QtQuick
 import Velmora.Core
 
 // A skeleton that gives way to its content (or back): the two cross-fade over 350 ms while the
-// height follows over 380 ms, so the page grows or shrinks smoothly. Only what is shown, or
-// still fading, is made.
+// height follows over 380 ms, so the page grows or shrinks smoothly. Both are given as items;
+// the one not shown is hidden once it has faded out.
 Item {
     id: swap
 
     property bool showSkeleton: false
-    property Component skeleton: null
-    property Component content: null
-    readonly property Item contentItem: contentLoader.item as Item
-    readonly property Item _skeletonItem: skeletonLoader.item as Item
+    property Item skeleton: null
+    property Item content: null
 
-    readonly property real _target: showSkeleton ? (_skeletonItem ? _skeletonItem.implicitHeight : 0)
-                                                 : (contentItem ? contentItem.implicitHeight : 0)
+    readonly property real _target: showSkeleton ? (skeleton ? skeleton.implicitHeight : 0)
+                                                 : (content ? content.implicitHeight : 0)
+
+    function _adopt(child, holder) {
+        if (!child)
+            return
+        child.parent = holder
+        child.width = Qt.binding(() => swap.width)
+    }
 
     implicitHeight: _target
     height: implicitHeight
@@ -28,21 +33,26 @@ Item {
         }
     }
 
-    Loader {
-        id: skeletonLoader
-        width: swap.width
-        active: swap.showSkeleton || opacity > 0
-        sourceComponent: swap.skeleton
-        opacity: swap.showSkeleton ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: Motion.duration(350); easing.type: swap.showSkeleton ? Easing.OutQuad : Easing.InQuad } }
+    onSkeletonChanged: _adopt(skeleton, skeletonHolder)
+    onContentChanged: _adopt(content, contentHolder)
+    Component.onCompleted: {
+        _adopt(skeleton, skeletonHolder)
+        _adopt(content, contentHolder)
     }
 
-    Loader {
-        id: contentLoader
+    Item {
+        id: skeletonHolder
         width: swap.width
-        active: !swap.showSkeleton || opacity > 0
-        sourceComponent: swap.content
+        opacity: swap.showSkeleton ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Motion.duration(350); easing.type: Easing.OutQuad } }
+    }
+
+    Item {
+        id: contentHolder
+        width: swap.width
         opacity: swap.showSkeleton ? 0 : 1
-        Behavior on opacity { NumberAnimation { duration: Motion.duration(350); easing.type: swap.showSkeleton ? Easing.InQuad : Easing.OutQuad } }
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Motion.duration(350); easing.type: Easing.OutQuad } }
     }
 }

@@ -69,7 +69,7 @@ Item {
             width: card.width
             text: card.member.name || ""
             color: AppTheme.textPrimary
-            font.pixelSize: card.tv ? 14 : 12.5
+            font.pixelSize: card.tv ? 14 : 13
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
@@ -81,7 +81,7 @@ Item {
             width: card.width
             text: card.member.character || ""
             color: AppTheme.textSecondary
-            font.pixelSize: card.tv ? 12.5 : 11
+            font.pixelSize: card.tv ? 13 : 11
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
         }

@@ -15,6 +15,8 @@ Item {
     property bool dialog: false
     property bool offersDownload: false
     readonly property bool focused: dialog && activeFocus
+    readonly property int seasonNumber: episode.seasonNumber || 0
+    readonly property int episodeNumber: episode.episodeNumber || 0
     readonly property string heading: (episode.episodeNumber || 0) + ". " + (episode.name || "")
     readonly property string still: episode.stillUrl || ""
 
@@ -104,7 +106,7 @@ Item {
                         width: parent.width - (row.dialog && durationInline.visible ? durationInline.implicitWidth + 8 : 0)
                         text: row.heading
                         color: AppTheme.textPrimary
-                        font.pixelSize: row.dialog ? 16 : 14.5
+                        font.pixelSize: row.dialog ? 16 : 15
                         font.weight: Font.DemiBold
                         wrapMode: Text.WordWrap
                         maximumLineCount: row.dialog ? 1 : 2
@@ -124,7 +126,7 @@ Item {
                     visible: !row.dialog && text.length > 0
                     text: row.episode.durationLabel || ""
                     color: AppTheme.textSecondary
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                 }
             }
 

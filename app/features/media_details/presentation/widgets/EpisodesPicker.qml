@@ -29,7 +29,6 @@ ModalSheet {
     // The season the state machine shows; season 1 before a series is loaded.
     readonly property int selectedSeason: bloc && bloc.isSeries ? bloc.selectedSeason : 1
     readonly property alias episodes: ordered
-    readonly property Item firstChip: chips.itemAtIndex(0)
 
     signal episodePicked(int seasonNumber, int episodeNumber)
     signal downloadPicked(int seasonNumber, int episodeNumber)
@@ -71,8 +70,9 @@ ModalSheet {
         id: firstChipFocus
         interval: 0
         onTriggered: {
-            if (picker.dialog && picker.firstChip)
-                (picker.focusRoot as RemoteFocusScope).focusItem(picker.firstChip)
+            const first = chips.itemAtIndex(0)
+            if (picker.dialog && first)
+                (picker.focusRoot as RemoteFocusScope).focusItem(first)
         }
     }
 

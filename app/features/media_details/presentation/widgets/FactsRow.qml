@@ -13,7 +13,7 @@ Row {
     objectName: "factsRow"
 
     property MediaDetailsView view: null
-    property real pixelSize: 12.5
+    property int pixelSize: 13
     property real badgeRadius: 10
     property color textColor: AppTheme.textSecondary
     property color badgeColor: AppTheme.surfaceContainer

@@ -127,7 +127,7 @@ Item {
             width: card.width
             text: card.countText
             color: AppTheme.textSecondary
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             elide: Text.ElideRight
         }
 

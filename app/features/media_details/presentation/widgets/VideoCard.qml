@@ -94,7 +94,7 @@ Item {
                     anchors.centerIn: parent
                     text: card.video.type || ""
                     color: "white"
-                    font.pixelSize: 10.5
+                    font.pixelSize: 11
                     font.weight: Font.Bold
                 }
             }
@@ -129,7 +129,7 @@ Item {
             width: card.width
             text: card.video.official ? L10n.official : L10n.youtube
             color: AppTheme.textSecondary
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             elide: Text.ElideRight
         }
 

@@ -56,7 +56,7 @@ Rectangle {
             width: parent.width
             text: L10n.partOfCollection
             color: AppTheme.textPrimary
-            font.pixelSize: 14.5
+            font.pixelSize: 15
             font.weight: Font.Bold
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -65,7 +65,7 @@ Rectangle {
             width: parent.width
             text: L10n.watchAllInOrder
             color: AppTheme.textSecondary
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             elide: Text.ElideRight
             maximumLineCount: 1
         }
