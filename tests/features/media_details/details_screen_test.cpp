@@ -280,8 +280,7 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     EXPECT_TRUE(picker->property("dialog").toBool());
     EXPECT_EQ(picker->property("selectedSeason").toInt(), 1);
     click(waitForItem("seasonChip_2"));
-    ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !view()->property("bloc")
-                                           .value<QObject *>()->property("isLoadingEpisodes").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !picker->property("loadingEpisodes").toBool(); }));
     click(item("episodesOrderButton"));
     ASSERT_TRUE(picker->property("descending").toBool());
     QList<QQuickItem *> rows;
@@ -409,8 +408,7 @@ TEST_F(DetailsScreen, TheLayoutFollowsTheWidthAndKeepsWhatThePageKnows)
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_FALSE(picker->property("dialog").toBool());
     EXPECT_TRUE(picker->property("offersDownloads").toBool());
-    ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !view()->property("bloc")
-                                           .value<QObject *>()->property("isLoadingEpisodes").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !picker->property("loadingEpisodes").toBool(); }));
     QMetaObject::invokeMethod(picker, "close");
 }
 
@@ -481,7 +479,10 @@ TEST_F(DetailsScreen, OnTvFocusWalksActionsSeasonsCastSimilarAndBack)
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_TRUE(picker->property("dialog").toBool());
     ASSERT_TRUE(waitUntil([&] { return focused() == QLatin1String("seasonChip_1"); })) << focused().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !findItems(root(), "episodeRow").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QQuickItem *> rows = findItems(root(), "episodeRow");
+        return !rows.isEmpty() && rows.first()->isVisible() && !picker->property("loadingEpisodes").toBool();
+    }));
     key(Qt::Key_Down);
     EXPECT_EQ(focused(), "episodeRow");
     const int episode = session->window->activeFocusItem()->property("episodeNumber").toInt();
@@ -538,7 +539,7 @@ TEST_F(DetailsScreen, Screenshots)
             QMetaObject::invokeMethod(view(), "watchNow");
             QObject *picker = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr
-                                               && !view()->property("bloc").value<QObject *>()->property("isLoadingEpisodes").toBool(); }));
+                                               && !picker->property("loadingEpisodes").toBool(); }));
             QTest::qWait(1200);
             EXPECT_FALSE(screenshot(session->window, QString::fromLatin1(shot.name) + QStringLiteral("_episodes")).isEmpty());
             QMetaObject::invokeMethod(picker, "close");

@@ -84,11 +84,12 @@ FocusScope {
         })
         picker.episodePicked.connect((s, e) => screen.play(s, e))
         picker.downloadPicked.connect((s, e) => view.downloadEpisode(s, e))
-        picker.closed.connect(() => {
-            const gone = screen.picker
-            screen.picker = null
-            if (gone)
-                gone.destroy()
+        const opened = picker
+        opened.closed.connect(() => {
+            // The page may be going away with the picker still open.
+            if (screen && screen.picker === opened)
+                screen.picker = null
+            opened.destroy()
         })
         picker.open()
     }

@@ -26,6 +26,14 @@ ModalSheet {
     property bool offersDownloads: false
     // Newest first; the opener reads the remembered order.
     property bool descending: false
+    // The episodes shown are the ones fetched for this opening: until the state machine has
+    // answered the season choice the picker sends on opening, the spinner shows.
+    property bool _answered: false
+    Connections {
+        target: picker.bloc
+        function onStateChanged() { picker._answered = true }
+    }
+    readonly property bool loadingEpisodes: !_answered || (bloc !== null && bloc.isLoadingEpisodes)
     // The season the state machine shows; season 1 before a series is loaded.
     readonly property int selectedSeason: bloc && bloc.isSeries ? bloc.selectedSeason : 1
     readonly property alias episodes: ordered
@@ -246,7 +254,7 @@ ModalSheet {
         BusyIndicator {
             objectName: "episodesSpinner"
             anchors.centerIn: parent
-            visible: area.seriesShown && picker.bloc.isLoadingEpisodes
+            visible: area.seriesShown && picker.loadingEpisodes
             running: visible
         }
 
@@ -254,7 +262,7 @@ ModalSheet {
             objectName: "noEpisodes"
             anchors.centerIn: parent
             width: parent.width - 32
-            visible: area.seriesShown && !picker.bloc.isLoadingEpisodes && ordered.count === 0
+            visible: area.seriesShown && !picker.loadingEpisodes && ordered.count === 0
             text: L10n.noEpisodesForSeason
             color: AppTheme.textSecondary
             font.pixelSize: 15
@@ -270,7 +278,7 @@ ModalSheet {
             verticalEdge: RemoteFocusRegion.Leave
             flickable: list
             anchors.fill: parent
-            visible: area.seriesShown && !picker.bloc.isLoadingEpisodes && ordered.count > 0
+            visible: area.seriesShown && !picker.loadingEpisodes && ordered.count > 0
 
             ListView {
                 id: list
