@@ -1,6 +1,11 @@
 # Build helpers shared by every component of Velmora.
 
 set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+# GCC 12 at -O3 reports `"literal" + std::string` as an overlapping memcpy inside libstdc++
+# (GCC bug 105329, fixed in 13): still shown, no longer fatal, for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VELMORA_WARNINGS -Wno-error=restrict)
+endif()
 set_property(GLOBAL PROPERTY VELMORA_QML_PLUGINS "")
 
 # Adds every folder below ROOT (but ROOT itself) that holds a CMakeLists.txt.
@@ -28,13 +33,15 @@ function(velmora_library name)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
 endfunction()
 
-# velmora_qml_module(NAME URI Velmora.Home SOURCES ... QML_FILES ... RESOURCES ... LINKS ...):
-# a feature folder as one static QML module; its C++ types register through QML_ELEMENT. Every
-# module gets the state machines (velmora_bloc, with QCoro) and Qt Quick; LINKS adds the rest.
+# velmora_qml_module(NAME URI Velmora.Home SOURCES ... QML_FILES ... RESOURCES ... LINKS ...
+# [DEPENDENCIES Velmora.Settings ...]): a feature folder as one static QML module; its C++ types
+# register through QML_ELEMENT. Every module gets the state machines (velmora_bloc, with QCoro)
+# and Qt Quick; LINKS adds the rest. DEPENDENCIES names the modules whose types its C++
+# properties use, so qmllint can resolve them.
 # The module's qmldir and type information go to build/qml/<URI as path>, where qmllint (the
 # all_qmllint target) finds every module a QML file imports.
 function(velmora_qml_module name)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LINKS;DEPENDENCIES" ${ARGN})
   qt_add_library(${name} STATIC)
   qt_add_qml_module(${name}
     URI ${ARG_URI}
@@ -44,7 +51,7 @@ function(velmora_qml_module name)
     RESOURCES ${ARG_RESOURCES}
     RESOURCE_PREFIX /qt/qml
     # Our C++ types derive from and use Qt Quick's (QQuickItem, color, rect).
-    DEPENDENCIES QtQuick
+    DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
   )
   # The generated type registrations include the registered headers by their bare names.
   set(header_dirs "")

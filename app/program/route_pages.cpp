@@ -3,14 +3,17 @@
 #include "core/router/app_router.h"
 #include "features/media_details/presentation/media_details_page.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 
 namespace velmora {
 
 namespace {
 
-// The root's provided state machine of that type; none when the root provides none.
+// One of the root's app-wide state machines by type name; null where the root has none.
 QObject *providedBloc(const QString &type)
 {
     AppProviders *providers = AppProviders::current();
@@ -20,8 +23,7 @@ QObject *providedBloc(const QString &type)
 // The root's settings state machine; none on TV.
 SettingsBloc *providedSettings()
 {
-    AppProviders *providers = AppProviders::current();
-    return providers ? qobject_cast<SettingsBloc *>(providers->read(QStringLiteral("SettingsBloc"))) : nullptr;
+    return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
 } // namespace
@@ -43,6 +45,12 @@ void buildRoutePage(RoutePage &page)
         buildMovieBoxPlayerPage(page, &providedSettings);
     else if (page.path() == QLatin1String("/media/:type/:id"))
         buildMediaDetailsPage(page, &providedBloc);
+    else if (page.path() == QLatin1String("/varavir-player"))
+        buildVaravirPlayerPage(page, &providedSettings);
+    else if (isSettingsRoute(page.path()))
+        buildSettingsRoutePage(page, &providedBloc);
+    else if (page.path() == QLatin1String("/onboarding"))
+        buildOnboardingPage(page, &providedBloc);
 }
 
 void installRoutePages(AppRouter &router)

@@ -4,34 +4,15 @@
 // track at the position minus a +2 s offset, resumes a later start with its notice, and each
 // close reaches the application's one library state machine with the position.
 
-#include "core/api/app_directory.h"
-#include "core/constants/dot_env.h"
-#include "core/di/service_locator.h"
-#include "core/router/app_router.h"
-#include "core/router/quick_items.h"
-#include "core/storage/box.h"
-#include "features/library/presentation/library_bloc.h"
-#include "features/player/presentation/core/player_core.h"
-#include "program/startup.h"
-#include "support/test_support.h"
-
-#include <QDir>
-#include <QImage>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <gtest/gtest.h>
+#include "player_page_e2e.h"
 
 using namespace velmora;
 using namespace std::chrono_literals;
-using velmora::test::await;
-using velmora::test::findItem;
+using velmora::test::screenshot;
 using velmora::test::waitUntil;
 
 namespace {
 
-constexpr int filmId = 550;
 constexpr int offsetMs = 2000;
 
 // The cue of the stand-in's MovieBox track at a time: cue i runs from 1 s + 2 s i for 1.5 s.
@@ -48,88 +29,15 @@ QString cueAt(qint64 t)
     return QString();
 }
 
-QString screenshot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = window->grabWindow();
-    return !image.isNull() && image.save(path) ? path : QString();
-}
-
-class MovieBoxPlayerPage : public ::testing::Test {
+class MovieBoxPlayerPage : public test::PlayerPageE2E {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
-    void SetUp() override
-    {
-        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
-        AppRouter::instance().reset();
-        session = await(startVelmora(), 60s);
-        ASSERT_TRUE(session && session->window);
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
-        library = sl.get<LibraryBloc>();
-        // What the player chooser does before it opens a player.
-        MediaListModel film;
-        film.id = filmId;
-        film.title = QStringLiteral("Fight Club");
-        film.mediaType = QStringLiteral("movie");
-        library->add(LibraryPlaybackStarted{film});
-        ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
-    }
-    void TearDown() override
-    {
-        library.reset();
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
-    }
-
-    // By the route's path, or by its name as another player hands over to it.
     PlayerCore *open(QVariantMap extra, bool byName = false)
     {
-        extra.insert(QStringLiteral("mediaId"), filmId);
-        extra.insert(QStringLiteral("mediaType"), QStringLiteral("movie"));
-        extra.insert(QStringLiteral("title"), QStringLiteral("Fight Club"));
-        extra.insert(QStringLiteral("year"), QStringLiteral("1999"));
-        if (byName)
-            AppRouter::instance().pushNamed(QStringLiteral("moviebox_player"), {}, extra);
-        else
-            AppRouter::instance().push(QStringLiteral("/moviebox-player"), extra);
-        if (!waitUntil([&] { return item("movieBoxPlayerScreen"); }))
-            return nullptr;
-        return item("movieBoxPlayerScreen")->property("core").value<PlayerCore *>();
+        return PlayerPageE2E::open(byName ? QStringLiteral("moviebox_player") : QStringLiteral("/moviebox-player"),
+                                   QStringLiteral("movieBoxPlayerScreen"), std::move(extra), byName);
     }
-    QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
-    // What the library store holds (ticks write without reloading the library's lists).
-    qint64 storedPosition()
-    {
-        return BoxStore::box(QString::fromLatin1(LibraryRepository::boxName))
-            ->get(BoxKey(filmId))
-            .value(QStringLiteral("last_position_ms"))
-            .toInt();
-    }
-    void closeWithBack()
-    {
-        QTest::keyClick(session->window.data(), Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 0; }));
-        ASSERT_TRUE(waitUntil([&] { return !item("movieBoxPlayerScreen"); }));
-    }
-
-    static test::StandInBackend *backend;
-    test::TemporaryHome home;
-    std::unique_ptr<VelmoraSession> session;
-    std::shared_ptr<LibraryBloc> library;
+    void closeWithBack() { PlayerPageE2E::closeWithBack(QStringLiteral("movieBoxPlayerScreen")); }
 };
-
-test::StandInBackend *MovieBoxPlayerPage::backend = nullptr;
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "core/video/mpv_player_engine.h"
 #include "core/router/quick_items.h"
 #include "support/test_support.h"
+#include "velmora_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,12 +59,7 @@ protected:
 
     void TearDown() override
     {
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
+        test::endVelmora(session);
         qunsetenv("FORCE_TV_MODE");
     }
 

@@ -35,6 +35,9 @@ bool HlsLoopbackServer::isListening() const
 
 void HlsLoopbackServer::close()
 {
+    // Connections still open are dropped with the listener.
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
+        socket->abort();
     if (m_server) {
         m_server->close();
         m_server->deleteLater();

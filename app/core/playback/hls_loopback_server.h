@@ -23,6 +23,7 @@ public:
     // Closes any previous listener, listens on a free port and returns the playlist's
     // address, or an empty address when no port could be opened.
     QUrl serve(const QByteArray &playlist);
+    // Stops listening and drops the connections still open.
     void close();
 
     bool isListening() const;

@@ -23,6 +23,9 @@ Item {
     property real pressedScale: 0.97
     property bool haptics: false
     property int pixelSize: 15
+    // The fill of a Filled button and its label's colour (a warning red with white, say).
+    property color fillColor: AppTheme.primary
+    property color filledForeground: AppTheme.onPrimary
     readonly property bool tv: CouchMode.isTv()
     readonly property bool focusedLook: tv && activeFocus
 
@@ -45,7 +48,7 @@ Item {
         if (button.focusedLook)
             return button.kind === ActionButton.Filled ? AppTheme.onPrimary : AppTheme.background
         switch (button.kind) {
-        case ActionButton.Filled: return AppTheme.onPrimary
+        case ActionButton.Filled: return button.filledForeground
         case ActionButton.Plain: return AppTheme.primary
         default: return button.accented ? AppTheme.primary : AppTheme.textPrimary
         }
@@ -63,7 +66,7 @@ Item {
                 if (button.focusedLook)
                     return button.kind === ActionButton.Filled ? AppTheme.primary : AppTheme.textPrimary
                 switch (button.kind) {
-                case ActionButton.Filled: return AppTheme.primary
+                case ActionButton.Filled: return button.fillColor
                 case ActionButton.Tonal: return AppTheme.alpha(AppTheme.textPrimary, 0.1)
                 default: return "transparent"
                 }

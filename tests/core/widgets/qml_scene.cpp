@@ -59,6 +59,25 @@ QQuickItem *QmlScene::find(const QString &objectName) const
     return findIn(m_root, objectName);
 }
 
+void QmlScene::scrollIntoView(QQuickItem *item)
+{
+    // Innermost first: each scroll area brings the item into its own view.
+    for (QQuickItem *area = item->parentItem(); area; area = area->parentItem()) {
+        if (!area->inherits("QQuickFlickable"))
+            continue;
+        auto *content = area->property("contentItem").value<QQuickItem *>();
+        const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const auto bring = [&](const char *position, const char *extent, qreal low, qreal high, qreal view) {
+            const qreal at = area->property(position).toReal();
+            const qreal last = qMax<qreal>(0, area->property(extent).toReal() - view);
+            if (low < at || high > at + view)
+                area->setProperty(position, qBound<qreal>(0, (low + high) / 2 - view / 2, last));
+        };
+        bring("contentY", "contentHeight", box.top(), box.bottom(), area->height());
+        bring("contentX", "contentWidth", box.left(), box.right(), area->width());
+    }
+}
+
 QPoint QmlScene::centreOf(const QQuickItem *item) const
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -26,6 +26,8 @@ public:
     QQuickItem *find(const QString &objectName) const;
     // The same below any item (a popup's content lies outside the root).
     static QQuickItem *findIn(QQuickItem *item, const QString &objectName);
+    // Scrolls every scroll area (Flickable) around the item until the item is in view.
+    static void scrollIntoView(QQuickItem *item);
     // Centre of an item in window coordinates.
     QPoint centreOf(const QQuickItem *item) const;
     void resize(QSize size);

@@ -9,6 +9,7 @@
 #include "features/player/support/fake_player_clock.h"
 #include "features/player/support/fake_player_engine.h"
 #include "features/player/support/fake_stream_source.h"
+#include "features/player/support/player_core_parts.h"
 #include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 
@@ -49,7 +50,7 @@ PlayableStream stream(const QString &url, int reload = 1, std::optional<qint64> 
     return s;
 }
 
-class PlayerCoreTest : public ::testing::Test {
+class PlayerCoreTest : public ::testing::Test, public PlayerCoreParts {
 protected:
     void SetUp() override
     {
@@ -78,13 +79,7 @@ protected:
     {
         auto ownSource = std::make_unique<FakeStreamSource>();
         source = ownSource.get();
-        PlayerEnvironment environment;
-        environment.settings = settings;
-        environment.clock = clock;
-        environment.keepAwake = &keepAwake;
-        core = std::make_unique<PlayerCore>(std::move(title), engine, *library, std::move(ownSource), std::move(rules),
-                                            std::move(environment));
-        core->start();
+        startCore(std::move(title), *library, std::move(ownSource), std::move(rules), settings);
     }
     static PlayerTitle film(std::optional<qint64> start = std::nullopt)
     {
@@ -105,12 +100,6 @@ protected:
         return t;
     }
 
-    // The engine moves to the position; the clock moves past the listener's refresh step.
-    void playTo(qint64 positionMs)
-    {
-        clock->advance(PlayerCore::listenerRefreshMs);
-        engine->moveTo(positionMs);
-    }
     void settle()
     {
         ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
@@ -131,12 +120,8 @@ protected:
 
     QTemporaryDir dir;
     BlocPtr<LibraryBloc> library;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerClock> clock = std::make_shared<FakePlayerClock>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
-    ScreenKeepAwake keepAwake;
     FakeStreamSource *source = nullptr;
-    std::unique_ptr<PlayerCore> core;
 };
 
 } // namespace

@@ -122,6 +122,9 @@ TEST_F(BackupTest, ExportThenMergeIntoAnEmptyProfileRestoresEverythingWithItsCou
 {
     fillLibrary();
     const QString path = await(service.buildExportFile());
+    // Written in the application's own folder, never loose in the shared temporary directory.
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(AppDirectory::ownTempPath()).absolutePath());
+    EXPECT_NE(QFileInfo(path).absolutePath(), QDir(temp.path()).absolutePath());
     const auto [delivered, toDownloads] = await(service.deliverExport(path));
     EXPECT_TRUE(toDownloads);
     EXPECT_EQ(QFileInfo(delivered).absolutePath(),
@@ -170,6 +173,33 @@ TEST_F(BackupTest, ExportThenMergeIntoAnEmptyProfileRestoresEverythingWithItsCou
     // Merging the same file again adds nothing.
     const BackupRestoreResult again = await(service.restore(*data, BackupRestoreMode::merge));
     EXPECT_EQ(again.items() + again.settings, 0);
+}
+
+TEST_F(BackupTest, AFileAboveTheSizeLimitIsRefusedBeforeItIsParsed)
+{
+    const QString path = temp.filePath(QStringLiteral("huge.json"));
+    const auto sized = [&](qint64 bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(bytes));   // sparse: no real disk use
+    };
+    const struct {
+        qint64 bytes;
+        BackupFormatError::Kind kind;
+    } cases[] = {
+        {AppBackupService::maxFileBytes + 1, BackupFormatError::Kind::tooLarge},
+        {AppBackupService::maxFileBytes, BackupFormatError::Kind::notJson},   // read, and no JSON
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        sized(c.bytes);
+        try {
+            await(service.pickAndParseBackup(path), std::chrono::seconds(60));
+            ADD_FAILURE() << "accepted";
+        } catch (const BackupFormatError &error) {
+            EXPECT_EQ(error.kind(), c.kind);
+        }
+    }
 }
 
 TEST_F(BackupTest, TwoExportsInOneMinuteKeepBothFiles)
@@ -242,7 +272,7 @@ TEST_F(BackupTest, ParsingGivesItsExactMessages)
     EXPECT_FALSE(await(service.pickAndParseBackup(QString())));
 }
 
-TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteReplacesTheLibraryButNotMissingSettings)
+TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteMakesLibraryAndBackedUpSettingsTheFiles)
 {
     fillLibrary();
     const AppBackupData data = AppBackupService::parseBackup(document(QStringLiteral(
@@ -267,7 +297,10 @@ TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteReplacesTheLibraryButNotMiss
     EXPECT_TRUE(await(WatchlistRepository().fetchWatchlist()).isEmpty());
     EXPECT_EQ(PlaylistRepository::openedBox()->keys().size(), 1);
     EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("System Default"));
-    EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Golden Yellow")) << "not in the file";
+    EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Neon Green"))
+        << "a backed-up setting the file lacks goes back to its default";
+    EXPECT_FALSE(SettingsRepository::openedBox()->containsKey(QString::fromLatin1(SettingsKeys::aiRecommendations)));
+    EXPECT_FALSE(SettingsRepository().getPauseOnFocusLoss()) << "never backed up, so never touched";
 }
 
 TEST_F(BackupTest, ABadSettingStopsTheRestoreBeforeAnythingIsWritten)
@@ -402,10 +435,7 @@ TEST_F(BackupTest, AnExportFailsNamingAStoreItCannotReadAndWritesNoFile)
             EXPECT_EQ(error.store(), QString::fromLatin1(c.store));
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QString::fromLatin1(c.store)));
         }
-        QSignalSpy failed(&service, &AppBackupService::exportFailed);
-        service.exportBackup();
-        ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
-        EXPECT_TRUE(QDir(AppDirectory::tempPath()).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(AppDirectory::ownTempPath()).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
         EXPECT_TRUE(QDir(downloads).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
     }
 }

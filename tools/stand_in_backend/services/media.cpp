@@ -5,15 +5,20 @@
 //   /media/hls/master.m3u8         the master playlist (relative addresses)
 //   /media/hls/<rendition files>   media playlists and segments
 //   /media/sample.mp4              the MP4
+//   /media/stalled/master.m3u8     a stream that never opens: the answer is held back for
+//                                  35 s (longer than a player waits), then 504
+//   /media/broken/master.m3u8      a stream that fails at once: 404
 
 #include "stand_in.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -133,6 +138,13 @@ standin::Response serveFile(const fs::path &file)
 
 STAND_IN_SERVICE(media)
 {
+    routes.get("/media/stalled/*", [](const standin::Request &, standin::Context &) {
+        std::this_thread::sleep_for(std::chrono::seconds(35));
+        return standin::Response::text("held back", "text/plain", 504);
+    });
+    routes.get("/media/broken/*", [](const standin::Request &, standin::Context &) {
+        return standin::Response::text("no such stream", "text/plain", 404);
+    });
     routes.get("/media/hls/*", [](const standin::Request &request, standin::Context &context) {
         const fs::path root = fs::path(context.workDir()) / "media" / "hls";
         if (!ensure(root / ".done", [&] { return makeHls(root); }))

@@ -8,10 +8,16 @@
 //   GET  /varavir/api/varavir/sources/:session/:provider   -> {"streams": [...]}; unknown session 404
 //   GET  /varavir/api/varavir/subtitles/:session/:provider -> {"tracks": [...]} (no token needed)
 //
-// Providers orion, vela, titan, atlas, lyra, anime and animedub have streams; others are 404.
+// Providers orion, vela, titan, atlas, lyra, anime and animedub have streams, most of them the
+// two-variant HLS stream with English and Spanish audio. Provider "stalled" has one stream that
+// never opens (its answer is held back longer than a player waits) and "broken" one that fails
+// at once (404), both named as original audio so that they rank with Orion's first. Others are 404.
 // Test controls (outside /varavir):
 //   POST /varavir-control/providers {"<key>": {"delayMs": n, "status": n, "empty": bool,
-//                                              "streams": [raw entries]}, ...}  merged per key
+//                                              "streams": [raw entries],
+//                                              "prepend": ["<provider>", ...]}, ...}  merged per key
+//        "prepend" puts those providers' streams before this one's own (indexes renumbered),
+//        e.g. {"orion": {"prepend": ["stalled", "broken"]}} to see a player fall back twice.
 //   POST /varavir-control/session   {"status": n, "sessionId": <any JSON>}   the next answers
 //   GET  /varavir-control/sessions  the sessions made so far: [{"sessionId", "body"}]
 //   POST /varavir-control/reset     back to the defaults (sessions kept)
@@ -29,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +50,7 @@ struct ProviderControl {
     int status = 0;
     bool empty = false;
     std::optional<QJsonArray> streams;
+    std::vector<std::string> prepend;
 };
 
 struct SessionControl {
@@ -121,7 +129,32 @@ std::optional<QJsonArray> defaultStreams(const std::string &provider, const std:
         return QJsonArray{stream(hls + "&i=0", 0, "Japanese", false)};
     if (provider == "animedub")
         return QJsonArray{stream(mp4 + "&i=0", 0, "English Dub", false)};
+    if (provider == "stalled")
+        return QJsonArray{stream(base + "/media/stalled/master.m3u8?" + tag, 0, "Stalled Original Audio", false)};
+    if (provider == "broken")
+        return QJsonArray{stream(base + "/media/broken/master.m3u8?" + tag, 0, "Broken Original Audio", false)};
     return std::nullopt;
+}
+
+// The streams of `providers` first, then `own`, numbered again in that order.
+QJsonArray withPrepended(const std::vector<std::string> &providers, const QJsonArray &own, const std::string &base,
+                         const Session &session)
+{
+    QJsonArray all;
+    for (const std::string &provider : providers)
+        if (const auto streams = defaultStreams(provider, base, session))
+            for (const QJsonValue &entry : *streams)
+                all.append(entry);
+    for (const QJsonValue &entry : own)
+        all.append(entry);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QJsonObject entry = all.at(i).toObject();
+        if (entry.contains("index")) {
+            entry.insert("index", int(i));
+            all.replace(i, entry);
+        }
+    }
+    return all;
 }
 
 standin::Response createSession(const standin::Request &request, standin::Context &context)
@@ -171,6 +204,8 @@ standin::Response sources(const standin::Request &request, standin::Context &con
         return standin::Response::json(R"({"error":"unknown provider"})", 404);
     if (control.empty)
         streams = QJsonArray{};
+    else if (!control.prepend.empty())
+        streams = withPrepended(control.prepend, *streams, context.baseUrl(), session);
     return standin::Response::json(compact(QJsonObject{{"provider", QString::fromStdString(provider)},
                                                        {"streams", *streams}}));
 }
@@ -204,6 +239,11 @@ standin::Response controlProviders(const standin::Request &request, standin::Con
             control.empty = entry.value("empty").toBool();
         if (entry.value("streams").isArray())
             control.streams = entry.value("streams").toArray();
+        if (entry.value("prepend").isArray()) {
+            control.prepend.clear();
+            for (const QJsonValue &key : entry.value("prepend").toArray())
+                control.prepend.push_back(key.toString().toStdString());
+        }
     }
     return standin::Response::json(R"({"ok":true})");
 }

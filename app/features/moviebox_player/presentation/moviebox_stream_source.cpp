@@ -27,14 +27,9 @@ PlayableStream MovieBoxStreamSource::playable(const MovieBoxPlayerReady &ready)
     stream.url = ready.url;
     for (auto it = ready.headers.cbegin(); it != ready.headers.cend(); ++it)
         stream.headers.emplace_back(it.key().toUtf8(), it.value().toUtf8());
-    stream.startPositionMs = ready.startPositionMs;
+    copyTitleFields(stream, ready);
     stream.subtitles = ready.subtitles;
     stream.reloadCount = ready.reloadCount;
-    stream.title = ready.title;
-    stream.subtitle = ready.subtitle;
-    stream.seasonNumber = ready.seasonNumber;
-    stream.episodeNumber = ready.episodeNumber;
-    stream.seasonEpisodeCounts = ready.seasonEpisodeCounts;
     return stream;
 }
 
@@ -78,17 +73,8 @@ void MovieBoxStreamSource::refreshOptions()
 void MovieBoxStreamSource::start(const StreamRequest &request)
 {
     MovieBoxPlayerInitializeRequested event;
-    event.mediaId = request.title.mediaId;
-    event.mediaType = request.title.mediaType;
-    event.title = request.title.title;
+    static_cast<SourcePlayerStartArguments &>(event) = request.startArguments();
     event.year = request.title.year;
-    event.subtitle = request.title.subtitle;
-    event.seasonNumber = request.title.seasonNumber;
-    event.episodeNumber = request.title.episodeNumber;
-    event.startPositionMs = request.title.startPositionMs;
-    event.isContinuation = request.isContinuation;
-    event.preferredAudioLanguage = request.audio.preferred;
-    event.lastSelectedAudioLanguage = request.audio.lastSelected;
     m_bloc->add(std::move(event));
 }
 

@@ -9,18 +9,19 @@
 #include "features/playlist/data/playlist_repository.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/watchlist/data/watchlist_repository.h"
+#include "l10n/app_localizations.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -30,6 +31,19 @@ BackupStoreError::BackupStoreError(const QString &store, const QString &reason)
     : std::runtime_error(QStringLiteral("The store %1 could not be read: %2").arg(store, reason).toStdString()),
       m_store(store)
 {
+}
+
+QString BackupFormatError::userMessage(const AppLocalizations &messages) const
+{
+    switch (m_kind) {
+    case Kind::notJson: return messages.backupInvalidJson();
+    case Kind::notABackup: return messages.backupNotVelmora();
+    case Kind::unsupportedVersion: return messages.backupUnsupportedVersion();
+    case Kind::newerVersion: return messages.backupNewerVersion(int(m_version));
+    case Kind::tooLarge: return messages.backupTooLarge();
+    case Kind::unusable: return messages.backupUnusableData();
+    }
+    return message();
 }
 
 QString BackupMessages::newerVersion(qint64 version)
@@ -245,21 +259,7 @@ Entries snapshotOf(const BoxPtr &box)
     return entries;
 }
 
-QString localPath(const QVariant &fileUrl)
-{
-    if (fileUrl.canConvert<QUrl>() && fileUrl.userType() == QMetaType::QUrl) {
-        const QUrl url = fileUrl.toUrl();
-        return url.isLocalFile() ? url.toLocalFile() : url.toString();
-    }
-    const QString text = fileUrl.toString();
-    if (text.startsWith(QLatin1String("file:")))
-        return QUrl(text).toLocalFile();
-    return text;
-}
-
 } // namespace
-
-AppBackupService::AppBackupService(QObject *parent) : QObject(parent) {}
 
 QString AppBackupService::fileNameFor(const QDateTime &localTime)
 {
@@ -339,8 +339,12 @@ QCoro::Task<QString> AppBackupService::buildExportFile() const
     auto building = _buildBackupJson();
     const QByteArray json = co_await std::move(building);
 
-    const QString temp = AppDirectory::isInitialized() ? AppDirectory::tempPath()
-                                                       : QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (!AppDirectory::isInitialized())
+        AppDirectory::initFromStandardPaths();
+    // Never the shared temporary folder itself: clearing the cache empties only our own.
+    const QString temp = AppDirectory::ownTempPath();
+    if (temp.isEmpty())
+        throw std::runtime_error("The application has no temporary folder of its own.");
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const QString name = freeFileName(fileNameFor(QDateTime::currentDateTime()), {temp, downloads});
     QDir().mkpath(temp);
@@ -381,10 +385,10 @@ AppBackupData AppBackupService::parseBackup(const QString &text)
     QJsonParseError error;
     const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text.toUtf8() + "\n]", &error);
     if (error.error != QJsonParseError::NoError || !wrapped.isArray() || wrapped.array().size() != 1)
-        throw BackupFormatError(QString::fromUtf8(BackupMessages::notJson));
+        throw BackupFormatError(BackupFormatError::Kind::notJson, QString::fromUtf8(BackupMessages::notJson));
     const QJsonValue root = wrapped.array().first();
     if (!root.isObject() || root.toObject().value(QLatin1String("app")) != QLatin1String(appName))
-        throw BackupFormatError(QString::fromUtf8(BackupMessages::notABackup));
+        throw BackupFormatError(BackupFormatError::Kind::notABackup, QString::fromUtf8(BackupMessages::notABackup));
     const QJsonObject json = root.toObject();
 
     const QJsonValue schema = json.value(QLatin1String("schemaVersion"));
@@ -392,9 +396,10 @@ AppBackupData AppBackupService::parseBackup(const QString &text)
         throw std::runtime_error("schemaVersion is not a number");
     const qint64 version = schema.isDouble() ? truncateToWhole(schema.toDouble()) : 0;
     if (version < 1)
-        throw BackupFormatError(QString::fromUtf8(BackupMessages::unsupportedVersion));
+        throw BackupFormatError(BackupFormatError::Kind::unsupportedVersion,
+                                QString::fromUtf8(BackupMessages::unsupportedVersion));
     if (version > schemaVersion)
-        throw BackupFormatError(BackupMessages::newerVersion(version));
+        throw BackupFormatError(BackupFormatError::Kind::newerVersion, BackupMessages::newerVersion(version), version);
 
     AppBackupData data;
     const QJsonValue exportedAt = json.value(QLatin1String("exportedAt"));
@@ -426,31 +431,64 @@ AppBackupData AppBackupService::parseBackup(const QString &text)
     return data;
 }
 
+namespace {
+
+// Reads and decodes on a worker thread; the failure, if any, is handed back to rethrow.
+struct Parsed {
+    std::optional<AppBackupData> data;
+    std::exception_ptr failure;
+};
+
+Parsed readAndParse(const QString &path)
+{
+    Parsed parsed;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("Could not open %1: %2").arg(path, file.errorString()).toStdString());
+        // The size is checked before reading and again by what was read (a file still growing).
+        const auto tooLarge = [] {
+            return BackupFormatError(BackupFormatError::Kind::tooLarge, QString::fromUtf8(BackupMessages::tooLarge));
+        };
+        if (file.size() > AppBackupService::maxFileBytes)
+            throw tooLarge();
+        const QByteArray bytes = file.read(AppBackupService::maxFileBytes + 1);
+        if (bytes.size() > AppBackupService::maxFileBytes)
+            throw tooLarge();
+        parsed.data = AppBackupService::parseBackup(bytes);
+    } catch (...) {
+        parsed.failure = std::current_exception();
+    }
+    return parsed;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<AppBackupData>> AppBackupService::pickAndParseBackup(const QString &path) const
 {
     if (path.isEmpty())
         co_return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Could not open %1: %2").arg(path, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    co_return parseBackup(bytes);
+    QFuture<Parsed> reading = QtConcurrent::run(readAndParse, path);
+    Parsed parsed = co_await reading;
+    if (parsed.failure)
+        std::rethrow_exception(parsed.failure);
+    co_return std::move(parsed.data);
 }
 
 void AppBackupService::validate(const AppBackupData &data)
 {
     for (const auto &[key, value] : data.settings)
         if (!settingFits(key.toString(), value))
-            throw BackupFormatError(BackupMessages::badSetting(key.toString()));
+            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badSetting(key.toString()));
     for (const MediaListModel &record : data.history)
         if (record.id < 0)
-            throw BackupFormatError(BackupMessages::badRecord(QStringLiteral("history id %1").arg(record.id)));
+            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("history id %1").arg(record.id)));
     for (const MediaListModel &item : data.watchlist)
         if (item.id < 0 && item.mediaType != QLatin1String("collection"))
-            throw BackupFormatError(BackupMessages::badRecord(QStringLiteral("watchlist id %1").arg(item.id)));
+            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("watchlist id %1").arg(item.id)));
     for (const PlaylistModel &playlist : data.playlists)
         if (playlist.id.isEmpty() || playlist.id.toUtf8().size() > 255)
-            throw BackupFormatError(BackupMessages::badRecord(QStringLiteral("playlist id \"%1\"").arg(playlist.id.left(40))));
+            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("playlist id \"%1\"").arg(playlist.id.left(40))));
 }
 
 QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, BackupRestoreMode mode) const
@@ -492,18 +530,28 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
         auto restoringPlaylists = PlaylistRepository().restorePlaylists(data.playlists, overwrite);
         result.playlists = co_await std::move(restoringPlaylists);
 
-        // settings_box is never cleared: keys the file lacks keep their values. Its one write
-        // comes last and changes nothing when it fails, so it is never put back (a put-back
-        // would undo settings saved meanwhile: they have no write queue).
+        // Only the backed-up keys are touched: an overwrite removes those the file lacks (so
+        // the backed-up settings become exactly the file's), every other key keeps its value.
+        // The settings come last and are never put back (a put-back would undo settings saved
+        // meanwhile: they have no write queue).
         Entries writes;
         for (const auto &[key, value] : data.settings) {
             if (!overwrite && settings->containsKey(key.toString()))
                 continue;
             writes.append({key.toString(), value});
         }
+        QList<BoxKey> removals;
+        if (overwrite)
+            for (const QString &key : SettingsKeys::backedUp())
+                if (!data.settings.contains(key) && settings->containsKey(key))
+                    removals.append(key);
         if (!writes.isEmpty()) {
             auto writing = settings->putAll(writes);
             co_await std::move(writing);
+        }
+        if (!removals.isEmpty()) {
+            auto removing = settings->deleteAll(removals);
+            co_await std::move(removing);
         }
         result.settings = int(writes.size());
     } catch (...) {
@@ -523,119 +571,6 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
         }
     }
     std::rethrow_exception(failure);
-}
-
-void AppBackupService::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void AppBackupService::exportBackup()
-{
-    if (m_busy)
-        return;
-    runExport();
-}
-
-void AppBackupService::parseFile(const QVariant &fileUrl)
-{
-    if (m_busy)
-        return;
-    runParse(localPath(fileUrl));
-}
-
-void AppBackupService::restoreBackup(bool overwrite)
-{
-    if (m_busy || !m_data)
-        return;
-    runRestore(*m_data, overwrite ? BackupRestoreMode::overwrite : BackupRestoreMode::merge);
-}
-
-void AppBackupService::forgetBackup()
-{
-    m_data.reset();
-    Q_EMIT backupChanged();
-}
-
-QCoro::Task<> AppBackupService::runExport()
-{
-    QPointer<AppBackupService> self(this);
-    setBusy(true);
-    std::pair<QString, bool> delivered;
-    bool ok = false;
-    try {
-        auto building = buildExportFile();
-        const QString path = co_await std::move(building);
-        auto delivering = deliverExport(path);
-        delivered = co_await std::move(delivering);
-        ok = true;
-    } catch (const std::exception &error) {
-        qWarning("backup: export failed: %s", error.what());
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (ok)
-        Q_EMIT exported(delivered.first, delivered.second);
-    else
-        Q_EMIT exportFailed();
-}
-
-QCoro::Task<> AppBackupService::runParse(QString path)
-{
-    QPointer<AppBackupService> self(this);
-    setBusy(true);
-    std::optional<AppBackupData> data;
-    QString formatMessage;
-    bool ok = false;
-    try {
-        auto parsing = pickAndParseBackup(path);
-        data = co_await std::move(parsing);
-        ok = true;
-    } catch (const BackupFormatError &error) {
-        formatMessage = error.message();
-    } catch (const std::exception &error) {
-        qWarning("backup: the file could not be read: %s", error.what());
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!ok) {
-        Q_EMIT parseFailed(formatMessage);
-    } else if (!data) {
-        Q_EMIT noFileChosen();
-    } else {
-        m_data = std::move(data);
-        Q_EMIT backupChanged();
-    }
-}
-
-QCoro::Task<> AppBackupService::runRestore(AppBackupData data, BackupRestoreMode mode)
-{
-    QPointer<AppBackupService> self(this);
-    setBusy(true);
-    BackupRestoreResult result;
-    QString formatMessage;
-    bool ok = false;
-    try {
-        auto restoring = restore(data, mode);
-        result = co_await std::move(restoring);
-        ok = true;
-    } catch (const BackupFormatError &error) {
-        formatMessage = error.message();
-    } catch (const std::exception &error) {
-        qWarning("backup: restore failed: %s", error.what());
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (ok)
-        Q_EMIT restored(result.history, result.watchlist, result.playlists, result.settings);
-    else
-        Q_EMIT restoreFailed(formatMessage);
 }
 
 } // namespace velmora

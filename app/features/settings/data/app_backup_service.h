@@ -13,11 +13,8 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <stdexcept>
@@ -25,11 +22,23 @@
 
 namespace velmora {
 
-// A file that is no usable backup; the message is meant for the user as it is.
+class AppLocalizations;
+
+// A file that is no usable backup. what() is the English text (for logs); userMessage() is
+// the text for the user in the interface language.
 class BackupFormatError : public std::runtime_error {
 public:
-    explicit BackupFormatError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    enum class Kind { notJson, notABackup, unsupportedVersion, newerVersion, tooLarge, unusable };
+
+    BackupFormatError(Kind kind, const QString &message, qint64 version = 0)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_version(version) {}
+    Kind kind() const { return m_kind; }
     QString message() const { return QString::fromUtf8(what()); }
+    QString userMessage(const AppLocalizations &messages) const;
+
+private:
+    Kind m_kind;
+    qint64 m_version;
 };
 
 // An export that could not read one of its stores (a box that is not open or cannot be
@@ -47,6 +56,7 @@ namespace BackupMessages {
 inline constexpr const char *notJson = "Couldn't read the file — it isn't valid JSON.";
 inline constexpr const char *notABackup = "This file isn't a Velmora backup.";
 inline constexpr const char *unsupportedVersion = "Unsupported backup file version.";
+inline constexpr const char *tooLarge = "This file is too large to be a Velmora backup.";
 // "...(v" + version + "). Update..."
 QString newerVersion(qint64 version);
 // A backed-up setting of the wrong kind or outside its allowed values.
@@ -74,22 +84,13 @@ struct BackupRestoreResult {
     int items() const { return history + watchlist + playlists; }
 };
 
-class AppBackupService : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    // The backup last read by parseFile, for the preview.
-    Q_PROPERTY(bool hasBackup READ hasBackup NOTIFY backupChanged)
-    Q_PROPERTY(int historyCount READ historyCount NOTIFY backupChanged)
-    Q_PROPERTY(int watchlistCount READ watchlistCount NOTIFY backupChanged)
-    Q_PROPERTY(int playlistCount READ playlistCount NOTIFY backupChanged)
-    Q_PROPERTY(QDateTime exportedAt READ exportedAtValue NOTIFY backupChanged)
-    Q_PROPERTY(QString appVersion READ appVersion NOTIFY backupChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+// Stateless: the backup sheet makes one and runs its operations.
+class AppBackupService {
 public:
-    explicit AppBackupService(QObject *parent = nullptr);
-
     static constexpr int schemaVersion = 1;
     static constexpr const char *appName = "velmora";
+    // Files above this are refused before they are read.
+    static constexpr qint64 maxFileBytes = 32ll * 1024 * 1024;
 
     // "velmora_backup_YYYYMMDD_HHMM.json" for that local time.
     static QString fileNameFor(const QDateTime &localTime);
@@ -98,63 +99,34 @@ public:
     // "2025-03-09T14:05:07.123" (local, no zone).
     static QString exportedAtText(const QDateTime &localTime);
 
-    // Writes the document into the temporary folder; its path. The name never repeats one
-    // already in the temporary or the Downloads folder (two exports in one minute keep both).
+    // Writes the document into the application's own temporary folder; its path. The name never
+    // repeats one already there or in the Downloads folder (two exports in one minute keep both).
     QCoro::Task<QString> buildExportFile() const;
     // Copies the file into Downloads (created when missing): (that copy's path, true). Without
     // a usable Downloads folder the file is handed to the share layer: (the path, false).
     QCoro::Task<std::pair<QString, bool>> deliverExport(const QString &path) const;
 
-    // Decodes a document's text. BackupFormatError with the messages above for a non-JSON
-    // text, a foreign document and an unsupported version; other errors (a schemaVersion that
-    // is no number, a record of the wrong shape) pass as they are.
+    // Decodes a document's text. BackupFormatError for a non-JSON text, a foreign document and
+    // an unsupported version; other errors (a schemaVersion that is no number, a record of the
+    // wrong shape) pass as they are.
     static AppBackupData parseBackup(const QString &text);
     static AppBackupData parseBackup(const QByteArray &utf8);
     // Reads and decodes the file the user picked; nothing for an empty path (no file chosen).
+    // A file above maxFileBytes is refused (BackupFormatError tooLarge) before it is read.
     QCoro::Task<std::optional<AppBackupData>> pickAndParseBackup(const QString &path) const;
 
     // Checks every record key and every setting (kind and allowed values); BackupFormatError
     // for the first that does not fit.
     static void validate(const AppBackupData &data);
+    // Merge adds what is missing. Overwrite makes the library boxes hold exactly the file's
+    // records and the backed-up settings exactly the file's: a backed-up setting the file lacks
+    // is removed (back to its default); settings that are never backed up stay.
     QCoro::Task<BackupRestoreResult> restore(AppBackupData data, BackupRestoreMode mode) const;
-
-    // For the sheet: each runs one operation and reports with a signal.
-    Q_INVOKABLE void exportBackup();
-    // A local file URL or path from the file dialog; an empty one means no file was chosen.
-    Q_INVOKABLE void parseFile(const QVariant &fileUrl);
-    Q_INVOKABLE void restoreBackup(bool overwrite);
-    Q_INVOKABLE void forgetBackup();
-
-    bool hasBackup() const { return m_data.has_value(); }
-    int historyCount() const { return m_data ? int(m_data->history.size()) : 0; }
-    int watchlistCount() const { return m_data ? int(m_data->watchlist.size()) : 0; }
-    int playlistCount() const { return m_data ? int(m_data->playlists.size()) : 0; }
-    QDateTime exportedAtValue() const { return m_data && m_data->exportedAt ? *m_data->exportedAt : QDateTime(); }
-    QString appVersion() const { return m_data ? m_data->appVersion : QString(); }
-    bool busy() const { return m_busy; }
-
-Q_SIGNALS:
-    void exported(const QString &path, bool savedToDownloads);
-    void exportFailed();
-    void noFileChosen();
-    // formatMessage is the file's problem for the user; empty for any other failure.
-    void parseFailed(const QString &formatMessage);
-    void restored(int history, int watchlist, int playlists, int settings);
-    void restoreFailed(const QString &formatMessage);
-    void backupChanged();
-    void busyChanged();
 
 private:
     // The document as written: ordered members, two-space indentation, UTF-8. BackupStoreError
     // when a store cannot be read.
     QCoro::Task<QByteArray> _buildBackupJson() const;
-    QCoro::Task<> runExport();
-    QCoro::Task<> runParse(QString path);
-    QCoro::Task<> runRestore(AppBackupData data, BackupRestoreMode mode);
-    void setBusy(bool busy);
-
-    std::optional<AppBackupData> m_data;
-    bool m_busy = false;
 };
 
 } // namespace velmora

@@ -252,7 +252,11 @@ void VaravirPlayerBloc::emitReady(Emitter &emit, const QList<ScraperSource> &sou
     ready.episodeNumber = m_request->episodeNumber;
     ready.startPositionMs = m_request->startPositionMs;
     ready.isContinuation = m_request->isContinuation;
-    ready.reloadCount = ++m_reloadCount;
+    // The stream already playing, picked again, is not opened again.
+    const auto *playing = stateAs<VaravirPlayerStreamReady>();
+    const bool same = playing && playing->currentServer && playing->currentServer->id == server.id
+        && playing->currentSource && sameSource(*playing->currentSource, source);
+    ready.reloadCount = same ? m_reloadCount : ++m_reloadCount;
     emit(std::move(ready));
 }
 

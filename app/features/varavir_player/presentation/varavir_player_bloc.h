@@ -66,7 +66,7 @@ struct VaravirPlayerStreamReady : VaravirPlayerStateBase {
     std::optional<qint64> startPositionMs;
     bool isContinuation = false;
     // Grows with every ready state that asks the screen to (re)open the stream, even at the
-    // same address; ready states that only add servers keep it.
+    // same address; ready states that only add servers, or pick the stream that plays, keep it.
     int reloadCount = 0;
 };
 struct VaravirPlayerStreamError : VaravirPlayerStateBase {

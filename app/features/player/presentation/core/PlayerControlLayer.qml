@@ -224,7 +224,7 @@ Item {
         objectName: "playerNotice"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: layer.controlsShown ? 72 : 24 // above the scrub bar
         width: noticeText.implicitWidth + 32
         height: 44
         radius: 8

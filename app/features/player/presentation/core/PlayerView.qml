@@ -60,10 +60,7 @@ FocusScope {
         position: playerView.core.position
         duration: playerView.core.duration
         shown: playerView.core.skipPromptEnabled && playerView.introSkip !== null
-        onSeekTo: ms => {
-            playerView.core.seekTo(ms)
-            playerView.core.startControlsTimer()
-        }
+        onSeekTo: ms => playerView.core.trigger("skipTo", ms)
         onSkipEnd: playerView.core.skipEndSegment()
     }
 

@@ -24,4 +24,20 @@ PlayerTitle PlayerTitle::fromArguments(const QVariantMap &arguments)
     return title;
 }
 
+SourcePlayerStartArguments StreamRequest::startArguments() const
+{
+    SourcePlayerStartArguments arguments;
+    arguments.mediaId = title.mediaId;
+    arguments.mediaType = title.mediaType;
+    arguments.title = title.title;
+    arguments.subtitle = title.subtitle;
+    arguments.seasonNumber = title.seasonNumber;
+    arguments.episodeNumber = title.episodeNumber;
+    arguments.startPositionMs = title.startPositionMs;
+    arguments.isContinuation = isContinuation;
+    arguments.preferredAudioLanguage = audio.preferred;
+    arguments.lastSelectedAudioLanguage = audio.lastSelected;
+    return arguments;
+}
+
 } // namespace velmora

@@ -3,6 +3,7 @@
 // What a player's stream lookup hands the shared player core: the title being played, a
 // stream ready to open, a failure, and a fresh lookup the core asks for.
 
+#include "core/playback/source_player_support.h"
 #include "core/playback/subtitle_source.h"
 #include "core/router/route_arguments.h"
 #include "core/video/player_engine.h"
@@ -36,6 +37,7 @@ struct PlayerTitle {
 struct PlayableStream {
     QString url;
     HttpHeaders headers;   // the source's own, sent after the player's defaults
+    bool onlyOwnHeaders = false; // `headers` are the whole set: none of the player's defaults
     bool hls = false;      // open with the HLS format hint
     bool localFile = false; // `url` is the path of a file the application downloaded
     std::optional<qint64> startPositionMs;
@@ -63,6 +65,22 @@ struct StreamRequest {
     PlayerTitle title;             // the episode, line and start position to play
     bool isContinuation = true;
     AudioPreferences audio;
+
+    // As the start event of a source player's state machine carries it.
+    SourcePlayerStartArguments startArguments() const;
 };
+
+// What a source player's ready state says of the title (its fields of these names): the
+// start position, the title and line, the episode and the season counts.
+template <typename Ready>
+void copyTitleFields(PlayableStream &stream, const Ready &ready)
+{
+    stream.startPositionMs = ready.startPositionMs;
+    stream.title = ready.title;
+    stream.subtitle = ready.subtitle;
+    stream.seasonNumber = ready.seasonNumber;
+    stream.episodeNumber = ready.episodeNumber;
+    stream.seasonEpisodeCounts = ready.seasonEpisodeCounts;
+}
 
 } // namespace velmora

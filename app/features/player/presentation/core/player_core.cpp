@@ -80,6 +80,7 @@ PlayerCore::PlayerCore(PlayerTitle title, std::shared_ptr<PlayerEngine> engine, 
     });
     m_seekSafelyTimer = makePlayerTimer(clock, this, [this] { seekSafely(m_epoch, m_loadStartMs, m_seekSafelyAttempt); });
     m_watchdog = makePlayerTimer(clock, this, [this] { onWatchdog(); });
+    m_skipSeekTimer = makePlayerTimer(clock, this, [this] { seekOnceKnown(m_skipTarget, m_skipAttempt); });
     m_backTimer = makePlayerTimer(clock, this, [this] {
         if (m_closed)
             return;
@@ -127,6 +128,7 @@ void PlayerCore::start()
     connect(m_source.get(), &StreamSource::ready, this, &PlayerCore::onSourceReady);
     connect(m_source.get(), &StreamSource::failed, this, &PlayerCore::onSourceFailed);
     connect(m_source.get(), &StreamSource::optionsChanged, this, &PlayerCore::optionsChanged);
+    connect(m_source.get(), &StreamSource::notice, this, &PlayerCore::setNotice);
 
     m_subtitles->start();
     m_subtitles->loadStyle();
@@ -144,6 +146,7 @@ void PlayerCore::close()
     m_closed = true;
     disconnect(m_engine.get(), nullptr, this, nullptr);
     disconnect(m_source.get(), nullptr, this, nullptr);
+    m_source->close();
     for (PlayerTimer *timer : {m_controlsTimer, m_countdownTimer, m_seekBadgeTimer, m_backTimer})
         timer->stop();
     m_subtitles->close();
@@ -159,6 +162,7 @@ void PlayerCore::disposeDriver()
     m_loadRunning.reset();
     m_resumeSeekTarget.reset();
     m_seekSafelyTimer->stop();
+    m_skipSeekTimer->stop();
     m_watchdog->stop();
     m_seek->cancel();
     m_engine->stop();
@@ -251,6 +255,11 @@ void PlayerCore::onSourceFailed(const StreamFailure &failure)
         m_showCountdown = false;
         m_countdownDismissed = true;
         m_buffering = false;
+        // Nothing opens any more: no endless loading indicator (a stream that plays stays).
+        if (m_loading && !m_loadRunning) {
+            m_loading = false;
+            m_statusText.clear();
+        }
     }
     Q_EMIT controlsChanged();
     Q_EMIT playbackChanged();
@@ -261,7 +270,9 @@ void PlayerCore::onSourceFailed(const StreamFailure &failure)
 
 HttpHeaders PlayerCore::requestHeaders() const
 {
-    HttpHeaders headers{{"Accept", "*/*"}, {"Accept-Encoding", "identity"}, {"Connection", "keep-alive"}};
+    HttpHeaders headers;
+    if (!m_stream.onlyOwnHeaders)
+        headers = {{"Accept", "*/*"}, {"Accept-Encoding", "identity"}, {"Connection", "keep-alive"}};
     for (const auto &[name, value] : m_stream.headers) {
         // Outside headers pass only in the form the engine accepts.
         if (!PlayerEngine::isAllowedHeader(name, value))
@@ -281,9 +292,11 @@ void PlayerCore::loadStream(qint64 startPositionMs)
     m_loadRunning = epoch;
     m_loadStartMs = startPositionMs;
     m_introSkipAsked = false;
+    m_failureReported = false;
     m_resumeSeekTarget.reset();
     m_resumeToastMs = 0; // the notice belongs to the stream it resumed
     m_seekSafelyTimer->stop();
+    m_skipSeekTimer->stop();
     m_seek->cancel();
     m_playing = false;
     m_buffering = true;
@@ -379,6 +392,14 @@ void PlayerCore::failLoad(int epoch)
     m_loadRunning.reset();
     m_watchdog->stop();
     afterOpen();
+    reportLoadFailure();
+}
+
+void PlayerCore::reportLoadFailure()
+{
+    // The watchdog and the engine may both give up on one opening: it is reported once.
+    if (std::exchange(m_failureReported, true))
+        return;
     if (m_rules.onLoadFailure == PlayerRules::LoadFailure::TryNext) {
         setNotice(m_rules.loadFailureNotice ? m_rules.loadFailureNotice() : QString());
         m_buffering = false;
@@ -401,6 +422,13 @@ void PlayerCore::onEngineError()
         return;
     if (m_loadRunning) {
         failLoad(*m_loadRunning);
+        return;
+    }
+    if (m_rules.engineErrorIsLoadFailure) {
+        m_watchdog->stop();
+        m_buffering = m_playing = false;
+        Q_EMIT playbackChanged();
+        reportLoadFailure();
         return;
     }
     if (!m_rules.engineErrorShowsError) {
@@ -502,7 +530,7 @@ void PlayerCore::handleProgressUpdate()
         if (remaining > 0 && remaining <= countdownWindowMs && m_position > countdownWindowMs && !m_showCountdown
             && !m_countdownDismissed && nextEpisode())
             startNextEpisodeCountdown();
-        else if (remaining > countdownWindowMs && m_showCountdown)
+        else if (m_rules.seekBackCancelsCountdown && remaining > countdownWindowMs && m_showCountdown)
             cancelNextEpisodeCountdown(); // seeked back: not again for this episode
     }
     if (m_trackingEnabled && std::abs(m_position - m_lastProgressReportMs) > progressStepMs) {
@@ -630,7 +658,7 @@ void PlayerCore::skipEndSegment()
         return;
     }
     if (m_duration > 2000)
-        seekTo(m_duration - 1000);
+        skipTo(m_duration - 1000);
     startControlsTimer();
 }
 
@@ -731,6 +759,35 @@ void PlayerCore::seekBy(int seconds)
     m_seek->choose(target, m_rules.stepSeekDebounceMs);
     showSeekBadge(seconds < 1);
     Q_EMIT playbackChanged();
+}
+
+void PlayerCore::skipTo(qint64 positionMs)
+{
+    if (!m_rules.skipSeeksDirectly) {
+        seekTo(positionMs);
+        return;
+    }
+    if (!mayActOnPlayback() || !hasStream())
+        return;
+    m_skipTarget = std::max<qint64>(0, positionMs);
+    seekOnceKnown(m_skipTarget, 0);
+    startControlsTimer();
+}
+
+void PlayerCore::seekOnceKnown(qint64 targetMs, int attempt)
+{
+    // As the resume seek: once the engine knows the duration, at most 40 x 50 ms later.
+    if (m_closed || m_exiting)
+        return;
+    const qint64 duration = m_engine->duration();
+    if (m_engine->isInitialized() && duration > 0) {
+        m_position = std::min(targetMs, duration);
+        m_engine->seek(m_position);
+        Q_EMIT playbackChanged();
+    } else if (attempt + 1 < seekSafelyAttempts) {
+        m_skipAttempt = attempt + 1;
+        m_skipSeekTimer->start(seekSafelyStepMs);
+    }
 }
 
 void PlayerCore::showSeekBadge(bool back)
@@ -877,19 +934,30 @@ void PlayerCore::setSubtitleStyle(const SubtitleStyleSettings &style)
     m_subtitles->updateStyle(style);
 }
 
+void PlayerCore::selectServer(int index)
+{
+    choose(StreamSource::Choice::Server, index);
+}
+
 void PlayerCore::selectSource(int index)
 {
-    lightHaptic();
-    if (const auto language = m_source->choose(StreamSource::Choice::Source, index, m_position);
-        language && m_env.settings)
-        m_env.settings->rememberAudioLanguage(*language);
+    choose(StreamSource::Choice::Source, index);
 }
 
 void PlayerCore::selectQuality(int index)
 {
+    choose(StreamSource::Choice::Quality, index);
+}
+
+void PlayerCore::selectAudio(int index)
+{
+    choose(StreamSource::Choice::Audio, index);
+}
+
+void PlayerCore::choose(StreamSource::Choice choice, int index)
+{
     lightHaptic();
-    if (const auto language = m_source->choose(StreamSource::Choice::Quality, index, m_position);
-        language && m_env.settings)
+    if (const auto language = m_source->choose(choice, index, m_position); language && m_env.settings)
         m_env.settings->rememberAudioLanguage(*language);
 }
 
@@ -1038,6 +1106,7 @@ void PlayerCore::buildActions()
         {QStringLiteral("playPause"), plain(&PlayerCore::togglePlayPause)},
         {QStringLiteral("seekBy"), [this](const QVariant &seconds) { seekBy(seconds.toInt()); }},
         {QStringLiteral("seekTo"), [this](const QVariant &ms) { seekTo(ms.toLongLong()); }},
+        {QStringLiteral("skipTo"), [this](const QVariant &ms) { skipTo(ms.toLongLong()); }},
         {QStringLiteral("volumeUp"), plain(&PlayerCore::increaseVolume)},
         {QStringLiteral("volumeDown"), plain(&PlayerCore::decreaseVolume)},
         {QStringLiteral("setVolume"), [this](const QVariant &v) { setVolume(v.toDouble()); }},
@@ -1056,8 +1125,10 @@ void PlayerCore::buildActions()
         {QStringLiteral("startOver"), plain(&PlayerCore::startOver)},
         {QStringLiteral("tryAnotherSource"), plain(&PlayerCore::tryAnotherSource)},
         {QStringLiteral("selectSubtitle"), [this](const QVariant &i) { selectSubtitle(i.isValid() ? i.toInt() : -1); }},
+        {QStringLiteral("selectServer"), [this](const QVariant &i) { selectServer(i.toInt()); }},
         {QStringLiteral("selectSource"), [this](const QVariant &i) { selectSource(i.toInt()); }},
         {QStringLiteral("selectQuality"), [this](const QVariant &i) { selectQuality(i.toInt()); }},
+        {QStringLiteral("selectAudio"), [this](const QVariant &i) { selectAudio(i.toInt()); }},
         {QStringLiteral("openSettings"), [this](const QVariant &) { setSettingsOpen(true); }},
         {QStringLiteral("closeSettings"), [this](const QVariant &) { setSettingsOpen(false); }},
         // Pointer gestures over the picture.

@@ -110,10 +110,14 @@ class PlayerCore : public QObject {
     Q_PROPERTY(double subtitleBackgroundOpacity READ subtitleBackgroundOpacity NOTIFY subtitlesChanged)
     Q_PROPERTY(int subtitleOffsetMs READ subtitleOffsetMs NOTIFY subtitlesChanged)
     // The player's own choice lists (null when it has none).
+    Q_PROPERTY(velmora::PlayerChoiceModel *serverOptions READ serverOptions CONSTANT)
     Q_PROPERTY(velmora::PlayerChoiceModel *sourceOptions READ sourceOptions CONSTANT)
     Q_PROPERTY(velmora::PlayerChoiceModel *qualityOptions READ qualityOptions CONSTANT)
+    Q_PROPERTY(velmora::PlayerChoiceModel *audioOptions READ audioOptions CONSTANT)
+    Q_PROPERTY(QString currentServerLabel READ currentServerLabel NOTIFY optionsChanged)
     Q_PROPERTY(QString currentSourceLabel READ currentSourceLabel NOTIFY optionsChanged)
     Q_PROPERTY(QString currentQualityLabel READ currentQualityLabel NOTIFY optionsChanged)
+    Q_PROPERTY(QString currentAudioLabel READ currentAudioLabel NOTIFY optionsChanged)
     // The engine, for the video surface.
     Q_PROPERTY(QObject *engine READ engine CONSTANT)
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -161,6 +165,7 @@ public:
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekTo(qint64 positionMs);  // the scrub bar, the skip prompt
     Q_INVOKABLE void seekBy(int seconds);        // step keys and buttons; steps add up
+    Q_INVOKABLE void skipTo(qint64 positionMs);  // the skip prompt's jump over a segment
     Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void increaseVolume();
     Q_INVOKABLE void decreaseVolume();
@@ -181,8 +186,10 @@ public:
     // Changes of the appearance (keys of SubtitleStyleSettings), clamped to their ranges.
     Q_INVOKABLE void updateSubtitleStyle(const QVariantMap &changes);
     void setSubtitleStyle(const SubtitleStyleSettings &style);
+    Q_INVOKABLE void selectServer(int index);
     Q_INVOKABLE void selectSource(int index);
     Q_INVOKABLE void selectQuality(int index);
+    Q_INVOKABLE void selectAudio(int index);
     Q_INVOKABLE void toggleFullScreen();
     Q_INVOKABLE void back();
     // Another player takes over at the current position: no final report, and window,
@@ -248,10 +255,14 @@ public:
     double subtitleBackgroundOpacity() const { return m_subtitles->style().backgroundOpacity; }
     int subtitleOffsetMs() const { return m_subtitles->style().offsetMs; }
     PlayerSubtitles &subtitles() { return *m_subtitles; }
+    PlayerChoiceModel *serverOptions() { return m_source->options(StreamSource::Choice::Server); }
     PlayerChoiceModel *sourceOptions() { return m_source->options(StreamSource::Choice::Source); }
     PlayerChoiceModel *qualityOptions() { return m_source->options(StreamSource::Choice::Quality); }
+    PlayerChoiceModel *audioOptions() { return m_source->options(StreamSource::Choice::Audio); }
+    QString currentServerLabel() const { return m_source->currentLabel(StreamSource::Choice::Server); }
     QString currentSourceLabel() const { return m_source->currentLabel(StreamSource::Choice::Source); }
     QString currentQualityLabel() const { return m_source->currentLabel(StreamSource::Choice::Quality); }
+    QString currentAudioLabel() const { return m_source->currentLabel(StreamSource::Choice::Audio); }
     PlayerEngine *engine() const { return m_engine.get(); }
     QWindow *window() const { return m_window.window(); }
     void setWindow(QWindow *window);
@@ -278,6 +289,8 @@ private:
     void seekSafely(int epoch, qint64 startPositionMs, int attempt);
     void finishLoad(int epoch);
     void failLoad(int epoch);
+    // A failed opening or a failed stream, once per opening: the rules' way on.
+    void reportLoadFailure();
     void afterOpen();
     void onEngineError();
     void onWatchdog();
@@ -303,6 +316,8 @@ private:
     void recoverStalePlayer();
     void restartLookup(PlayerTitle title, qint64 startPositionMs);
     void showSeekBadge(bool back);
+    void seekOnceKnown(qint64 targetMs, int attempt);
+    void choose(StreamSource::Choice choice, int index);
     void setNotice(const QString &text);
     void updateKeepAwake();
     void buildActions();
@@ -366,9 +381,13 @@ private:
     std::optional<int> m_loadRunning;       // epoch of the load waiting for the engine
     qint64 m_loadStartMs = 0;
     bool m_introSkipAsked = false;
+    bool m_failureReported = false;         // the current opening was reported as failed
     std::optional<qint64> m_resumeSeekTarget; // the initial seek, until it lands
     PlayerTimer *m_seekSafelyTimer = nullptr;
     int m_seekSafelyAttempt = 0;
+    PlayerTimer *m_skipSeekTimer = nullptr;
+    qint64 m_skipTarget = 0;
+    int m_skipAttempt = 0;
     PlayerTimer *m_watchdog = nullptr;
 
     // ---- controls and timers ------------------------------------------------------------

@@ -31,6 +31,14 @@ struct PlayerRules {
     // An engine error while playing shows the error view; otherwise it only stops the
     // loading indicator.
     bool engineErrorShowsError = true;
+    // An engine error while playing is taken as a failed opening (onLoadFailure), once per
+    // stream; this comes before engineErrorShowsError.
+    bool engineErrorIsLoadFailure = false;
+    // Seeking back out of the last ten seconds hides the next-episode card for the episode.
+    bool seekBackCancelsCountdown = true;
+    // The skip prompt and the end-segment skip seek the engine at once (once it knows the
+    // duration) instead of through the debounced seeks of the scrub bar.
+    bool skipSeeksDirectly = false;
 };
 
 } // namespace velmora

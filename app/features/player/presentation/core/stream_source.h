@@ -16,12 +16,14 @@ namespace velmora {
 class StreamSource : public QObject {
     Q_OBJECT
 public:
-    enum class Choice { Source, Quality };
+    enum class Choice { Source, Quality, Server, Audio };
 
     using QObject::QObject;
 
     // Reports the state the lookup is in now, once the core listens.
     virtual void sync() = 0;
+    // The page closes: let go of what the lookup holds open (servers, requests).
+    virtual void close() {}
     // A fresh lookup (next episode, recovery after a long pause).
     virtual void start(const StreamRequest &request) = 0;
     // "Try another source" of the error view: the player's own fallback rules.
@@ -53,6 +55,8 @@ Q_SIGNALS:
     void ready(const velmora::PlayableStream &stream);
     void failed(const velmora::StreamFailure &failure);
     void optionsChanged();
+    // A message for the user that changes nothing else (a choice that could not be applied).
+    void notice(const QString &text);
 };
 
 } // namespace velmora

@@ -1,0 +1,183 @@
+#include "features/settings/presentation/widgets/storage_manager.h"
+
+#include "core/api/api_client.h"
+#include "core/api/response_cache.h"
+#include "core/widgets/haptics.h"
+#include "core/widgets/image_cache.h"
+#include "features/downloads/presentation/bloc/downloads_bloc.h"
+#include "l10n/current_catalogue.h"
+
+#include <QCoroSignal>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+namespace velmora {
+
+namespace {
+
+const AppLocalizations &messages() { return CurrentCatalogue::instance().messages(); }
+
+QList<DownloadModel> recordsOf(const DownloadsBloc *bloc)
+{
+    const auto *loaded = bloc ? bloc->stateAs<DownloadsLoaded>() : nullptr;
+    return loaded ? loaded->items : QList<DownloadModel>{};
+}
+
+bool listed(const QList<DownloadModel> &records, const DownloadModel &record)
+{
+    for (const DownloadModel &other : records)
+        if (other.storageKey() == record.storageKey())
+            return true;
+    return false;
+}
+
+bool anyListed(const QList<DownloadModel> &records, const QList<DownloadModel> &deleted)
+{
+    for (const DownloadModel &record : deleted)
+        if (listed(records, record))
+            return true;
+    return false;
+}
+
+} // namespace
+
+StorageManager::StorageManager(QObject *parent) : QObject(parent)
+{
+    connect(&CurrentCatalogue::instance(), &CurrentCatalogue::languageChanged, this, &StorageManager::changed);
+}
+
+StorageManager::~StorageManager() = default;
+
+void StorageManager::setDownloadsBloc(DownloadsBloc *bloc)
+{
+    if (m_downloads == bloc)
+        return;
+    if (m_downloads)
+        disconnect(m_downloads, nullptr, this, nullptr);
+    m_downloads = bloc;
+    if (bloc)
+        connect(bloc, &BlocBase::stateChanged, this, &StorageManager::changed);
+    Q_EMIT changed();
+}
+
+int StorageManager::downloadCount() const { return int(recordsOf(m_downloads).size()); }
+
+QString StorageManager::downloadCountText() const
+{
+    const int count = downloadCount();
+    if (count == 1)
+        return messages().oneItemSavedOffline();
+    if (count == 0 && m_figures.downloadBytes > 0)
+        return messages().zeroItemsSaved();
+    return messages().itemsSavedOffline(count);
+}
+
+void StorageManager::measure() { (void)measured(); }
+
+void StorageManager::clearCache()
+{
+    if (!m_clearingCache)
+        (void)runAndReport(clearedCache(), &AppLocalizations::appCacheCleared, &AppLocalizations::appCacheClearFailed);
+}
+
+void StorageManager::deleteAllDownloads()
+{
+    if (!m_clearingDownloads)
+        (void)runAndReport(deletedDownloads(), &AppLocalizations::downloadsCleared,
+                           &AppLocalizations::downloadsClearFailed);
+}
+
+QCoro::Task<> StorageManager::measured()
+{
+    QPointer<StorageManager> self(this);
+    const std::optional<StorageUsage::Folders> folders = StorageUsage::Folders::current();
+    if (!folders)
+        co_return;
+    ++m_measuring;
+    m_loading = true;
+    Q_EMIT changed();
+    auto measuring = StorageUsage::measure(*folders);
+    const StorageUsage::Figures figures = co_await std::move(measuring);
+    if (!self)
+        co_return;
+    m_figures = figures;
+    m_loading = --m_measuring > 0;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> StorageManager::clearedCache()
+{
+    QPointer<StorageManager> self(this);
+    Haptics::instance().mediumImpact();
+    m_clearingCache = true;
+    Q_EMIT changed();
+
+    // The two caches through their own operations first, so their bookkeeping follows.
+    ImageCache::instance().clear();
+    const std::shared_ptr<ResponseCacheStore> answers = ApiClient::cacheOptions().store;
+    if (answers)
+        answers->clear();
+    bool ok = !answers || answers->count() == 0;
+
+    const std::optional<StorageUsage::Folders> folders = StorageUsage::Folders::current();
+    ok = ok && folders && !folders->ownTemp.isEmpty();
+    if (folders) {
+        auto removingTemporary = StorageUsage::removeFiles(folders->ownTemp);
+        const StorageUsage::Removal temporary = co_await std::move(removingTemporary);
+        auto removingCached = StorageUsage::removeFiles(folders->cache);
+        const StorageUsage::Removal cached = co_await std::move(removingCached);
+        ok = ok && temporary.failed == 0 && cached.failed == 0;
+    }
+    if (!self)
+        co_return ok;
+    auto measuring = measured();
+    co_await std::move(measuring);
+    if (!self)
+        co_return ok;
+    m_clearingCache = false;
+    Q_EMIT changed();
+    co_return ok;
+}
+
+QCoro::Task<bool> StorageManager::deletedDownloads()
+{
+    QPointer<StorageManager> self(this);
+    const QPointer<DownloadsBloc> bloc = m_downloads;
+    const QList<DownloadModel> records = recordsOf(bloc);
+    m_clearingDownloads = true;
+    Q_EMIT changed();
+
+    for (const DownloadModel &record : records)
+        bloc->add(DownloadItemDeleted{record.id, record.quality, record.seasonNumber, record.episodeNumber});
+    // Each deletion reloads the list when it is done; waited for until none of them is listed.
+    const QDeadlineTimer deadline(deletionWait);
+    while (bloc && !bloc->isClosed() && anyListed(recordsOf(bloc), records) && !deadline.hasExpired()) {
+        auto changed = qCoro(bloc.data(), &BlocBase::stateChanged, std::chrono::milliseconds(deadline.remainingTime()));
+        co_await std::move(changed);
+    }
+    if (!self)
+        co_return false;
+
+    bool ok = !bloc || !anyListed(recordsOf(bloc), records);
+    for (const DownloadModel &record : records)
+        ok = ok && !QFileInfo::exists(record.filePath);
+    if (bloc && !bloc->isClosed())
+        bloc->add(DownloadsLoadRequested{});
+    auto measuring = measured();
+    co_await std::move(measuring);
+    if (!self)
+        co_return ok;
+    m_clearingDownloads = false;
+    Q_EMIT changed();
+    co_return ok;
+}
+
+QCoro::Task<> StorageManager::runAndReport(QCoro::Task<bool> action, Message done, Message failed)
+{
+    QPointer<StorageManager> self(this);
+    const bool ok = co_await std::move(action);
+    if (self)
+        Q_EMIT finished((messages().*(ok ? done : failed))(), ok);
+}
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+// The "/varavir-player" page: its state machine from the registry (the start event added) and
+// the shared player core over the Varavir stream source with the player's own rules, handed to
+// VaravirPlayerScreen.
+
+#include "features/player/presentation/core/player_rules.h"
+
+#include <functional>
+
+namespace velmora {
+
+class RoutePage;
+class SettingsBloc;
+
+// The Varavir player's rules: it keeps playing when the window loses focus, waits 600 ms after
+// the last step key, has no advertising gate before a next episode, skips segments by direct
+// seeks, keeps the next-episode card when seeking back, and moves on to the next source with a
+// notice when a stream does not open within 30 seconds, fails to open or fails while playing.
+PlayerRules varavirPlayerRules();
+
+// `settings` finds the root's settings state machine (none on TV).
+void buildVaravirPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings);
+
+} // namespace velmora

@@ -1,0 +1,267 @@
+#include "features/varavir_player/presentation/varavir_stream_source.h"
+
+#include "core/playback/audio_language_utils.h"
+#include "core/playback/server_name_helper.h"
+#include "l10n/current_catalogue.h"
+
+namespace velmora {
+
+using varavir::ScraperServer;
+using varavir::ScraperSource;
+
+namespace {
+
+const AppLocalizations &messages()
+{
+    return CurrentCatalogue::instance().messages();
+}
+
+// The quality option that stands for the master with every variant.
+const QString autoQuality = QStringLiteral("Auto");
+
+QByteArray embedOrigin()
+{
+    return VaravirStreamingRepository::embedOrigin().toUtf8();
+}
+
+QByteArray embedOriginWithoutSlash()
+{
+    return VaravirStreamingRepository::embedOriginWithoutSlash().toUtf8();
+}
+
+} // namespace
+
+VaravirStreamSource::VaravirStreamSource(std::shared_ptr<VaravirPlayerBloc> bloc, QObject *parent)
+    : StreamSource(parent), m_bloc(std::move(bloc))
+{
+    connect(m_bloc.get(), &BlocBase::stateChanged, this, &VaravirStreamSource::onStateChanged);
+    connect(&m_hls, &HlsVariantChoice::changed, this, &VaravirStreamSource::refreshOptions);
+    connect(&m_hls, &HlsVariantChoice::reopen, this, &VaravirStreamSource::reopen);
+    connect(&m_hls, &HlsVariantChoice::failed, this,
+            [this] { Q_EMIT notice(messages().streamChoiceFailed()); });
+}
+
+HttpHeaders VaravirStreamSource::streamHeaders(const QString &url)
+{
+    HttpHeaders headers{
+        {"User-Agent", "Mozilla/5.0 (X11; Linux x86_64; rv:158.0) Gecko/20100101 Firefox/158.0"},
+        {"Accept", "*/*"},
+        {"Accept-Language", "en-US,en;q=0.9"},
+        {"Referer", embedOrigin()},
+        {"Origin", embedOriginWithoutSlash()},
+        {"Connection", "keep-alive"},
+    };
+    const QString lower = url.toLower();
+    if (lower.contains(QLatin1String(".mp4")) || lower.contains(QLatin1String(".mkv")))
+        headers.emplace_back("Accept-Encoding", "identity");
+    return headers;
+}
+
+bool VaravirStreamSource::isHlsAddress(const QString &url)
+{
+    const QString lower = url.toLower();
+    return lower.contains(QLatin1String(".m3u8")) || lower.contains(QLatin1String("proxy"));
+}
+
+PlayableStream VaravirStreamSource::playable(const VaravirPlayerStreamReady &ready) const
+{
+    PlayableStream stream;
+    stream.url = m_playingUrl;
+    stream.headers = streamHeaders(m_playingUrl);
+    stream.onlyOwnHeaders = true;
+    stream.hls = isHlsAddress(m_playingUrl);
+    copyTitleFields(stream, ready);
+    stream.subtitleListUrl = ready.currentSource ? ready.currentSource->subtitleListUrl : QString();
+    stream.reloadCount = m_reload;
+    return stream;
+}
+
+void VaravirStreamSource::sync()
+{
+    onStateChanged();
+}
+
+void VaravirStreamSource::onStateChanged()
+{
+    if (const auto *state = m_bloc->stateAs<VaravirPlayerStreamReady>()) {
+        // A new opening asked for by the state machine starts the choice over; a ready state
+        // that only brings more servers keeps the stream, and the quality picked for it.
+        if (!m_ready || state->reloadCount != m_ready->reloadCount) {
+            m_playingUrl = state->url;
+            ++m_reload;
+            m_hls.reset();
+        }
+        m_ready = *state;
+        refreshOptions();
+        Q_EMIT ready(playable(*state));
+        return;
+    }
+    refreshOptions();
+    if (m_bloc->isResolving())
+        Q_EMIT resolving(m_bloc->statusText());
+    else if (m_bloc->isFailed())
+        Q_EMIT failed(StreamFailure{m_bloc->statusText(), StreamFailure::Shown::Notice});
+}
+
+void VaravirStreamSource::reopen(const QString &url)
+{
+    if (!m_ready)
+        return;
+    m_playingUrl = url;
+    ++m_reload;
+    Q_EMIT ready(playable(*m_ready));
+}
+
+void VaravirStreamSource::opened(const PlayableStream &stream, const HttpHeaders &headers)
+{
+    if (isHlsAddress(stream.url) && !m_hls.hasMaster())
+        m_hls.read(stream.url, headers);
+}
+
+void VaravirStreamSource::refreshOptions()
+{
+    const VaravirPlayerStateBase &state = m_bloc->base();
+    QList<PlayerChoice> servers;
+    for (const ScraperServer &server : state.servers)
+        servers << PlayerChoice{server.name, state.currentServer && state.currentServer->id == server.id};
+    QList<PlayerChoice> sources;
+    for (const ScraperSource &source : state.sources)
+        sources << PlayerChoice{source.label,
+                                state.currentSource && VaravirPlayerBloc::sameSource(source, *state.currentSource)};
+    QList<PlayerChoice> qualities{{messages().autoLabel(), !m_hls.quality()}};
+    for (const HlsVariant &variant : m_hls.variants())
+        qualities << PlayerChoice{variant.label, m_hls.quality() == variant.label};
+    QList<PlayerChoice> audio;
+    for (const HlsAudioRendition &rendition : m_hls.audioRenditions())
+        audio << PlayerChoice{ServerNameHelper::friendlyLabel(rendition.name),
+                              m_hls.audio() && m_hls.audio()->name == rendition.name};
+    m_serverModel.setItems(servers);
+    m_sourceModel.setItems(sources);
+    m_qualityModel.setItems(qualities);
+    m_audioModel.setItems(audio);
+    Q_EMIT optionsChanged();
+}
+
+PlayerChoiceModel *VaravirStreamSource::options(Choice choice)
+{
+    switch (choice) {
+    case Choice::Server:
+        return &m_serverModel;
+    case Choice::Source:
+        return &m_sourceModel;
+    case Choice::Quality:
+        return &m_qualityModel;
+    case Choice::Audio:
+        return &m_audioModel;
+    }
+    return nullptr;
+}
+
+QString VaravirStreamSource::currentLabel(Choice choice) const
+{
+    const VaravirPlayerStateBase &state = m_bloc->base();
+    switch (choice) {
+    case Choice::Server:
+        return state.currentServer ? state.currentServer->name : QString();
+    case Choice::Source:
+        return state.currentSource ? state.currentSource->label : QString();
+    case Choice::Quality:
+        return m_hls.quality().value_or(messages().autoLabel());
+    case Choice::Audio:
+        return m_hls.audio() ? ServerNameHelper::friendlyLabel(m_hls.audio()->name)
+                             : ServerNameHelper::friendlyLabel(messages().defaultQuality());
+    }
+    return QString();
+}
+
+std::optional<QString> VaravirStreamSource::choose(Choice choice, int index, qint64)
+{
+    const VaravirPlayerStateBase &state = m_bloc->base();
+    switch (choice) {
+    case Choice::Server:
+        if (index >= 0 && index < state.servers.size())
+            m_bloc->add(VaravirPlayerChangeServerRequested{state.servers.at(index)});
+        return std::nullopt;
+    case Choice::Source:
+        if (index < 0 || index >= state.sources.size())
+            return std::nullopt;
+        return chooseSource(state.sources.at(index));
+    case Choice::Quality: {
+        if (index < 0 || index > m_hls.variants().size())
+            return std::nullopt;
+        if (m_hls.variants().isEmpty())
+            return chooseSourceByQuality(autoQuality);
+        m_hls.chooseQuality(index == 0 ? std::nullopt : std::optional(m_hls.variants().at(index - 1).label));
+        return std::nullopt;
+    }
+    case Choice::Audio: {
+        if (index < 0 || index >= m_hls.audioRenditions().size())
+            return std::nullopt;
+        const HlsAudioRendition rendition = m_hls.audioRenditions().at(index);
+        if (!m_hls.chooseAudio(rendition))
+            return std::nullopt;
+        return AudioLanguageUtils::detectLanguage(rendition.name.isEmpty() ? rendition.language : rendition.name);
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> VaravirStreamSource::chooseSourceByQuality(const QString &label)
+{
+    const VaravirPlayerStateBase &state = m_bloc->base();
+    if (state.sources.isEmpty() && !state.currentSource)
+        return std::nullopt;
+    for (const ScraperSource &source : state.sources)
+        if ((source.quality.isEmpty() ? source.label : source.quality) == label)
+            return chooseSource(source);
+    return chooseSource(state.currentSource ? *state.currentSource : state.sources.first());
+}
+
+std::optional<QString> VaravirStreamSource::chooseSource(const ScraperSource &source)
+{
+    const std::optional<QString> language = AudioLanguageUtils::detectLanguage(source.label);
+    m_bloc->add(VaravirPlayerChangeSourceRequested{source});
+    return language;
+}
+
+void VaravirStreamSource::start(const StreamRequest &request)
+{
+    VaravirPlayerInitializeRequested event;
+    static_cast<SourcePlayerStartArguments &>(event) = request.startArguments();
+    // Genre 16 is animation: the anime providers are asked too.
+    event.isAnime = request.title.genreIds.contains(16);
+    event.genreIds = request.title.genreIds;
+    m_bloc->add(std::move(event));
+}
+
+void VaravirStreamSource::tryNext()
+{
+    m_bloc->add(VaravirPlayerPlaybackFailedRequested{});
+}
+
+void VaravirStreamSource::close()
+{
+    m_hls.close();
+}
+
+HttpHeaders VaravirStreamSource::subtitleFileHeaders(const QString &fileUrl, const QString &streamUrl) const
+{
+    HttpHeaders headers{{"Accept", "*/*"}, {"User-Agent", browserUserAgent()}};
+    if (fileUrl.toLower().contains(QLatin1String("varavir")) || streamUrl.toLower().contains(QLatin1String("varavir"))) {
+        headers.emplace_back("Referer", embedOrigin());
+        headers.emplace_back("Origin", embedOriginWithoutSlash());
+    }
+    return headers;
+}
+
+HttpHeaders VaravirStreamSource::subtitleListHeaders() const
+{
+    return {{"Accept", "application/json"}, {"Referer", embedOrigin()}};
+}
+
+QString VaravirStreamSource::subtitleListOrigin() const
+{
+    return VaravirStreamingRepository::embedOriginWithoutSlash();
+}
+
+} // namespace velmora

@@ -1,0 +1,103 @@
+#pragma once
+
+// Shared by the player pages' end-to-end tests: the real application started against the
+// stand-in backend on a virtual display, a player route opened for a film the library knows,
+// the page's items by name, and screenshots under the build folder's screenshots/.
+
+#include "core/router/quick_items.h"
+#include "features/library/presentation/library_bloc.h"
+#include "features/player/presentation/core/player_core.h"
+#include "velmora_session.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+inline QString screenshot(QQuickWindow *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QImage image = window->grabWindow();
+    return !image.isNull() && image.save(path) ? path : QString();
+}
+
+class PlayerPageE2E : public ::testing::Test {
+protected:
+    static constexpr int filmId = 550;
+
+    static void SetUpTestSuite() { backend = new StandInBackend; }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        using namespace std::chrono_literals;
+        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
+        AppRouter::instance().reset();
+        session = await(startVelmora(), 60s);
+        ASSERT_TRUE(session && session->window);
+        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        library = sl.get<LibraryBloc>();
+        // What the player chooser does before it opens a player.
+        MediaListModel film;
+        film.id = filmId;
+        film.title = QStringLiteral("Fight Club");
+        film.mediaType = QStringLiteral("movie");
+        library->add(LibraryPlaybackStarted{film});
+        ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
+    }
+    void TearDown() override
+    {
+        library.reset();
+        endVelmora(session);
+    }
+
+    // The film on a player route, by its path or (as another player hands over) by its name;
+    // the core of the page's screen, found by its object name.
+    PlayerCore *open(const QString &route, const QString &screen, QVariantMap extra, bool byName = false)
+    {
+        extra.insert(QStringLiteral("mediaId"), filmId);
+        extra.insert(QStringLiteral("mediaType"), QStringLiteral("movie"));
+        extra.insert(QStringLiteral("title"), QStringLiteral("Fight Club"));
+        extra.insert(QStringLiteral("year"), QStringLiteral("1999"));
+        if (byName)
+            AppRouter::instance().pushNamed(route, {}, extra);
+        else
+            AppRouter::instance().push(route, extra);
+        if (!waitUntil([&] { return item(screen); }))
+            return nullptr;
+        return item(screen)->property("core").value<PlayerCore *>();
+    }
+    QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
+    // What the library store holds (ticks write without reloading the library's lists).
+    qint64 storedPosition()
+    {
+        return BoxStore::box(QString::fromLatin1(LibraryRepository::boxName))
+            ->get(BoxKey(filmId))
+            .value(QStringLiteral("last_position_ms"))
+            .toInt();
+    }
+    // Back, as the user presses it: the page leaves and its screen goes.
+    void closeWithBack(const QString &screen)
+    {
+        QTest::keyClick(session->window.data(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return !item(screen); }));
+    }
+
+    static inline StandInBackend *backend = nullptr;
+    TemporaryHome home;
+    std::unique_ptr<VelmoraSession> session;
+    std::shared_ptr<LibraryBloc> library;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,371 @@
+// The settings page and its sheets in real QML scenes over a real profile: every tile shows
+// what SettingsBloc holds and changes go through it; an export and then an overwrite restore of
+// a changed library bring the old one back with the right counts; clearing the cache leaves
+// the shared temporary folder alone; deleting all downloads removes only the records' files.
+// Each sheet and page leaves a screenshot under the build folder's screenshots/.
+
+#include "features/downloads/data/models/download_paths.h"
+#include "features/settings/presentation/pages/home_customization_controller.h"
+#include "features/settings/presentation/widgets/language_controller.h"
+#include "settings_scene_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// A page whose controller the route hands over at creation: the scene builds it once the
+// test has set the controller, as the route would.
+QByteArray withController(const char *screen, const char *property = "controller")
+{
+    return QStringLiteral(R"(
+        import QtQuick
+        import Velmora.SettingsScreens
+        Item {
+            id: holder
+            property QtObject %2: null
+            property QtObject settingsBloc: null
+            property QtObject libraryBloc: null
+            property QtObject watchlistBloc: null
+            property QtObject downloadsBloc: null
+            Loader {
+                anchors.fill: parent
+                active: holder.%2 !== null
+                sourceComponent: %1 { %2: holder.%2; settingsBloc: holder.settingsBloc }
+            }
+        })").arg(QString::fromLatin1(screen), QString::fromLatin1(property)).toUtf8();
+}
+
+const QByteArray settingsScene = R"(
+    import Velmora.SettingsScreens
+    SettingsScreen {}
+)";
+
+MediaListModel title(int id, const QString &name, const QString &type = QStringLiteral("movie"))
+{
+    MediaListModel item;
+    item.id = id;
+    item.title = name;
+    item.mediaType = type;
+    item.progress = 0.5;
+    item.lastWatchedAt = QDateTime::currentDateTime().addSecs(-id);
+    return item;
+}
+
+void plant(const QString &path, qint64 bytes = 100)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'v'));
+}
+
+// A finished download recorded over `path` (a file, or a folder the store cannot remove).
+void recordDownload(int id, const QString &name, const QString &quality, const QString &path)
+{
+    CompletedDownload done;
+    done.id = id;
+    done.title = name;
+    done.filePath = path;
+    done.mediaType = QStringLiteral("movie");
+    done.quality = quality;
+    await(DownloadsRepository().saveCompletedDownload(done));
+}
+
+class SettingsPage : public SettingsSceneTest {};
+
+TEST_F(SettingsPage, TilesShowTheStoredValuesAndChoicesGoThroughTheSettingsMachine)
+{
+    await(SettingsRepository().saveAccentColorName(QStringLiteral("Ocean Blue")));
+    settings->add(LoadSettings{});
+    settle();
+    show(settingsScene);
+    const auto subtitle = [&](const char *tile) {
+        return QmlScene::findIn(item(QString::fromLatin1(tile)), QStringLiteral("tileSubtitle"))->property("text").toString();
+    };
+    EXPECT_EQ(subtitle("themeTile"), QStringLiteral("Dark"));
+    EXPECT_EQ(subtitle("accentTile"), QStringLiteral("Ocean Blue"));
+    EXPECT_EQ(subtitle("languageTile"), QStringLiteral("App: English"));
+    EXPECT_EQ(subtitle("serverTile"), QStringLiteral("Ask every time"));
+    EXPECT_EQ(subtitle("versionTile").left(1), QStringLiteral("v"));
+
+    click("themeTile");
+    QQuickItem *light = item(QStringLiteral("choice_1"));
+    ASSERT_TRUE(light);
+    EXPECT_FALSE(light->property("selected").toBool());
+    EXPECT_TRUE(item(QStringLiteral("choice_0"))->property("selected").toBool()) << "the current value is marked";
+    click(light);
+    settle();
+    EXPECT_EQ(settings->theme(), QStringLiteral("Light"));
+    EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("Light"));
+    EXPECT_EQ(subtitle("themeTile"), QStringLiteral("Light"));
+
+    click(QmlScene::findIn(item(QStringLiteral("downloadSubtitlesTile")), QStringLiteral("tileSwitch")));
+    settle();
+    EXPECT_TRUE(SettingsRepository().getDownloadSubtitles());
+    EXPECT_TRUE(QmlScene::findIn(item(QStringLiteral("downloadSubtitlesTile")), QStringLiteral("tileSwitch"))
+                    ->property("checked").toBool());
+    // The storage figure was measured when the page opened.
+    EXPECT_TRUE(waitUntil([&] { return subtitle("storageTile").endsWith(QLatin1String(" B")); }));
+}
+
+TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOldOneBack)
+{
+    await(LibraryRepository().restoreHistory({title(11, QStringLiteral("Heat")), title(12, QStringLiteral("Ronin"))}, true));
+    await(WatchlistRepository().toggleWatchlist(title(21, QStringLiteral("Alien"))));
+    await(SettingsRepository().saveTheme(QStringLiteral("Light")));
+    const int playlists = int(await(PlaylistRepository().fetchPlaylists()).size());
+    settings->add(LoadSettings{});
+    library->add(LibraryLoadRequested{});
+    settle();
+    show(settingsScene);
+
+    click("backupTile");
+    scene->settle(100);
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_sheet_desktop")).isEmpty());
+    click("exportRow");
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Backup saved to your Downloads folder."); }));
+    ASSERT_TRUE(waitUntil([&] { return !popup(QStringLiteral("backupSheet")); }));
+    const QString downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QStringList files = QDir(downloadsFolder).entryList({QStringLiteral("velmora_backup_*.json")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+
+    // The library changes after the export.
+    await(LibraryRepository().restoreHistory({title(30, QStringLiteral("Arrival"))}, true));
+    await(WatchlistRepository().toggleWatchlist(title(21, QStringLiteral("Alien"))));
+    settings->add(ChangeTheme{QStringLiteral("Dark")});
+    settings->add(ChangeAccentColor{QStringLiteral("Crimson Red"), QColor(0xE53935)});
+    settle();
+
+    click("backupTile");
+    QObject *sheet = popup(QStringLiteral("backupSheet"));
+    ASSERT_TRUE(sheet);
+    auto *model = sheet->property("model").value<QObject *>();
+    // As the file dialog answers.
+    QMetaObject::invokeMethod(model, "filePicked", Q_ARG(QVariant, QDir(downloadsFolder).filePath(files.first())));
+    ASSERT_TRUE(waitUntil([&] { return model->property("phase").toString() == QStringLiteral("preview"); }));
+    EXPECT_EQ(item(QStringLiteral("backupCounts"))->property("text").toString(),
+              QStringLiteral("2 history · 1 watchlist · %1 playlists").arg(playlists));
+    EXPECT_TRUE(item(QStringLiteral("backupDetails"))->property("text").toString().startsWith(QStringLiteral("Exported ")));
+    EXPECT_EQ(model->property("mode").toString(), QStringLiteral("merge"));
+
+    click("overwriteCard");
+    EXPECT_EQ(item(QStringLiteral("restoreButton"))->property("text").toString(), QStringLiteral("Overwrite & Restore"));
+    scene->settle(100);
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_preview_desktop")).isEmpty());
+
+    // The question first: "Cancel" changes nothing.
+    click("restoreButton");
+    ASSERT_TRUE(item(QStringLiteral("confirmTitle")));
+    click("confirmCancel");
+    EXPECT_EQ(await(LibraryRepository().fetchLibraryItems()).size(), 1);
+    click("restoreButton");
+    scene->settle(100);
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_overwrite_question_desktop")).isEmpty());
+    click("confirmAccept");
+
+    // 2 + 1 + the playlists restored, and the theme (the accent, not in the file, is removed).
+    ASSERT_TRUE(waitUntil([&] {
+        return snackText() == QStringLiteral("Restored %1 items and 1 settings.").arg(3 + playlists);
+    })) << snackText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !popup(QStringLiteral("backupSheet")); }));
+    const QList<MediaListModel> history = await(LibraryRepository().fetchLibraryItems());
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].title, QStringLiteral("Heat"));
+    EXPECT_TRUE(await(WatchlistRepository().isInWatchlist(21)));
+    // The app-wide state machines were told to reload.
+    EXPECT_TRUE(waitUntil([&] { return settings->theme() == QStringLiteral("Light"); }));
+    EXPECT_EQ(settings->accentColorName(), QStringLiteral("Neon Green"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto *loaded = library->stateAs<LibraryLoaded>();
+        return loaded && loaded->items.size() == 2 && loaded->items.first().title == QStringLiteral("Heat");
+    }));
+}
+
+TEST_F(SettingsPage, ClearingTheCacheLeavesTheSharedTemporaryFolderAlone)
+{
+    const QString shared = AppDirectory::tempPath();
+    const QString own = AppDirectory::ownTempPath();
+    ASSERT_TRUE(own.startsWith(shared + QLatin1Char('/')));
+    plant(QDir(shared).filePath(QStringLiteral("another_program.lock")));
+    plant(QDir(shared).filePath(QStringLiteral("velmora_backup_20250101_0000.json")));   // not ours: loose in the shared folder
+    plant(QDir(own).filePath(QStringLiteral("export.json")), 2000);
+    plant(QDir(AppDirectory::cachePath()).filePath(QStringLiteral("http_cache/entry.bin")), 3000);
+    plant(QDir(AppDirectory::cachePath()).filePath(QStringLiteral("qmlcache/x.qmlc")), 500);
+    show(settingsScene);
+
+    click("storageTile");
+    ASSERT_TRUE(popup(QStringLiteral("storageSheet")));
+    QQuickItem *cacheRow = item(QStringLiteral("appCacheRow"));
+    ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(cacheRow, QStringLiteral("sizeText"))->property("text") == QStringLiteral("5.4 KB"); }));
+    scene->settle(100);
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("storage_sheet_desktop")).isEmpty());
+
+    click(QmlScene::findIn(cacheRow, QStringLiteral("clearButton")));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("App cache cleared successfully."); }));
+    EXPECT_TRUE(QFile::exists(QDir(shared).filePath(QStringLiteral("another_program.lock"))));
+    EXPECT_TRUE(QFile::exists(QDir(shared).filePath(QStringLiteral("velmora_backup_20250101_0000.json"))));
+    EXPECT_FALSE(QFile::exists(QDir(own).filePath(QStringLiteral("export.json"))));
+    EXPECT_FALSE(QFile::exists(QDir(AppDirectory::cachePath()).filePath(QStringLiteral("http_cache/entry.bin"))));
+    EXPECT_EQ(QmlScene::findIn(cacheRow, QStringLiteral("sizeText"))->property("text").toString(), QStringLiteral("0 B"));
+    EXPECT_FALSE(QmlScene::findIn(cacheRow, QStringLiteral("clearButton"))->property("enabled").toBool());
+}
+
+TEST_F(SettingsPage, DeletingAllDownloadsRemovesTheRecordsFilesAndNoUsersFolder)
+{
+    const QString video = QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("Heat_1080p.mp4"));
+    plant(video, 4096);
+    recordDownload(949, QStringLiteral("Heat"), QStringLiteral("1080p"), video);
+    // A folder of the user's in Documents whose name looks like a download folder.
+    const QString users = QDir(DownloadPaths::documentsFolder()).filePath(QStringLiteral("my_download_notes/plan.txt"));
+    plant(users);
+    downloads->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(waitUntil([&] { return downloads->items().size() == 1; }));
+    show(settingsScene);
+
+    click("storageTile");
+    QQuickItem *row = item(QStringLiteral("downloadsRow"));
+    ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text") == QStringLiteral("4.0 KB"); }));
+    EXPECT_EQ(QmlScene::findIn(row, QStringLiteral("subtitleText"))->property("text").toString(),
+              QStringLiteral("1 item saved for offline playback."));
+    click(QmlScene::findIn(row, QStringLiteral("clearButton")));
+    ASSERT_TRUE(item(QStringLiteral("confirmTitle")));
+    scene->settle(100);
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("storage_delete_question_desktop")).isEmpty());
+    click("confirmAccept");
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Downloaded media and orphaned files cleared."); }));
+    EXPECT_FALSE(QFile::exists(video));
+    EXPECT_TRUE(downloads->items().isEmpty());
+    EXPECT_TRUE(QFile::exists(users)) << "a user's folder is never touched";
+    EXPECT_EQ(QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text").toString(), QStringLiteral("0 B"));
+}
+
+TEST_F(SettingsPage, ADeletionThatLeavesAFileBehindShowsTheFailureNotTheSuccess)
+{
+    // A record naming a folder: the downloads store cannot remove it as a file.
+    const QString stuck = QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("Stuck_720p.mp4"));
+    plant(QDir(stuck).filePath(QStringLiteral("part")), 2048);
+    recordDownload(7, QStringLiteral("Stuck"), QStringLiteral("720p"), stuck);
+    downloads->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(waitUntil([&] { return downloads->items().size() == 1; }));
+    show(settingsScene);
+
+    click("storageTile");
+    QQuickItem *row = item(QStringLiteral("downloadsRow"));
+    ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text") == QStringLiteral("2.0 KB"); }));
+    click(QmlScene::findIn(row, QStringLiteral("clearButton")));
+    click("confirmAccept");
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Couldn’t delete all downloads. Please try again."); },
+                          std::chrono::seconds(20)))
+        << snackText().toStdString();
+    EXPECT_TRUE(QFileInfo(stuck).isDir());
+}
+
+// ---- Screenshots of the pages and the other sheets, desktop and mobile, one in German.
+
+class SettingsScreenshots : public SettingsSceneTest {
+protected:
+    // Made by a route in the application; here they outlive the scene (TearDown ends it first).
+    std::unique_ptr<LanguageController> language;
+    std::unique_ptr<HomeCustomizationController> controller;
+
+    void shoot(const QString &name) { EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString(); }
+    void closeSheets()
+    {
+        QTest::keyClick(scene->window(), Qt::Key_Escape);
+        scene->settle(100);
+    }
+};
+
+TEST_F(SettingsScreenshots, SettingsPageAndItsChoiceSheets)
+{
+    for (const auto &[layout, size] : {std::pair{QStringLiteral("desktop"), QSize(1280, 800)},
+                                       std::pair{QStringLiteral("mobile"), QSize(420, 860)}}) {
+        show(settingsScene, size);
+        scene->settle(200);
+        shoot("settings_page_" + layout);
+        click("accentTile");
+        scene->settle(150);
+        shoot("accent_sheet_" + layout);
+        closeSheets();
+        click("audioTile");
+        scene->settle(150);
+        shoot("choice_sheet_" + layout);
+        closeSheets();
+    }
+    settings->add(ChangeAppLocale{QStringLiteral("de")});
+    settle();
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("de"));
+    show(settingsScene, {420, 860});
+    scene->settle(200);
+    shoot(QStringLiteral("settings_page_mobile_de"));
+    EXPECT_EQ(item(QStringLiteral("pageTitle"))->property("text").toString(),
+              CurrentCatalogue::instance().messages().settingsTitle());
+}
+
+TEST_F(SettingsScreenshots, LanguagePageAndItsSheet)
+{
+    language = std::make_unique<LanguageController>(settings.get(), MetadataLocaleFanOut({}));
+    for (const auto &[layout, size] : {std::pair{QStringLiteral("desktop"), QSize(1280, 800)},
+                                       std::pair{QStringLiteral("mobile"), QSize(420, 860)}}) {
+        show(withController("LanguageSettingsScreen", "language"), size);
+        scene->root()->setProperty("language", QVariant::fromValue(language.get()));
+        scene->settle(200);
+        shoot("language_page_" + layout);
+        click("metadataLanguageTile");
+        scene->settle(150);
+        shoot("language_sheet_" + layout);
+        click("locale_hi");
+        settle();
+        EXPECT_EQ(settings->metadataLocale(), QStringLiteral("hi"));
+        EXPECT_EQ(QmlScene::findIn(item(QStringLiteral("metadataLanguageTile")), QStringLiteral("tileSubtitle"))
+                      ->property("text").toString(), QString::fromUtf8("हिंदी"));
+        settings->add(ChangeMetadataLocale{QStringLiteral("en")});
+        settle();
+    }
+}
+
+TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
+{
+    controller = std::make_unique<HomeCustomizationController>(settings.get(), [](const HomeListConfig &) {});
+    controller->toggle(QStringLiteral("horror"), false);
+    for (const auto &[layout, size] : {std::pair{QStringLiteral("desktop"), QSize(1280, 900)},
+                                       std::pair{QStringLiteral("mobile"), QSize(420, 900)}}) {
+        show(withController("HomeCustomizationScreen"), size);
+        scene->root()->setProperty("controller", QVariant::fromValue(controller.get()));
+        scene->settle(300);
+        shoot("home_customization_" + layout);
+        click("featuredTile");
+        scene->settle(150);
+        shoot("featured_sheet_" + layout);
+        click("featured_global");
+        EXPECT_EQ(controller->featured(), QStringLiteral("global"));
+    }
+    // A row dragged by its handle two rows down lands two places further.
+    const QList<HomeListId> before = controller->config().rowOrder();
+    QQuickItem *handle = QmlScene::findIn(item("home_list_" + HomeListIds::name(before.at(0))), QStringLiteral("dragHandle"));
+    ASSERT_TRUE(handle);
+    QmlScene::scrollIntoView(handle);
+    scene->settle(50);
+    const QPoint start = scene->centreOf(handle);
+    QTest::mousePress(scene->window(), Qt::LeftButton, {}, start);
+    for (int dy = 8; dy <= 2 * 72; dy += 8)
+        QTest::mouseMove(scene->window(), start + QPoint(0, dy), 10);
+    QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, start + QPoint(0, 2 * 72));
+    scene->settle(100);
+    EXPECT_EQ(controller->config().rowOrder().at(2), before.at(0));
+    EXPECT_EQ(controller->config().rowOrder().at(0), before.at(1));
+
+    // A row's switch on the page hides it; the preset chip brings a built-in arrangement.
+    click(QmlScene::findIn(item(QStringLiteral("home_list_anime")), QStringLiteral("rowSwitch")));
+    EXPECT_FALSE(controller->config().isEnabled(HomeListId::anime));
+    click("preset_minimal");
+    EXPECT_EQ(controller->preset(), QStringLiteral("minimal"));
+    settle();
+}
+
+} // namespace
