@@ -421,6 +421,7 @@ TEST_F(DetailsScreen, AFailedLoadShowsTheErrorViewAndRetryAsksAgain)
     QQuickItem *error = inScreen("detailsErrorState");
     ASSERT_TRUE(error && error->isVisible());
     EXPECT_TRUE(view()->property("errorOnly").toBool()) << "nothing of the title is known";
+    EXPECT_FALSE(inScreen("playlistButton")->isVisible()) << "the placeholder is not saved";
     EXPECT_EQ(requestCount("/tmdb/3/tv/0"), 1);
     click(findItem(error, "errorStateRetry"));
     ASSERT_TRUE(waitUntil([&] { return requestCount("/tmdb/3/tv/0") == 2; }));
@@ -430,6 +431,8 @@ TEST_F(DetailsScreen, AFailedLoadShowsTheErrorViewAndRetryAsksAgain)
     ASSERT_TRUE(waitUntil([&] { return inScreen("mobileMediaDetails") != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return view()->property("failed").toBool(); }));
     EXPECT_TRUE(inScreen("detailsErrorState")->isVisible());
+    for (const char *hidden : {"playlistButton", "shareButton", "detailsTitle"})
+        EXPECT_FALSE(inScreen(hidden)->isVisible()) << hidden;
 }
 
 TEST_F(DetailsScreen, OnTvFocusWalksActionsSeasonsCastSimilarAndBack)

@@ -389,6 +389,8 @@ DetailsLayout {
             GlassCircle {
                 id: folderButton
                 objectName: "playlistButton"
+                // Saving the placeholder would keep a title that is not there.
+                visible: page.view !== null && !page.view.errorOnly
                 diameter: 42
                 icon: "folder"
                 accessibleName: L10n.addToPlaylistFolder

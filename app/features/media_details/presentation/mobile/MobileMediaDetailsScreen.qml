@@ -81,6 +81,8 @@ DetailsLayout {
             MobileHeaderBlock {
                 x: 16
                 width: parent.width - 32
+                // Nothing of the title is known: only the error view and its retry.
+                visible: page.view !== null && !page.view.errorOnly
                 view: page.view
                 clock: shimmer
                 onWatchNowRequested: page.watchNowRequested()
@@ -340,6 +342,8 @@ DetailsLayout {
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
+            // Saving, downloading or sharing the placeholder would keep a title that is not there.
+            visible: page.view !== null && !page.view.errorOnly
 
             GlassCircle {
                 objectName: "playlistButton"

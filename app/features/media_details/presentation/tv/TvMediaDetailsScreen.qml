@@ -87,6 +87,8 @@ DetailsLayout {
         height: parent.height - 72
         contentWidth: width
         contentHeight: content.height
+        // Rows scrolled up end below the header, not under it.
+        clip: true
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
 
