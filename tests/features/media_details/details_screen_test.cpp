@@ -17,6 +17,7 @@
 #include "features/media_details/presentation/media_details_view.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "program/startup.h"
+#include "e2e/velmora_session.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -115,12 +116,7 @@ protected:
         if (!session)
             return;
         ServerSelectorHelper::environment().push = routerPush;
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
+        test::endVelmora(session);
     }
 
     bool requested(const QString &path) const { return requestCount(path) > 0; }

@@ -27,15 +27,6 @@ QString runtimeLabel(qint64 minutes, const AppLocalizations &messages)
     return messages.runtimeHoursMinutes(hours, rest);
 }
 
-template <typename Genres>
-QList<int> genreIdsOf(const Genres &genres)
-{
-    QList<int> ids;
-    for (const auto &genre : genres)
-        ids << int(genre.id);
-    return ids;
-}
-
 // The values of a loaded film or series that a saved record can take over.
 struct LoadedFields {
     std::optional<QString> posterPath;
