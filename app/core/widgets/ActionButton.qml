@@ -6,7 +6,8 @@ import Velmora.Core
 // The kit's button: a label with an optional leading glyph, filled with the accent, outlined,
 // tonal or plain text. It springs when pressed; in a TV session it is a remote-control
 // focusable item (select clicks it) drawn brighter while focused. `dimmed` fades it to 30 %
-// and keeps it clickable.
+// and keeps it clickable; a disabled button is faded the same way. `fillColor`,
+// `contentColor` and `borderColor` recolour it (a destructive action in red).
 Item {
     id: button
 
@@ -17,15 +18,14 @@ Item {
     property string icon: ""
     // 1 draws the glyph filled.
     property real iconFill: 0
-    // Outlined and plain buttons drawn in the accent colour (a state that is on).
-    property bool accented: false
     property bool dimmed: false
+    property color fillColor: AppTheme.primary
+    property color contentColor: kind === ActionButton.Filled ? AppTheme.onPrimary
+                                 : kind === ActionButton.Plain ? AppTheme.primary : AppTheme.textPrimary
+    property color borderColor: AppTheme.outline
     property real pressedScale: 0.97
     property bool haptics: false
     property int pixelSize: 15
-    // The fill of a Filled button and its label's colour (a warning red with white, say).
-    property color fillColor: AppTheme.primary
-    property color filledForeground: AppTheme.onPrimary
     readonly property bool tv: CouchMode.isTv()
     readonly property bool focusedLook: tv && activeFocus
 
@@ -35,7 +35,7 @@ Item {
     readonly property real _iconSpace: icon.length > 0 ? pixelSize + 13 : 0
     implicitWidth: label.implicitWidth + _iconSpace + _padding
     implicitHeight: kind === ActionButton.Plain ? 36 : 48
-    opacity: dimmed ? 0.3 : 1
+    opacity: dimmed || !enabled ? 0.3 : 1
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -47,11 +47,7 @@ Item {
     readonly property color _foreground: {
         if (button.focusedLook)
             return button.kind === ActionButton.Filled ? AppTheme.onPrimary : AppTheme.background
-        switch (button.kind) {
-        case ActionButton.Filled: return button.filledForeground
-        case ActionButton.Plain: return AppTheme.primary
-        default: return button.accented ? AppTheme.primary : AppTheme.textPrimary
-        }
+        return button.contentColor
     }
 
     Pressable {
@@ -72,8 +68,7 @@ Item {
                 }
             }
             border.width: button.focusedLook ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
-            border.color: button.focusedLook ? AppTheme.textPrimary
-                                             : button.accented ? AppTheme.alpha(AppTheme.primary, 0.6) : AppTheme.outline
+            border.color: button.focusedLook ? AppTheme.textPrimary : button.borderColor
 
             Row {
                 id: content

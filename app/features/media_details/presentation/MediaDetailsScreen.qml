@@ -30,8 +30,9 @@ FocusScope {
     property DownloadsBloc downloadsBloc: null
 
     readonly property bool tv: CouchMode.isTv()
-    // "tv", "rail" (desktop, wider than 1000) or "bar" (mobile).
-    readonly property string layout: ShellLayout.layoutFor(tv, width)
+    // "tv", "desktop" (a window wider than 1000) or "mobile".
+    readonly property real windowWidth: Window.window ? Window.window.width : width
+    readonly property string layout: ScreenLayout.choose(tv, windowWidth)
     readonly property MediaDetailsView view: view
     readonly property DetailsLayout layoutItem: layoutLoader.item as DetailsLayout
     // The picker open now, if any.
@@ -72,7 +73,7 @@ FocusScope {
             return
         bloc.selectSeason(view.mediaId, season)
         const title = view.playTitle
-        const downloads = screen.layout === "bar" && view.episodeDownloadsEnabled
+        const downloads = screen.layout === "mobile" && view.episodeDownloadsEnabled
         picker = pickerComponent.createObject(screen, {
             bloc: screen.bloc,
             view: view,
@@ -116,7 +117,7 @@ FocusScope {
         id: layoutLoader
         anchors.fill: parent
         focus: true
-        sourceComponent: screen.layout === "tv" ? tvLayout : screen.layout === "rail" ? desktopLayout : mobileLayout
+        sourceComponent: screen.layout === "tv" ? tvLayout : screen.layout === "desktop" ? desktopLayout : mobileLayout
         onLoaded: (item as DetailsLayout).view = view
     }
 

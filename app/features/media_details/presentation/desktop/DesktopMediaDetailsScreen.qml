@@ -220,7 +220,8 @@ DetailsLayout {
                             kind: ActionButton.Outlined
                             icon: "bookmark"
                             iconFill: page.view && page.view.inWatchlist ? 1 : 0
-                            accented: page.view !== null && page.view.inWatchlist
+                            contentColor: page.view && page.view.inWatchlist ? AppTheme.primary : AppTheme.textPrimary
+                            borderColor: page.view && page.view.inWatchlist ? AppTheme.alpha(AppTheme.primary, 0.6) : AppTheme.outline
                             text: page.view && page.view.inWatchlist ? L10n.inWatchlist : L10n.addToWatchlist
                             onClicked: page.watchlistToggleRequested()
                         }
