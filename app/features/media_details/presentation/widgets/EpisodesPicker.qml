@@ -27,13 +27,13 @@ ModalSheet {
     // Newest first; the opener reads the remembered order.
     property bool descending: false
     // The episodes shown are the ones fetched for this opening: until the state machine has
-    // answered the season choice the picker sends on opening, the spinner shows.
+    // answered the season choice sent on opening (it always answers by starting a fetch, at
+    // once or later), the spinner shows.
     property bool _answered: false
-    Connections {
-        target: picker.bloc
-        function onStateChanged() { picker._answered = true }
-    }
-    readonly property bool loadingEpisodes: !_answered || (bloc !== null && bloc.isLoadingEpisodes)
+    readonly property bool _fetching: bloc !== null && bloc.isLoadingEpisodes
+    on_FetchingChanged: if (_fetching) _answered = true
+    Component.onCompleted: if (_fetching) _answered = true
+    readonly property bool loadingEpisodes: !_answered || _fetching
     // The season the state machine shows; season 1 before a series is loaded.
     readonly property int selectedSeason: bloc && bloc.isSeries ? bloc.selectedSeason : 1
     readonly property alias episodes: ordered
