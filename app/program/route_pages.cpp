@@ -8,6 +8,7 @@
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -26,13 +27,6 @@ SettingsBloc *providedSettings()
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
-// A screen argument holding the root's app-wide state machine of that type, read when the
-// screen is made (the tabs' first pages are built before the root exists).
-void provide(RoutePage &page, const QString &argument, const QString &type)
-{
-    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
-}
-
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
 void buildLibraryPage(RoutePage &page, const QString &screen)
 {
@@ -40,7 +34,21 @@ void buildLibraryPage(RoutePage &page, const QString &screen)
     provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
 }
 
+// The home tab reads the root's home, library and watchlist state machines.
+void buildHomePage(RoutePage &page)
+{
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/HomeScreen.qml"));
+    provide(page, QStringLiteral("homeBloc"), QStringLiteral("HomeBloc"));
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
+}
+
 } // namespace
+
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
 
 AudioPreferences currentAudioPreferences()
 {
@@ -58,6 +66,8 @@ void buildRoutePage(RoutePage &page)
     const QString path = page.path();
     if (path == QLatin1String("/moviebox-player")) {
         buildMovieBoxPlayerPage(page, &providedSettings);
+    } else if (path == QLatin1String("/")) {
+        buildHomePage(page);
     } else if (path == QLatin1String("/media/:type/:id")) {
         buildMediaDetailsPage(page, &providedBloc);
     } else if (path == QLatin1String("/varavir-player")) {
@@ -76,6 +86,8 @@ void buildRoutePage(RoutePage &page)
     } else if (path == QLatin1String("/playlist-details")) {
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else {
+        buildDiscoveryRoutePage(page);
     }
 }
 

@@ -109,8 +109,10 @@ void AppRouter::setRootNavigatorKey(QObject *navigator)
     Q_EMIT rootNavigatorKeyChanged();
 }
 
-RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &extra)
+RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &given)
 {
+    // An object written in QML ({title: ...}) arrives as a script value: its plain form is the argument.
+    const QVariant extra = given.metaType() == QMetaType::fromType<QJSValue>() ? given.value<QJSValue>().toVariant() : given;
     QString location = requested;
     for (int hop = 0; hop < maxRedirects; ++hop) {
         const QString next = redirectLocation(location);
@@ -233,6 +235,12 @@ void AppRouter::pushNamed(const QString &name, const QVariantMap &params, const 
     push(location, extra);
 }
 
+void AppRouter::replaceNamed(const QString &name, const QVariantMap &params, const QVariant &extra)
+{
+    pop();
+    pushNamed(name, params, extra);
+}
+
 bool AppRouter::canPop() const
 {
     return !m_root.empty() || m_branches[m_currentIndex].size() > 1;
@@ -325,6 +333,12 @@ void AppRouter::setShellBackOverride(std::function<void()> callback)
 {
     m_jsOverride = QJSValue();
     m_shellBackOverride = std::move(callback);
+}
+
+void AppRouter::releaseShellBackOverride(const QJSValue &callback)
+{
+    if (m_shellBackOverride && callback.isCallable() && m_jsOverride.strictlyEquals(callback))
+        clearShellBackOverride();
 }
 
 void AppRouter::clearShellBackOverride()

@@ -126,6 +126,9 @@ public:
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE void push(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE void pushNamed(const QString &name, const QVariantMap &params = {}, const QVariant &extra = {});
+    // The page on top (of the root stack, else of the current branch above its first page)
+    // gives its place to the named route's page.
+    Q_INVOKABLE void replaceNamed(const QString &name, const QVariantMap &params = {}, const QVariant &extra = {});
     // Pops the topmost page of the root stack, else of the current branch; false when at a branch root.
     Q_INVOKABLE bool pop();
     Q_INVOKABLE bool canPop() const;
@@ -139,6 +142,9 @@ public:
     // The process-wide back override (an open popup menu's close action).
     Q_INVOKABLE void setShellBackOverride(const QJSValue &callback);
     Q_INVOKABLE void clearShellBackOverride();
+    // Clears the override only while it is still this callback: an overlay closing never
+    // takes away the one a newer overlay set.
+    Q_INVOKABLE void releaseShellBackOverride(const QJSValue &callback);
     void setShellBackOverride(std::function<void()> callback);
     bool hasShellBackOverride() const { return bool(m_shellBackOverride); }
     std::optional<qint64> lastShellBackPressAt() const { return m_lastShellBackPressAt; }
