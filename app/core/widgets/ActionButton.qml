@@ -16,6 +16,8 @@ Item {
     property int kind: ActionButton.Filled
     property string text: ""
     property string icon: ""
+    // 1 draws the glyph filled.
+    property real iconFill: 0
     property bool dimmed: false
     property color fillColor: AppTheme.primary
     property color contentColor: kind === ActionButton.Filled ? AppTheme.onPrimary
@@ -79,6 +81,7 @@ Item {
                     height: width
                     visible: button.icon.length > 0
                     name: button.icon
+                    fill: button.iconFill
                     color: button._foreground
                 }
 

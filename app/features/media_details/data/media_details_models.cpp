@@ -153,6 +153,14 @@ std::optional<QString> TrailerUtils::pickYouTubeKey(const QJsonValue &raw)
 
 // ---- Nested records -------------------------------------------------------------------------
 
+QList<int> genreIdsOf(const QList<MovieGenre> &genres)
+{
+    QList<int> ids;
+    for (const MovieGenre &genre : genres)
+        ids << int(genre.id);
+    return ids;
+}
+
 MovieGenre MovieGenre::fromJson(const QJsonObject &json) { return {integer(json, "id"), text(json, "name")}; }
 BoxValue MovieGenre::toJson() const { return BoxMap{{"id", id}, {"name", name}}; }
 

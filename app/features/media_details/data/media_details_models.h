@@ -50,6 +50,9 @@ struct MovieGenre {
 };
 using SeriesGenre = MovieGenre;
 
+// The genres' TMDB ids, in their order.
+QList<int> genreIdsOf(const QList<MovieGenre> &genres);
+
 struct MovieSpokenLanguage {
     QString englishName;
     QString iso6391;

@@ -71,15 +71,6 @@ std::optional<int> firstCastId(const QList<MovieCastMember> &cast)
     return int(cast.first().id);
 }
 
-template <typename Genres>
-QList<int> genreIdsOf(const Genres &genres)
-{
-    QList<int> ids;
-    for (const auto &genre : genres)
-        ids << int(genre.id);
-    return ids;
-}
-
 } // namespace
 
 MediaDetailsBloc::MediaDetailsBloc(std::shared_ptr<MediaDetailsRepository> repository,
