@@ -1,6 +1,9 @@
 #include "program/route_pages.h"
 
+#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "features/movie_collection/presentation/movie_collection_bloc.h"
+#include "features/person_details/presentation/person_details_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/settings/presentation/pages/settings_pages.h"
@@ -23,6 +26,48 @@ QObject *providedBloc(const QString &type)
 SettingsBloc *providedSettings()
 {
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
+}
+
+QVariant providedArgument(const QString &type)
+{
+    return QVariant::fromValue(providedBloc(type));
+}
+
+// "/person/:id": the page's own PersonDetailsBloc, asked for the person at once.
+void buildPersonPage(RoutePage &page)
+{
+    const QVariantMap route = page.arguments();
+    const int personId = route.value(QStringLiteral("id")).toInt();
+    PersonDetailsBloc *bloc = page.own(sl.get<PersonDetailsBloc>());
+    bloc->requestPerson(personId);
+    RouteArguments arguments;
+    // Without a name from the pusher the page shows the catalogue's stand-in.
+    const QVariant name = page.extra().toMap().value(QStringLiteral("name"));
+    arguments.screen = {{QStringLiteral("personId"), personId},
+                        {QStringLiteral("name"), name.typeId() == QMetaType::QString ? name : QVariant(QString())},
+                        {QStringLiteral("personBloc"), QVariant::fromValue(bloc)}};
+    page.setArguments(arguments);
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/PersonDetails/presentation/PersonDetailsScreen.qml"));
+}
+
+// "/collection/:id": the page's own MovieCollectionBloc, asked for the collection at once, and
+// the root's watchlist and library for the save marks.
+void buildCollectionPage(RoutePage &page)
+{
+    const QVariantMap route = page.arguments();
+    const int collectionId = route.value(QStringLiteral("id")).toInt();
+    const int currentMovieId = route.value(QStringLiteral("currentMovieId")).toInt();
+    MovieCollectionBloc *bloc = page.own(sl.get<MovieCollectionBloc>());
+    bloc->requestCollection(collectionId, currentMovieId);
+    RouteArguments arguments;
+    arguments.screen = {{QStringLiteral("collectionId"), collectionId},
+                        {QStringLiteral("currentMovieId"), currentMovieId},
+                        {QStringLiteral("name"), route.value(QStringLiteral("name"))},
+                        {QStringLiteral("collectionBloc"), QVariant::fromValue(bloc)},
+                        {QStringLiteral("watchlistBloc"), providedArgument(QStringLiteral("WatchlistBloc"))},
+                        {QStringLiteral("libraryBloc"), providedArgument(QStringLiteral("LibraryBloc"))}};
+    page.setArguments(arguments);
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/MovieCollection/presentation/MovieCollectionScreen.qml"));
 }
 
 } // namespace
@@ -48,6 +93,10 @@ void buildRoutePage(RoutePage &page)
         buildSettingsRoutePage(page, &providedBloc);
     else if (page.path() == QLatin1String("/onboarding"))
         buildOnboardingPage(page, &providedBloc);
+    else if (page.path() == QLatin1String("/person/:id"))
+        buildPersonPage(page);
+    else if (page.path() == QLatin1String("/collection/:id"))
+        buildCollectionPage(page);
 }
 
 void installRoutePages(AppRouter &router)

@@ -238,6 +238,13 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
         [](const QString &path, const QVariant &extra) { AppRouter::instance().push(path, extra); });
     session->root = attachRoot(*session);
     delete rootPreload.data();
+    // A location on the command line ("velmora_app /person/819") opens over home.
+    for (const QString &argument : QGuiApplication::arguments().mid(1)) {
+        if (argument.startsWith(u'/')) {
+            AppRouter::instance().push(argument);
+            break;
+        }
+    }
     co_return session;
 }
 
