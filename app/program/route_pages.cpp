@@ -28,9 +28,18 @@ SettingsBloc *providedSettings()
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
-QVariant providedArgument(const QString &type)
+// A screen argument holding the root's app-wide state machine of that type, read when the
+// screen is made (the tabs' first pages are built before the root exists).
+void provide(RoutePage &page, const QString &argument, const QString &type)
 {
-    return QVariant::fromValue(providedBloc(type));
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
+
+// The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
+void buildLibraryPage(RoutePage &page, const QString &screen)
+{
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Library/presentation/") + screen);
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
 }
 
 // "/person/:id": the page's own PersonDetailsBloc, asked for the person at once.
@@ -63,10 +72,10 @@ void buildCollectionPage(RoutePage &page)
     arguments.screen = {{QStringLiteral("collectionId"), collectionId},
                         {QStringLiteral("currentMovieId"), currentMovieId},
                         {QStringLiteral("name"), route.value(QStringLiteral("name"))},
-                        {QStringLiteral("collectionBloc"), QVariant::fromValue(bloc)},
-                        {QStringLiteral("watchlistBloc"), providedArgument(QStringLiteral("WatchlistBloc"))},
-                        {QStringLiteral("libraryBloc"), providedArgument(QStringLiteral("LibraryBloc"))}};
+                        {QStringLiteral("collectionBloc"), QVariant::fromValue(bloc)}};
     page.setArguments(arguments);
+    provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/MovieCollection/presentation/MovieCollectionScreen.qml"));
 }
 
@@ -85,18 +94,30 @@ void buildRoutePage(RoutePage &page)
     // Each route gets its screen here as its feature lands: page.setScreen(qrc URL), its
     // state machines from sl through page.own(sl.get<...>()), and the first event from
     // page.startEvent(). Until then every route shows the placeholder page with its name.
-    if (page.path() == QLatin1String("/moviebox-player"))
+    const QString path = page.path();
+    if (path == QLatin1String("/moviebox-player")) {
         buildMovieBoxPlayerPage(page, &providedSettings);
-    else if (page.path() == QLatin1String("/varavir-player"))
+    } else if (path == QLatin1String("/varavir-player")) {
         buildVaravirPlayerPage(page, &providedSettings);
-    else if (isSettingsRoute(page.path()))
+    } else if (isSettingsRoute(path)) {
         buildSettingsRoutePage(page, &providedBloc);
-    else if (page.path() == QLatin1String("/onboarding"))
+    } else if (path == QLatin1String("/onboarding")) {
         buildOnboardingPage(page, &providedBloc);
-    else if (page.path() == QLatin1String("/person/:id"))
+    } else if (path == QLatin1String("/library")) {
+        buildLibraryPage(page, QStringLiteral("LibraryScreen.qml"));
+    } else if (path == QLatin1String("/library/history")) {
+        buildLibraryPage(page, QStringLiteral("WatchHistoryScreen.qml"));
+    } else if (path == QLatin1String("/library/watchlist")) {
+        page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Watchlist/presentation/WatchlistScreen.qml"));
+        provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
+    } else if (path == QLatin1String("/playlist-details")) {
+        page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
+        provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else if (path == QLatin1String("/person/:id")) {
         buildPersonPage(page);
-    else if (page.path() == QLatin1String("/collection/:id"))
+    } else if (path == QLatin1String("/collection/:id")) {
         buildCollectionPage(page);
+    }
 }
 
 void installRoutePages(AppRouter &router)

@@ -85,6 +85,7 @@ void MediaListModelList::setItems(const QList<MediaListModel> &items)
     updateRows(items, rowKeys(items));
     if (rows().size() != countBefore)
         Q_EMIT countChanged();
+    Q_EMIT updated();
 }
 
 QVariantMap MediaListModelList::get(int row) const

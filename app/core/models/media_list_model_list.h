@@ -60,6 +60,8 @@ public:
 
 Q_SIGNALS:
     void countChanged();
+    // Once at the end of every setItems, after its row changes (derived lists listen here).
+    void updated();
 };
 
 } // namespace velmora

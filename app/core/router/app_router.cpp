@@ -36,6 +36,14 @@ RoutePage::~RoutePage()
         m_owned.pop_back();
 }
 
+QVariantMap RoutePage::arguments() const
+{
+    QVariantMap out = m_arguments.screen;
+    for (auto deferred = m_deferred.cbegin(); deferred != m_deferred.cend(); ++deferred)
+        out.insert(deferred.key(), deferred.value()());
+    return out;
+}
+
 void RoutePage::keep(std::shared_ptr<QObject> object)
 {
     if (!object)

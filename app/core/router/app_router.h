@@ -8,6 +8,7 @@
 #include "core/router/route_arguments.h"
 #include "core/router/route_table.h"
 
+#include <QHash>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
@@ -58,9 +59,9 @@ public:
     int kind() const { return int(m_route ? m_route->page : PageKind::Slide); }
     QVariantMap params() const { return m_params; }
     QVariant extra() const { return m_extra; }
-    QVariantMap arguments() const { return m_arguments.screen; }
+    QVariantMap arguments() const;
     // One of the screen's arguments; undefined when it has none of that name.
-    Q_INVOKABLE QVariant argument(const QString &key) const { return m_arguments.screen.value(key); }
+    Q_INVOKABLE QVariant argument(const QString &key) const { return arguments().value(key); }
     QVariantMap startEvent() const { return m_arguments.startEvent; }
     QString screenUrl() const { return m_screenUrl; }
     QString error() const { return m_error; }
@@ -71,6 +72,10 @@ public:
     // the page lets them go). Returns the object for handing it to the screen.
     void setScreen(const QString &url) { m_screenUrl = url; }
     void setArgument(const QString &key, const QVariant &value) { m_arguments.screen.insert(key, value); }
+    // An argument read when the screen is made rather than now: what the application's root
+    // provides (its app-wide state machines) does not exist yet when the tabs' first pages are
+    // built at start-up.
+    void setDeferredArgument(const QString &key, std::function<QVariant()> value) { m_deferred.insert(key, std::move(value)); }
     template <typename T>
     T *own(std::shared_ptr<T> object)
     {
@@ -89,6 +94,7 @@ private:
     QVariantMap m_params;
     QVariant m_extra;
     RouteArguments m_arguments;
+    QHash<QString, std::function<QVariant()>> m_deferred;
     QString m_screenUrl;
     QString m_error;
     std::vector<std::shared_ptr<QObject>> m_owned;

@@ -6,7 +6,8 @@ import Velmora.Core
 // The kit's button: a label with an optional leading glyph, filled with the accent, outlined,
 // tonal or plain text. It springs when pressed; in a TV session it is a remote-control
 // focusable item (select clicks it) drawn brighter while focused. `dimmed` fades it to 30 %
-// and keeps it clickable.
+// and keeps it clickable; a disabled button is faded the same way. `fillColor`,
+// `contentColor` and `borderColor` recolour it (a destructive action in red).
 Item {
     id: button
 
@@ -16,12 +17,13 @@ Item {
     property string text: ""
     property string icon: ""
     property bool dimmed: false
+    property color fillColor: AppTheme.primary
+    property color contentColor: kind === ActionButton.Filled ? AppTheme.onPrimary
+                                 : kind === ActionButton.Plain ? AppTheme.primary : AppTheme.textPrimary
+    property color borderColor: AppTheme.outline
     property real pressedScale: 0.97
     property bool haptics: false
     property int pixelSize: 15
-    // The fill of a Filled button and its label's colour (a warning red with white, say).
-    property color fillColor: AppTheme.primary
-    property color filledForeground: AppTheme.onPrimary
     readonly property bool tv: CouchMode.isTv()
     readonly property bool focusedLook: tv && activeFocus
 
@@ -31,7 +33,7 @@ Item {
     readonly property real _iconSpace: icon.length > 0 ? pixelSize + 13 : 0
     implicitWidth: label.implicitWidth + _iconSpace + _padding
     implicitHeight: kind === ActionButton.Plain ? 36 : 48
-    opacity: dimmed ? 0.3 : 1
+    opacity: dimmed || !enabled ? 0.3 : 1
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -43,11 +45,7 @@ Item {
     readonly property color _foreground: {
         if (button.focusedLook)
             return button.kind === ActionButton.Filled ? AppTheme.onPrimary : AppTheme.background
-        switch (button.kind) {
-        case ActionButton.Filled: return button.filledForeground
-        case ActionButton.Plain: return AppTheme.primary
-        default: return AppTheme.textPrimary
-        }
+        return button.contentColor
     }
 
     Pressable {
@@ -68,7 +66,7 @@ Item {
                 }
             }
             border.width: button.focusedLook ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
-            border.color: button.focusedLook ? AppTheme.textPrimary : AppTheme.outline
+            border.color: button.focusedLook ? AppTheme.textPrimary : button.borderColor
 
             Row {
                 id: content

@@ -19,6 +19,13 @@ Item {
     property color highlightColor: "white"
     // Open the details route on activation; a screen that handles `activated` itself turns it off.
     property bool opensDetails: true
+    // The title drawn under the poster ("" without one, unless a screen sets a fallback).
+    property string displayTitle: _title
+    // The line under the title; screens of saved titles leave out the separator without a year.
+    property string caption: MediaTiles.caption(item)
+    property real hoverScale: 1.03
+    // Laid over the poster (a corner button, a selection mark); it fills the poster.
+    default property alias posterOverlay: overlay.data
     readonly property bool tv: _tv
     readonly property bool hovered: hover.hovered
 
@@ -46,7 +53,7 @@ Item {
             ShellNavigation.push(MediaTiles.detailsLocation(tile.item), tile.item)
     }
 
-    scale: tv ? (highlighted ? 1.055 : 1) : (hovered ? 1.03 : 1)
+    scale: tv ? (highlighted ? 1.055 : 1) : (hovered ? hoverScale : 1)
     Behavior on scale {
         NumberAnimation {
             duration: Motion.duration(tile.tv ? 120 : 200)
@@ -85,6 +92,11 @@ Item {
                 ColorAnimation { duration: Motion.duration(200) }
             }
         }
+
+        Item {
+            id: overlay
+            anchors.fill: parent
+        }
     }
 
     Text {
@@ -92,7 +104,7 @@ Item {
         anchors.top: poster.bottom
         anchors.topMargin: 8
         width: tile.width
-        text: tile._title
+        text: tile.displayTitle
         color: AppTheme.textPrimary
         font.pixelSize: 13
         font.weight: Font.DemiBold
@@ -120,7 +132,7 @@ Item {
             objectName: "posterCaption"
             anchors.verticalCenter: parent.verticalCenter
             width: tile.width - 16
-            text: MediaTiles.caption(tile.item)
+            text: tile.caption
             color: AppTheme.textSecondary
             font.pixelSize: 12
             elide: Text.ElideRight

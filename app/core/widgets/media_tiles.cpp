@@ -25,6 +25,12 @@ QString MediaTiles::year(const QVariantMap &item)
 
 QString MediaTiles::caption(const QVariantMap &item) { return rating(item) + QStringLiteral(" • ") + year(item); }
 
+QString MediaTiles::savedCaption(const QVariantMap &item)
+{
+    const QString known = year(item);
+    return known.isEmpty() ? rating(item) : rating(item) + QStringLiteral(" • ") + known;
+}
+
 QString MediaTiles::detailsLocation(const QVariantMap &item)
 {
     QString type = text(item, "media_type");

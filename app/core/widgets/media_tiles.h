@@ -25,6 +25,8 @@ public:
     Q_INVOKABLE static QString year(const QVariantMap &item);
     // The line under a poster: the rating, " • " and the year (" • " alone without a date).
     Q_INVOKABLE static QString caption(const QVariantMap &item);
+    // The line under a saved title's poster: the rating, then " • " and the year only when known.
+    Q_INVOKABLE static QString savedCaption(const QVariantMap &item);
     // "/media/" + media type + "/" + id: the details route of the title.
     Q_INVOKABLE static QString detailsLocation(const QVariantMap &item);
     // The TMDB image path under that key ("poster_path", "backdrop_path"), or "".

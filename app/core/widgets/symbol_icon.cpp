@@ -28,8 +28,9 @@ void SymbolIcon::setName(const QString &name)
     if (m_name == name)
         return;
     m_name = name;
-    m_outlined = std::make_unique<QSvgRenderer>(resourcePath(name, false));
-    m_filled = std::make_unique<QSvgRenderer>(resourcePath(name, true));
+    // No name draws nothing (a placeholder without a glyph).
+    m_outlined = name.isEmpty() ? nullptr : std::make_unique<QSvgRenderer>(resourcePath(name, false));
+    m_filled = name.isEmpty() ? nullptr : std::make_unique<QSvgRenderer>(resourcePath(name, true));
     Q_EMIT nameChanged();
     update();
 }

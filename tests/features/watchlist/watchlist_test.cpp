@@ -165,6 +165,10 @@ TEST_F(WatchlistTest, AToggleWhoseWriteFailsIsAnErrorAndTheListStaysAsStored)
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     ASSERT_TRUE(bloc->hasError());
     EXPECT_EQ(bloc->errorMessage(), QStringLiteral("Failed to update watchlist."));
+    EXPECT_EQ(bloc->errorKey(), QStringLiteral("failedToUpdateWatchlist"));
+    EXPECT_TRUE(bloc->changeFailed()) << "the screens keep the list beside the error";
+    EXPECT_TRUE(bloc->hasList());
+    EXPECT_EQ(bloc->items()->rowCount(), 1);
     // What the screens mark by is still the stored list, so a mark set ahead of the write goes back.
     EXPECT_FALSE(bloc->contains(added.toJsonObject().toVariantMap()));
     EXPECT_TRUE(bloc->contains(item(1, QStringLiteral("movie")).toJsonObject().toVariantMap()));

@@ -120,24 +120,18 @@ QCoro::Task<> LibraryRepository::removeFromLibraryByIds(const QList<int> &ids) c
     for (int id : ids)
         if (id >= 0)
             keys.append(historyKey(id));
-    try {
-        BoxWriteQueue::Turn turn(box());
-        co_await turn.ready();
-        BoxPtr history = openedBox();
-        co_await history->deleteAll(keys);
-    } catch (const std::exception &) {
-    }
+    BoxWriteQueue::Turn turn(box());
+    co_await turn.ready();
+    BoxPtr history = openedBox();
+    co_await history->deleteAll(keys);
 }
 
 QCoro::Task<> LibraryRepository::clearLibrary() const
 {
-    try {
-        BoxWriteQueue::Turn turn(box());
-        co_await turn.ready();
-        BoxPtr history = openedBox();
-        co_await history->clear();
-    } catch (const std::exception &) {
-    }
+    BoxWriteQueue::Turn turn(box());
+    co_await turn.ready();
+    BoxPtr history = openedBox();
+    co_await history->clear();
 }
 
 QCoro::Task<QList<int>> LibraryRepository::fetchContinueWatchingMovieIds() const

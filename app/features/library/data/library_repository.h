@@ -2,8 +2,9 @@
 
 // The watch history over library_box (opened, encrypted, at start-up): one record per media
 // id, the title's MediaListModel map with its resume point. No state of its own: every call
-// looks the open box up by name. Reads and writes absorb their failures (an empty list, a
-// dropped write); the restore used by the backup reports them. Writes go through the box's
+// looks the open box up by name. Reads and progress writes absorb their failures (an empty
+// list, a dropped write); removals, clearing and the restore used by the backup report them,
+// so a screen can say that nothing was removed. Writes go through the box's
 // one write queue, so a progress tick, a final report and a restore never overwrite each
 // other's fields.
 
@@ -36,6 +37,7 @@ public:
                                      std::optional<int> seasonNumber, std::optional<int> episodeNumber) const;
     // Stores the item when its id has no record; true only when it did.
     QCoro::Task<bool> ensureProgressRecord(const MediaListModel &item) const;
+    // These three throw BoxError when the box cannot be changed; the history is then as it was.
     QCoro::Task<> removeFromLibrary(int id) const;
     QCoro::Task<> removeFromLibraryByIds(const QList<int> &ids) const;
     QCoro::Task<> clearLibrary() const;

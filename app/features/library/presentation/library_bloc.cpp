@@ -1,5 +1,7 @@
 #include "features/library/presentation/library_bloc.h"
 
+#include <QHash>
+
 namespace velmora {
 
 LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, QObject *parent)
@@ -29,10 +31,37 @@ QString LibraryBloc::errorMessage() const
     return error ? error->message : QString();
 }
 
+QString LibraryBloc::errorKey() const
+{
+    static const QHash<QString, QString> keys = {
+        {QStringLiteral("Failed to load library history."), QStringLiteral("failedToLoadLibraryHistory")},
+        {QStringLiteral("Failed to remove item."), QStringLiteral("failedToRemoveItem")},
+        {QStringLiteral("Failed to remove items."), QStringLiteral("failedToRemoveItems")},
+        {QStringLiteral("Failed to clear history."), QStringLiteral("failedToClearHistory")},
+        {QStringLiteral("Failed to create playlist."), QStringLiteral("failedToCreatePlaylist")},
+        {QStringLiteral("Failed to update playlist."), QStringLiteral("failedToUpdatePlaylist")},
+        {QStringLiteral("Failed to delete playlist."), QStringLiteral("failedToDeletePlaylist")},
+    };
+    return keys.value(errorMessage());
+}
+
+bool LibraryBloc::changeFailed() const
+{
+    const auto *error = stateAs<LibraryError>();
+    return error && error->afterChange;
+}
+
 int LibraryBloc::skippedRecords() const
 {
     const auto *loadedState = stateAs<LibraryLoaded>();
     return loadedState ? loadedState->skippedRecords : 0;
+}
+
+void LibraryBloc::stateApplied()
+{
+    syncModels();
+    if (changeFailed())
+        ++m_failedChanges;
 }
 
 void LibraryBloc::syncModels()
@@ -99,7 +128,7 @@ QCoro::Task<> LibraryBloc::changeThenReload(QCoro::Task<> change, const char *fa
         co_await std::move(change);
         emit(co_await reload());
     } catch (const std::exception &) {
-        emit(LibraryError{QString::fromLatin1(failure)});
+        emit(LibraryError{QString::fromLatin1(failure), true});
     }
 }
 

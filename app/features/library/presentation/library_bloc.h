@@ -53,7 +53,12 @@ struct LibraryLoaded {
     QList<PlaylistModel> playlists;     // store order
     int skippedRecords = 0;             // stored entries that could not be read
 };
-struct LibraryError { QString message; };
+struct LibraryError {
+    QString message;
+    // A removal, clear or playlist edit failed: nothing was changed, and the lists stay as the
+    // stores held them at the last read, so screens keep showing them beside the error.
+    bool afterChange = false;
+};
 using LibraryState = std::variant<LibraryInitial, LibraryLoading, LibraryLoaded, LibraryError>;
 
 class LibraryBloc : public Bloc<LibraryEvent, LibraryState> {
@@ -64,6 +69,15 @@ class LibraryBloc : public Bloc<LibraryEvent, LibraryState> {
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The catalogue key of the error's sentence, for showing it in the interface language.
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
+    Q_PROPERTY(bool changeFailed READ changeFailed NOTIFY stateChanged)
+    // Loaded, or a change failed: the lists are what the stores hold.
+    Q_PROPERTY(bool hasLists READ hasLists NOTIFY stateChanged)
+    // How many changes failed so far, for the screens' notice of each one.
+    Q_PROPERTY(int failedChanges READ failedChanges NOTIFY stateChanged)
+    Q_PROPERTY(int historyCount READ historyCount NOTIFY stateChanged)
+    Q_PROPERTY(int playlistCount READ playlistCount NOTIFY stateChanged)
     Q_PROPERTY(int skippedRecords READ skippedRecords NOTIFY stateChanged)
     Q_PROPERTY(QAbstractListModel *items READ items CONSTANT)
     Q_PROPERTY(QAbstractListModel *playlists READ playlists CONSTANT)
@@ -75,6 +89,12 @@ public:
     bool loaded() const { return stateIs<LibraryLoaded>(); }
     bool hasError() const { return stateIs<LibraryError>(); }
     QString errorMessage() const;
+    QString errorKey() const;
+    bool changeFailed() const;
+    bool hasLists() const { return loaded() || changeFailed(); }
+    int failedChanges() const { return m_failedChanges; }
+    int historyCount() const { return m_items->count(); }
+    int playlistCount() const { return m_playlists->count(); }
     int skippedRecords() const;
     // The lists of the last LibraryLoaded (kept while a change is applied).
     MediaListModelList *items() const { return m_items; }
@@ -111,12 +131,13 @@ private:
     // The change, then both stores read again; the event's fixed text when a step throws.
     QCoro::Task<> changeThenReload(QCoro::Task<> change, const char *failure, Emitter &emit);
     void syncModels();
-    void stateApplied() override { syncModels(); }
+    void stateApplied() override;
 
     std::shared_ptr<LibraryRepository> m_repository;
     PlaylistRepository m_playlistRepository;
     MediaListModelList *m_items;
     PlaylistListModel *m_playlists;
+    int m_failedChanges = 0;
 };
 
 } // namespace velmora

@@ -102,51 +102,45 @@ QCoro::Task<> PlaylistRepository::toggleMediaInPlaylist(const QString &playlistI
 {
     const QString id = playlistId;
     const MediaListModel toggled = item;
-    try {
-        BoxWriteQueue::Turn turn(box());
-        co_await turn.ready();
-        BoxPtr playlists = openedBox();
-        const BoxKey key(id);
-        const BoxValue stored = playlists->get(key);
-        if (stored.isNull())
-            co_return;
-        int unreadable = 0;
-        const PlaylistModel playlist = PlaylistModel::fromJson(stored, &unreadable);
-        // Work on the stored items so that one that cannot be read is kept, not dropped.
-        BoxList items = stored.value(QStringLiteral("mediaItems")).toList();
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < items.size() && found < 0; ++i) {
-            try {
-                if (items.at(i).isMap() && MediaListModel::fromJson(items.at(i)).isSameSavedItem(toggled))
-                    found = i;
-            } catch (const std::exception &) {
-            }
+    BoxWriteQueue::Turn turn(box());
+    co_await turn.ready();
+    BoxPtr playlists = openedBox();
+    const BoxKey key(id);
+    const BoxValue stored = playlists->get(key);
+    if (stored.isNull())
+        co_return;
+    int unreadable = 0;
+    const PlaylistModel playlist = PlaylistModel::fromJson(stored, &unreadable);
+    // Work on the stored items so that one that cannot be read is kept, not dropped.
+    BoxList items = stored.value(QStringLiteral("mediaItems")).toList();
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < items.size() && found < 0; ++i) {
+        try {
+            if (items.at(i).isMap() && MediaListModel::fromJson(items.at(i)).isSameSavedItem(toggled))
+                found = i;
+        } catch (const std::exception &) {
         }
-        if (found < 0)
-            items.append(toggled.toJson());
-        else
-            items.removeAt(found);
-        BoxMap map;
-        map.append(QStringLiteral("id"), playlist.id);
-        map.append(QStringLiteral("title"), playlist.title);
-        map.append(QStringLiteral("iconName"), playlist.iconName);
-        map.append(QStringLiteral("mediaItems"), BoxValue::list(items));
-        const BoxValue value(std::move(map));
-        co_await playlists->put(key, value);
-    } catch (const std::exception &) {
     }
+    if (found < 0)
+        items.append(toggled.toJson());
+    else
+        items.removeAt(found);
+    BoxMap map;
+    map.append(QStringLiteral("id"), playlist.id);
+    map.append(QStringLiteral("title"), playlist.title);
+    map.append(QStringLiteral("iconName"), playlist.iconName);
+    map.append(QStringLiteral("mediaItems"), BoxValue::list(items));
+    const BoxValue value(std::move(map));
+    co_await playlists->put(key, value);
 }
 
 QCoro::Task<> PlaylistRepository::deletePlaylist(const QString &playlistId) const
 {
     const BoxKey key(playlistId);
-    try {
-        BoxWriteQueue::Turn turn(box());
-        co_await turn.ready();
-        BoxPtr playlists = openedBox();
-        co_await playlists->deleteKey(key);
-    } catch (const std::exception &) {
-    }
+    BoxWriteQueue::Turn turn(box());
+    co_await turn.ready();
+    BoxPtr playlists = openedBox();
+    co_await playlists->deleteKey(key);
 }
 
 QCoro::Task<int> PlaylistRepository::restorePlaylists(const QList<PlaylistModel> &incoming, bool overwrite) const

@@ -2,8 +2,9 @@
 
 // The playlist store over playlists_box (opened, encrypted, at start-up). It has no state:
 // every call looks the open box up by name, so any number of instances behave as one.
-// Reads and changes absorb their failures (an empty list, a dropped change); the restore
-// used by the backup reports them. Changes go through the box's one write queue.
+// Reads and creation absorb their failures (an empty list, a dropped change); toggling an
+// item, deleting a playlist and the restore used by the backup report them, so a screen can
+// say that nothing changed. Changes go through the box's one write queue.
 
 #include "core/models/media_list_model.h"
 #include "core/storage/box.h"
@@ -32,8 +33,11 @@ public:
     QCoro::Task<PlaylistRead> readPlaylists() const;
     // A new empty playlist under a fresh id (the creation time in milliseconds).
     QCoro::Task<> createPlaylist(const QString &title, const QString &iconName) const;
-    // Removes the first saved item that is the same title, or appends the item.
+    // Removes the first saved item that is the same title, or appends the item; nothing for a
+    // playlist that does not exist. Throws when the box cannot be read or changed (a stored
+    // playlist that cannot be read included); the playlist is then as it was.
     QCoro::Task<> toggleMediaInPlaylist(const QString &playlistId, const MediaListModel &item) const;
+    // Throws BoxError when the box cannot be changed.
     QCoro::Task<> deletePlaylist(const QString &playlistId) const;
 
     // Backup restore: merge adds the playlists whose key is absent; overwrite makes the box hold

@@ -51,6 +51,7 @@ void PlaylistListModel::setPlaylists(const QList<PlaylistModel> &playlists)
     updateRows(playlists, keys);
     if (rows().size() != countBefore)
         Q_EMIT countChanged();
+    Q_EMIT updated();
 }
 
 QVariant PlaylistListModel::byId(const QString &id) const

@@ -45,6 +45,8 @@ public:
 
 Q_SIGNALS:
     void countChanged();
+    // Once at the end of every setPlaylists, after its row changes.
+    void updated();
 };
 
 class PlaylistIcons : public QObject {

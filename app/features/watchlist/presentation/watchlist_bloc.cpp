@@ -18,6 +18,29 @@ QString WatchlistBloc::errorMessage() const
     return error ? error->message : QString();
 }
 
+QString WatchlistBloc::errorKey() const
+{
+    const QString message = errorMessage();
+    if (message == u"Failed to load watchlist.")
+        return QStringLiteral("failedToLoadWatchlist");
+    if (message == u"Failed to update watchlist.")
+        return QStringLiteral("failedToUpdateWatchlist");
+    return {};
+}
+
+bool WatchlistBloc::changeFailed() const
+{
+    const auto *error = stateAs<WatchlistError>();
+    return error && error->afterChange;
+}
+
+void WatchlistBloc::stateApplied()
+{
+    syncModel();
+    if (changeFailed())
+        ++m_failedChanges;
+}
+
 void WatchlistBloc::syncModel()
 {
     if (const auto *loadedState = stateAs<WatchlistLoaded>())
@@ -60,7 +83,7 @@ QCoro::Task<> WatchlistBloc::_onToggleItem(WatchlistToggleItem event, Emitter &e
         const WatchlistRead read = co_await m_repository->readWatchlist();
         emit(WatchlistLoaded{read.items, read.skipped});
     } catch (const std::exception &) {
-        emit(WatchlistError{QStringLiteral("Failed to update watchlist.")});
+        emit(WatchlistError{QStringLiteral("Failed to update watchlist."), true});
     }
 }
 

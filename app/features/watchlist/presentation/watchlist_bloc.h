@@ -29,7 +29,12 @@ struct WatchlistLoaded {
     QList<MediaListModel> items;   // most popular first
     int skippedRecords = 0;        // stored entries that could not be read
 };
-struct WatchlistError { QString message; };
+struct WatchlistError {
+    QString message;
+    // A toggle failed: nothing was changed, and the list stays as the store held it at the
+    // last read, so screens keep showing it beside the error.
+    bool afterChange = false;
+};
 using WatchlistState = std::variant<WatchlistInitial, WatchlistLoading, WatchlistLoaded, WatchlistError>;
 
 class WatchlistBloc : public Bloc<WatchlistEvent, WatchlistState> {
@@ -40,6 +45,13 @@ class WatchlistBloc : public Bloc<WatchlistEvent, WatchlistState> {
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The catalogue key of the error's sentence, for showing it in the interface language.
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
+    Q_PROPERTY(bool changeFailed READ changeFailed NOTIFY stateChanged)
+    // Loaded, or a toggle failed: the list is what the store holds.
+    Q_PROPERTY(bool hasList READ hasList NOTIFY stateChanged)
+    // How many toggles failed so far, for the screens' notice of each one.
+    Q_PROPERTY(int failedChanges READ failedChanges NOTIFY stateChanged)
     Q_PROPERTY(QAbstractListModel *items READ items CONSTANT)
 public:
     explicit WatchlistBloc(std::shared_ptr<WatchlistRepository> repository, QObject *parent = nullptr);
@@ -49,6 +61,10 @@ public:
     bool loaded() const { return stateIs<WatchlistLoaded>(); }
     bool hasError() const { return stateIs<WatchlistError>(); }
     QString errorMessage() const;
+    QString errorKey() const;
+    bool changeFailed() const;
+    bool hasList() const { return loaded() || changeFailed(); }
+    int failedChanges() const { return m_failedChanges; }
     // The list of the last WatchlistLoaded.
     MediaListModelList *items() const { return m_items; }
 
@@ -61,10 +77,11 @@ private:
     QCoro::Task<> _onLoadRequested(WatchlistLoadRequested event, Emitter &emit);
     QCoro::Task<> _onToggleItem(WatchlistToggleItem event, Emitter &emit);
     void syncModel();
-    void stateApplied() override { syncModel(); }
+    void stateApplied() override;
 
     std::shared_ptr<WatchlistRepository> m_repository;
     MediaListModelList *m_items;
+    int m_failedChanges = 0;
 };
 
 } // namespace velmora

@@ -181,7 +181,7 @@ ModalSheet {
             width: parent.width
             text: model.restoreLabel
             fillColor: model.mode === "overwrite" ? sheet.warning : AppTheme.primary
-            filledForeground: model.mode === "overwrite" ? "white" : AppTheme.onPrimary
+            contentColor: model.mode === "overwrite" ? "white" : AppTheme.onPrimary
             onClicked: model.restore()
         }
         ActionButton {

@@ -80,7 +80,7 @@ Popup {
                 objectName: "confirmAccept"
                 text: dialog.confirmText
                 fillColor: dialog.confirmColor
-                filledForeground: dialog.confirmForeground
+                contentColor: dialog.confirmForeground
                 onClicked: {
                     dialog.close()
                     dialog.confirmed()

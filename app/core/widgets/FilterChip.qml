@@ -1,0 +1,65 @@
+import QtQuick
+import Velmora.Theme
+import Velmora.CouchMode
+import Velmora.Core
+
+// One pill of a filter row: the selected one filled (the accent, dark bold text), the others
+// in the surface colour with a thin outline. It springs when pressed; in a TV session it is a
+// remote-control focusable item with a white frame while focused (select picks it).
+Item {
+    id: chip
+
+    property string text: ""
+    property bool selected: false
+    property color selectedColor: AppTheme.primary
+    property color selectedTextColor: AppTheme.onPrimary
+    property color focusedColor: AppTheme.surfaceContainer
+    property real pixelSize: 14
+    property real pressedScale: 0.94
+    readonly property bool tv: CouchMode.isTv()
+    readonly property bool focusedLook: tv && activeFocus
+
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 32
+    implicitHeight: 38
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: chip.clicked()
+    RemoteFocus.focusable: tv
+    RemoteFocus.highlight: false
+    RemoteFocus.onActivated: chip.clicked()
+
+    Pressable {
+        anchors.fill: parent
+        pressedScale: chip.tv ? 1 : chip.pressedScale
+        haptics: false
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: chip.selected ? chip.selectedColor : chip.focusedLook ? chip.focusedColor : AppTheme.surfaceContainer
+            border.width: chip.focusedLook ? 2 : chip.selected ? 0 : 1
+            border.color: chip.focusedLook ? "white" : AppTheme.alpha(AppTheme.outline, 0.8)
+            Behavior on color { ColorAnimation { duration: Motion.duration(200) } }
+
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: chip.text
+                color: chip.selected ? chip.selectedTextColor : AppTheme.textSecondary
+                font.pixelSize: chip.pixelSize
+                font.weight: chip.selected ? Font.Bold : Font.Medium
+                Behavior on color { ColorAnimation { duration: Motion.duration(260) } }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: chip.clicked()
+        }
+    }
+}
