@@ -57,5 +57,14 @@ RemoteFocusRegion {
         keyNavigationEnabled: false
         clip: true
         cacheBuffer: 600
+
+        // A header that grows (its pictures and rows arriving) keeps a view at its start there.
+        property bool _atStart: true
+        onContentYChanged: _atStart = contentY <= originY + 0.5
+        onOriginYChanged: if (_atStart) Qt.callLater(_toStart)
+        function _toStart() {
+            if (_atStart)
+                contentY = originY
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/widgets/motion.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QQuickWindow>
 #include <QTimer>
@@ -384,8 +385,9 @@ void RemoteFocusScope::requestAutofocus(QQuickItem *item)
         return;
     // Not laid out or not shown yet: try again once it is.
     auto *retry = new QObject(item);
-    auto attempt = [this, item, retry] {
-        if (currentFocusable() || focusItem(item))
+    // The scope may go first: its items are torn down after it, and hide as they go.
+    auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
+        if (!scope || scope->currentFocusable() || scope->focusItem(item))
             retry->deleteLater();
     };
     for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})

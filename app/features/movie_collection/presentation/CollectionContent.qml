@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Theme
@@ -207,7 +206,7 @@ Item {
                         width: parent.width
                         delay: 120
                         allowMotion: !content.reduceEffects
-                        visible: content.bloc !== null && content.bloc.overview.length > 0
+                        visible: !!content.bloc && content.bloc.overview.length > 0
                         ExpandableText {
                             objectName: "collectionOverview"
                             width: parent.width

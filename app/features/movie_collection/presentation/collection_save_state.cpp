@@ -1,7 +1,5 @@
 #include "features/movie_collection/presentation/collection_save_state.h"
 
-#include "features/watchlist/presentation/watchlist_bloc.h"
-
 namespace velmora {
 
 CollectionSaveState::CollectionSaveState(QObject *parent) : QObject(parent) {}

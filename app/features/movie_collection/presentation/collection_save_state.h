@@ -4,6 +4,8 @@
 // state machine holds it. A switch shows its result at once and is then confirmed by the
 // store: when the write fails the watchlist keeps its old list and the mark goes back.
 
+#include "features/watchlist/presentation/watchlist_bloc.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -12,8 +14,6 @@
 #include <optional>
 
 namespace velmora {
-
-class WatchlistBloc;
 
 class CollectionSaveState : public QObject {
     Q_OBJECT

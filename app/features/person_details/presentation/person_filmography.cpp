@@ -1,7 +1,6 @@
 #include "features/person_details/presentation/person_filmography.h"
 
 #include "features/person_details/data/person_details_model.h"
-#include "features/person_details/presentation/person_details_bloc.h"
 
 namespace velmora {
 

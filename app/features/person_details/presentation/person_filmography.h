@@ -5,6 +5,7 @@
 // the films followed by the series, newest first, undated credits last.
 
 #include "core/models/media_list_model_list.h"
+#include "features/person_details/presentation/person_details_bloc.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace velmora {
-
-class PersonDetailsBloc;
 
 class PersonFilmography : public QObject {
     Q_OBJECT

@@ -16,9 +16,9 @@ Item {
     objectName: "collectionLoadingShimmer"
     clip: true
 
-    ShimmerClock { id: clock; period: 1500 }
+    ShimmerClock { id: sweep; period: 1500 }
 
-    component Box: ShimmerBox { clock: clock; radius: 8 }
+    component Box: ShimmerBox { clock: sweep; radius: 8 }
 
     Column {
         x: shimmer._mobile ? 16 : shimmer._tv ? 56 : 40

@@ -73,7 +73,6 @@ Rectangle {
                 text: L10n.collectionWatchedProgress(String(card.watched), String(card.total))
                 color: AppTheme.textSecondary
                 font.pixelSize: card.tv ? 16 : 14
-                font.features: { "tnum": 1 }
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Theme
@@ -113,7 +112,6 @@ Item {
                 color: row.isHighlighted ? AppTheme.onPrimary : AppTheme.textPrimary
                 font.pixelSize: row.nodeSize * 0.42
                 font.weight: Font.ExtraBold
-                font.features: { "tnum": 1 }
             }
         }
     }

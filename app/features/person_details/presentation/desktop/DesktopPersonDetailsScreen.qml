@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Theme
@@ -62,6 +61,7 @@ Item {
         sideInset: 56
         bottomSpace: 120
         header: Column {
+            x: -grid.sideInset
             width: grid.width
             topPadding: 24
             bottomPadding: 24

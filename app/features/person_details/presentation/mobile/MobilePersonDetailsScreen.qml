@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Theme
@@ -78,6 +77,7 @@ Item {
                 sideInset: 16
                 bottomSpace: 48
                 header: Column {
+                    x: -grid.sideInset
                     width: grid.width
                     spacing: 20
                     bottomPadding: 14

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Theme
@@ -30,10 +29,6 @@ Item {
             anchors.fill: parent
             visible: layout.bloc !== null && layout.bloc.loading
             form: "tv"
-            // Holds the focus so it does not wander into the header while loading.
-            RemoteFocus.focusable: visible
-            RemoteFocus.autofocus: true
-            RemoteFocus.highlight: false
         }
 
         Column {
@@ -86,6 +81,8 @@ Item {
             }
 
             header: Column {
+                readonly property Item biography: bioCard
+                x: -grid.sideInset
                 width: grid.width
                 topPadding: 36
                 bottomPadding: 20
@@ -144,7 +141,6 @@ Item {
                         maxLines: 3
                         textColor: Qt.rgba(1, 1, 1, 0.7)
                         alwaysOfferToggle: true
-                        RemoteFocus.autofocus: layout.loaded && text.length > 0
                         onFocusGained: {
                             toTop.stop()
                             toTop.to = grid.view.originY
@@ -175,6 +171,17 @@ Item {
                     seriesWord: L10n.tvLabel
                 }
             }
+            // The biography card is the loaded page's first focus, once the grid has its cells.
+            Timer {
+                interval: 60
+                running: layout.loaded
+                onTriggered: {
+                    const header = grid.view.headerItem
+                    if (header && header.biography.text.length > 0)
+                        header.biography.forceActiveFocus()
+                }
+            }
+
             delegate: MediaPosterTile {
                 required property var record
                 required property int mediaId

@@ -15,13 +15,13 @@ Item {
     objectName: "personShimmer"
 
     ShimmerClock {
-        id: clock
+        id: sweep
         period: shimmer._desktop ? 1400 : 1500
         active: !shimmer._tv
     }
 
     component Box: ShimmerBox {
-        clock: shimmer._tv ? null : clock
+        clock: shimmer._tv ? null : sweep
         style: shimmer._desktop ? ShimmerBox.Sweep : ShimmerBox.Slide
         radius: 8
     }
