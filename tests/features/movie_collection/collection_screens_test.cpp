@@ -150,10 +150,10 @@ TEST_F(CollectionScreens, TheTimelineMarksTheWatchedTheCurrentAndTheNextFilmFrom
     EXPECT_EQ(pushes.at(0).at(1).toMap().value("title").toString(), "Copper Saints");
 }
 
-TEST_F(CollectionScreens, DISABLED_TheBookmarkFollowsTheWatchlistStore)
+TEST_F(CollectionScreens, TheBookmarkFollowsTheWatchlistStore)
 {
     show(QSize(420, 900));
-    QQuickItem *save = find(QStringLiteral("collectionSaveButton"));
+    QQuickItem *save = inside(find(QStringLiteral("collectionLoadedBar")), QStringLiteral("collectionSaveButton"));
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->property("active").toBool());
     click(save);
@@ -175,10 +175,10 @@ TEST_F(CollectionScreens, ABadCollectionShowsTheErrorViewWithItsRetry)
     ASSERT_TRUE(waitUntil([&] { return bloc->failed() && bloc->runningHandlers() == 0; }));
 }
 
-TEST_F(TvCollectionScreens, DISABLED_TheSaveDialogTogglesAPlaylistAndItsMarkFollows)
+TEST_F(TvCollectionScreens, TheSaveDialogTogglesAPlaylistAndItsMarkFollows)
 {
     show(QSize(1600, 900));
-    QQuickItem *save = find(QStringLiteral("collectionSaveButton"));
+    QQuickItem *save = inside(find(QStringLiteral("collectionLoadedBar")), QStringLiteral("collectionSaveButton"));
     ASSERT_TRUE(save);
     QMetaObject::invokeMethod(scene->root(), "focusItem", Q_ARG(QQuickItem *, save));
     key(Qt::Key_Return);

@@ -42,7 +42,7 @@ Item {
     objectName: "collectionContent"
 
     CollectionSaveState {
-        id: saveState
+        id: saveMarks
         watchlistBloc: content.watchlistBloc
         item: content.bloc ? content.bloc.savedItem : ({})
     }
@@ -66,15 +66,15 @@ Item {
         if (tv)
             saveDialog.createObject(content).open()
         else
-            FolderSheets.showWatchlistAndFolders(content, libraryBloc, saveState.item, saveState.inWatchlist,
-                                                 () => saveState.toggle())
+            FolderSheets.showWatchlistAndFolders(content, libraryBloc, saveMarks.item, saveMarks.inWatchlist,
+                                                 () => saveMarks.toggle())
     }
 
     Component {
         id: saveDialog
         CollectionSaveDialog {
             libraryBloc: content.libraryBloc
-            saveState: saveState
+            saveState: saveMarks
             onClosed: destroy()
         }
     }
@@ -98,6 +98,7 @@ Item {
         key: "error"
         CollectionTopBar {
             id: errorBar
+            objectName: "collectionErrorBar"
             width: parent.width
             y: content.tv ? 16 : 8
             title: content.routeTitle
@@ -120,11 +121,12 @@ Item {
         key: "empty"
         CollectionTopBar {
             id: emptyBar
+            objectName: "collectionEmptyBar"
             width: parent.width
             y: content.tv ? 16 : 8
             title: content.shownTitle
             saveable: true
-            inWatchlist: saveState.inWatchlist
+            inWatchlist: saveMarks.inWatchlist
             tv: content.tv
             reduceEffects: content.reduceEffects
             onBackRequested: content.back()
@@ -266,13 +268,14 @@ Item {
 
         CollectionTopBar {
             id: bar
+            objectName: "collectionLoadedBar"
             anchors.horizontalCenter: parent.horizontalCenter
             width: timeline.width
             y: content.tv ? 16 : 8
             title: content.shownTitle
             titleShown: timeline.collapsed
             saveable: true
-            inWatchlist: saveState.inWatchlist
+            inWatchlist: saveMarks.inWatchlist
             tv: content.tv
             reduceEffects: content.reduceEffects
             onBackRequested: content.back()
