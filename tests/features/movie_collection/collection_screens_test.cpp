@@ -219,3 +219,19 @@ TEST_F(TvCollectionScreens, Screenshots)
     show(QSize(1600, 900));
     screenshot(QStringLiteral("collection_tv"));
 }
+
+namespace {
+class GermanCollectionScreens : public CollectionScreens {
+protected:
+    QString language() const override { return QStringLiteral("de"); }
+};
+} // namespace
+
+TEST_F(GermanCollectionScreens, Screenshots)
+{
+    show(QSize(420, 900));
+    EXPECT_NE(find(QStringLiteral("collectionProgressLabel"))->property("text").toString(),
+              QStringLiteral("1 of %1 watched").arg(bloc->totalCount()))
+        << "the page speaks the interface language";
+    screenshot(QStringLiteral("collection_mobile_de"));
+}

@@ -161,3 +161,17 @@ TEST_F(TvPersonScreens, Screenshots)
     show(QSize(1600, 900));
     screenshot(QStringLiteral("person_tv"));
 }
+
+namespace {
+class GermanPersonScreens : public PersonScreens {
+protected:
+    QString language() const override { return QStringLiteral("de"); }
+};
+} // namespace
+
+TEST_F(GermanPersonScreens, Screenshots)
+{
+    show(QSize(1280, 860));
+    EXPECT_FALSE(find(QStringLiteral("filterChip_all"))->property("text").toString().startsWith("All ("));
+    screenshot(QStringLiteral("person_desktop_de"));
+}

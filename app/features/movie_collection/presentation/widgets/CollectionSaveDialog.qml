@@ -116,14 +116,13 @@ ModalSheet {
                         model: dialog.libraryBloc ? dialog.libraryBloc.playlists : null
 
                         SaveDialogTile {
-                            required property string playlistId
-                            required property string title
-                            required property string iconName
-                            required property int itemCount
+                            required property var model
+                            readonly property string playlistId: model.playlistId
                             objectName: "saveDialogPlaylist_" + playlistId
                             width: parent ? parent.width : 0
-                            icon: PlaylistIcons.symbol(iconName)
-                            subtitle: L10n.itemsCount(itemCount)
+                            icon: PlaylistIcons.symbol(model.iconName)
+                            title: model.title
+                            subtitle: L10n.itemsCount(model.itemCount)
                             selected: dialog._revision >= 0 && dialog.libraryBloc !== null
                                       && dialog.libraryBloc.isInPlaylist(playlistId, dialog.item)
                             onActivated: {

@@ -162,6 +162,13 @@ Item {
 
             Item { width: 1; height: 24 }
         }
+        // The loaded page starts at its header, whatever the cells did as they arrived.
+        Timer {
+            interval: 60
+            running: layout.loaded
+            onTriggered: grid.view.contentY = grid.view.originY
+        }
+
         delegate: MediaPosterTile {
             required property var record
             required property int mediaId

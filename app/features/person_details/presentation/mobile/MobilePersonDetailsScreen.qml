@@ -182,6 +182,13 @@ Item {
                         }
                     }
                 }
+                // The loaded page starts at its header, whatever the cells did as they arrived.
+                Timer {
+                    interval: 60
+                    running: layout.loaded
+                    onTriggered: grid.view.contentY = grid.view.originY
+                }
+
                 delegate: Item {
                     id: cell
                     required property var record
