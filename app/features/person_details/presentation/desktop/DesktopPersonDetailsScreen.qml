@@ -61,13 +61,13 @@ Item {
         sideInset: 56
         bottomSpace: 120
         header: Column {
-            x: -grid.sideInset
-            width: grid.width
+            // The grid lays its header out between its side margins (56); the header keeps 32.
+            width: grid.width - 2 * grid.sideInset
             topPadding: 24
             bottomPadding: 24
 
             Row {
-                x: 32
+                x: 32 - grid.sideInset
                 spacing: 40
 
                 Rectangle {
@@ -127,7 +127,7 @@ Item {
             Item { width: 1; height: 48 }
 
             KnownForRow {
-                width: parent.width
+                x: -grid.sideInset; width: grid.width
                 visible: layout.bloc !== null && layout.bloc.knownFor.count > 0
                 height: visible ? implicitHeight + 48 : 0
                 model: layout.bloc ? layout.bloc.knownFor : null
@@ -138,8 +138,8 @@ Item {
             }
 
             Item {
-                x: 32
-                width: parent.width - 64
+                x: 32 - grid.sideInset
+                width: grid.width - 64
                 height: 44
 
                 Text {

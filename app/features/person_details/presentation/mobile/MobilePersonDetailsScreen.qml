@@ -77,14 +77,14 @@ Item {
                 sideInset: 16
                 bottomSpace: 48
                 header: Column {
-                    x: -grid.sideInset
-                    width: grid.width
+                    // The grid lays its header out between its side margins (16).
+                    width: grid.width - 2 * grid.sideInset
                     spacing: 20
                     bottomPadding: 14
 
                     Reveal {
-                        x: 16
-                        width: parent.width - 32
+                        x: 0
+                        width: parent.width
                         height: headerRow.height
                         Row {
                             id: headerRow
@@ -116,8 +116,8 @@ Item {
                     }
 
                     Reveal {
-                        x: 16
-                        width: parent.width - 32
+                        x: 0
+                        width: parent.width
                         height: bioBlock.height
                         delay: 60
                         visible: layout.bloc !== null && layout.bloc.biography.length > 0
@@ -135,7 +135,7 @@ Item {
                     }
 
                     Reveal {
-                        width: parent.width
+                        x: -grid.sideInset; width: grid.width
                         height: knownFor.height
                         delay: 120
                         visible: layout.bloc !== null && layout.bloc.knownFor.count > 0
@@ -152,21 +152,21 @@ Item {
                     }
 
                     FilmographyChips {
-                        width: parent.width
+                        x: -grid.sideInset; width: grid.width
                         inset: 16
                         filmography: layout.filmography
                         seriesWord: L10n.tvLabel
                     }
                 }
                 footer: Item {
-                    width: grid.width
+                    width: grid.width - 2 * grid.sideInset
                     height: empty.visible ? 126 : 0
                     Reveal {
                         id: empty
                         objectName: "filmographyEmpty"
-                        x: 16
+                        x: 0
                         y: 0
-                        width: parent.width - 32
+                        width: parent.width
                         height: 110
                         visible: layout.filmography !== null && layout.filmography.items.count === 0
                         Rectangle {

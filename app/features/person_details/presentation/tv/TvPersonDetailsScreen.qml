@@ -82,13 +82,13 @@ Item {
 
             header: Column {
                 readonly property Item biography: bioCard
-                x: -grid.sideInset
-                width: grid.width
+                // The grid lays its header out between its side margins.
+                width: grid.width - 2 * grid.sideInset
                 topPadding: 36
                 bottomPadding: 20
 
                 Row {
-                    x: 40
+                    x: 0
                     spacing: 32
 
                     PersonPicture {
@@ -99,7 +99,7 @@ Item {
                     }
 
                     Column {
-                        width: grid.width - 80 - 152
+                        width: grid.width - 2 * grid.sideInset - 152
                         spacing: 14
                         Text {
                             objectName: "personName"
@@ -119,8 +119,8 @@ Item {
                 }
 
                 Column {
-                    x: 40
-                    width: parent.width - 80
+                    x: 0
+                    width: parent.width
                     topPadding: 32
                     bottomPadding: 28
                     spacing: 8
@@ -150,7 +150,7 @@ Item {
                 }
 
                 KnownForRow {
-                    width: parent.width
+                    x: -grid.sideInset; width: grid.width
                     visible: layout.bloc !== null && layout.bloc.knownFor.count > 0
                     height: visible ? implicitHeight + 28 : 0
                     model: layout.bloc ? layout.bloc.knownFor : null
@@ -161,8 +161,8 @@ Item {
                 }
 
                 FilmographyChips {
-                    x: 40
-                    width: parent.width - 80
+                    x: 0
+                    width: parent.width
                     height: 44
                     chipHeight: 44
                     spacing: 12
