@@ -10,6 +10,7 @@
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -26,13 +27,6 @@ QObject *providedBloc(const QString &type)
 SettingsBloc *providedSettings()
 {
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
-}
-
-// A screen argument holding the root's app-wide state machine of that type, read when the
-// screen is made (the tabs' first pages are built before the root exists).
-void provide(RoutePage &page, const QString &argument, const QString &type)
-{
-    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
 }
 
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
@@ -81,6 +75,11 @@ void buildCollectionPage(RoutePage &page)
 
 } // namespace
 
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
+
 AudioPreferences currentAudioPreferences()
 {
     const SettingsBloc *settings = providedSettings();
@@ -117,6 +116,8 @@ void buildRoutePage(RoutePage &page)
         buildPersonPage(page);
     } else if (path == QLatin1String("/collection/:id")) {
         buildCollectionPage(page);
+    } else {
+        buildDiscoveryRoutePage(page);
     }
 }
 
