@@ -1,9 +1,12 @@
 #include "program/route_pages.h"
 
+#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "features/media_details/presentation/media_details_page.h"
+#include "features/movie_collection/presentation/movie_collection_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/person_details/presentation/person_details_bloc.h"
 #include "features/player/presentation/video_player/video_player_page.h"
 #include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
@@ -68,6 +71,43 @@ void buildEmbedPlayerPage(RoutePage &page)
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Player/embed_player/VideoEmbedPlayerScreen.qml"));
 }
 
+// "/person/:id": the page's own PersonDetailsBloc, asked for the person at once.
+void buildPersonPage(RoutePage &page)
+{
+    const QVariantMap route = page.arguments();
+    const int personId = route.value(QStringLiteral("id")).toInt();
+    PersonDetailsBloc *bloc = page.own(sl.get<PersonDetailsBloc>());
+    bloc->requestPerson(personId);
+    RouteArguments arguments;
+    // Without a name from the pusher the page shows the catalogue's stand-in.
+    const QVariant name = page.extra().toMap().value(QStringLiteral("name"));
+    arguments.screen = {{QStringLiteral("personId"), personId},
+                        {QStringLiteral("name"), name.typeId() == QMetaType::QString ? name : QVariant(QString())},
+                        {QStringLiteral("personBloc"), QVariant::fromValue(bloc)}};
+    page.setArguments(arguments);
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/PersonDetails/presentation/PersonDetailsScreen.qml"));
+}
+
+// "/collection/:id": the page's own MovieCollectionBloc, asked for the collection at once, and
+// the root's watchlist and library for the save marks.
+void buildCollectionPage(RoutePage &page)
+{
+    const QVariantMap route = page.arguments();
+    const int collectionId = route.value(QStringLiteral("id")).toInt();
+    const int currentMovieId = route.value(QStringLiteral("currentMovieId")).toInt();
+    MovieCollectionBloc *bloc = page.own(sl.get<MovieCollectionBloc>());
+    bloc->requestCollection(collectionId, currentMovieId);
+    RouteArguments arguments;
+    arguments.screen = {{QStringLiteral("collectionId"), collectionId},
+                        {QStringLiteral("currentMovieId"), currentMovieId},
+                        {QStringLiteral("name"), route.value(QStringLiteral("name"))},
+                        {QStringLiteral("collectionBloc"), QVariant::fromValue(bloc)}};
+    page.setArguments(arguments);
+    provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/MovieCollection/presentation/MovieCollectionScreen.qml"));
+}
+
 } // namespace
 
 void provide(RoutePage &page, const QString &argument, const QString &type)
@@ -120,6 +160,10 @@ void buildRoutePage(RoutePage &page)
     } else if (path == QLatin1String("/playlist-details")) {
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else if (path == QLatin1String("/person/:id")) {
+        buildPersonPage(page);
+    } else if (path == QLatin1String("/collection/:id")) {
+        buildCollectionPage(page);
     } else {
         buildDiscoveryRoutePage(page);
     }

@@ -241,6 +241,13 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     ServerSelectorHelper::environment().webPlayers = &providedWebPlayers;
     session->root = attachRoot(*session);
     delete rootPreload.data();
+    // A location on the command line ("velmora_app /person/819") opens over home.
+    for (const QString &argument : QGuiApplication::arguments().mid(1)) {
+        if (argument.startsWith(u'/')) {
+            AppRouter::instance().push(argument);
+            break;
+        }
+    }
     co_return session;
 }
 

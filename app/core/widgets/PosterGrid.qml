@@ -27,6 +27,9 @@ RemoteFocusRegion {
 
     property alias model: view.model
     property alias delegate: view.delegate
+    // Scrolls with the cells: a page's own header above them, and what follows them.
+    property alias header: view.header
+    property alias footer: view.footer
     property real maxCellWidth: 180
     property int fixedColumns: 0
     property real aspectRatio: 0.52
@@ -98,8 +101,16 @@ RemoteFocusRegion {
         clip: true
         cacheBuffer: 600
 
+        // A header that grows (its pictures and rows arriving) keeps a view at its start there.
+        property bool _atStart: true
+        onOriginYChanged: if (_atStart) Qt.callLater(_toStart)
+        function _toStart() {
+            if (_atStart)
+                contentY = originY
+        }
         // Read from the view itself: the grid's own bindings may not have caught up yet.
         onContentYChanged: {
+            _atStart = contentY <= originY + 0.5
             if (grid.tv || count === 0 || grid.loadingMore)
                 return
             const position = contentY - originY + topMargin

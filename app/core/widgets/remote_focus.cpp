@@ -4,6 +4,7 @@
 #include "core/widgets/motion.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QQuickWindow>
 #include <QTimer>

@@ -9,7 +9,8 @@ MovieCollectionBloc::MovieCollectionBloc(std::shared_ptr<LibraryRepository> libr
     : Bloc(MovieCollectionInitial{}, parent),
       m_library(std::move(library)),
       m_repository(std::move(repository)),
-      m_parts(new MediaListModelList(this))
+      m_parts(new MediaListModelList(this)),
+      m_timeline(new CollectionTimelineModel(this))
 {
     on<MovieCollectionRequested>(&MovieCollectionBloc::_onRequested);
 }
@@ -35,20 +36,7 @@ std::optional<int> MovieCollectionBloc::highlightedMovieId(const QList<int> &con
 std::optional<int> MovieCollectionBloc::nextUpId(const QList<MediaListModel> &parts, std::optional<int> highlighted,
                                                  const QSet<int> &watched)
 {
-    qsizetype start = 0;
-    if (highlighted) {
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (parts[i].id == *highlighted) {
-                start = i + 1;
-                break;
-            }
-        }
-    }
-    for (qsizetype i = start; i < parts.size(); ++i) {
-        if (!watched.contains(parts[i].id))
-            return parts[i].id;
-    }
-    return std::nullopt;
+    return velmora::nextUpId(parts, highlighted, watched);
 }
 
 QCoro::Task<> MovieCollectionBloc::_onRequested(MovieCollectionRequested event, Emitter &emit)
@@ -78,6 +66,10 @@ void MovieCollectionBloc::syncModels()
     const QList<MediaListModel> parts = loadedState ? loadedState->collection.parts : QList<MediaListModel>();
     if (parts != m_parts->items())
         m_parts->setItems(parts);
+    const QList<TimelineRow> rows =
+        loadedState ? timelineRows(parts, loadedState->highlightedMovieId, loadedState->watchedIds) : QList<TimelineRow>();
+    if (rows != m_timeline->items())
+        m_timeline->setItems(rows);
 }
 
 bool MovieCollectionBloc::isWatched(int movieId) const

@@ -7,6 +7,7 @@
 #include "core/models/media_list_model_list.h"
 #include "features/library/data/library_repository.h"
 #include "features/movie_collection/data/movie_collection_repository.h"
+#include "features/movie_collection/presentation/collection_timeline.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -57,6 +58,8 @@ class MovieCollectionBloc : public Bloc<MovieCollectionEvent, MovieCollectionSta
     // The collection as a saved item (JSON form), empty unless loaded.
     Q_PROPERTY(QVariantMap savedItem READ savedItem NOTIFY stateChanged)
     Q_PROPERTY(velmora::MediaListModelList *parts READ partsModel CONSTANT)
+    // The parts as the timeline's rows with their marks.
+    Q_PROPERTY(velmora::CollectionTimelineModel *timeline READ timelineModel CONSTANT)
 public:
     MovieCollectionBloc(std::shared_ptr<LibraryRepository> library, std::shared_ptr<MovieCollectionRepository> repository,
                         QObject *parent = nullptr);
@@ -81,6 +84,7 @@ public:
     int totalCount() const;
     QVariantMap savedItem() const;
     MediaListModelList *partsModel() const { return m_parts; }
+    CollectionTimelineModel *timelineModel() const { return m_timeline; }
 
     // The first continue-watching film that is a part, else the film the user came from.
     static std::optional<int> highlightedMovieId(const QList<int> &continueWatching, const QList<MediaListModel> &parts,
@@ -98,6 +102,7 @@ private:
     std::shared_ptr<MovieCollectionRepository> m_repository;
     quint64 m_requestOp = 0;
     MediaListModelList *m_parts;
+    CollectionTimelineModel *m_timeline;
 };
 
 } // namespace velmora

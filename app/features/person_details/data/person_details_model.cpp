@@ -40,14 +40,6 @@ MediaListModel creditItem(int id, const QJsonObject &credit)
     return item;
 }
 
-void newestFirst(QList<MediaListModel> &items)
-{
-    // Year-month-day texts compare as dates; undated credits ("") end up last.
-    std::stable_sort(items.begin(), items.end(), [](const MediaListModel &a, const MediaListModel &b) {
-        return a.releaseDate.value_or(QString()) > b.releaseDate.value_or(QString());
-    });
-}
-
 } // namespace
 
 PersonDetailsModel PersonDetailsModel::fromJson(const QJsonObject &json)
@@ -92,9 +84,17 @@ PersonDetailsModel PersonDetailsModel::fromJson(const QJsonObject &json)
         person.knownFor.resize(knownForLimit);
     for (const MediaListModel &item : kept)
         (item.mediaType == u"tv" ? person.tv : person.movies) << item;
-    newestFirst(person.movies);
-    newestFirst(person.tv);
+    sortNewestFirst(person.movies);
+    sortNewestFirst(person.tv);
     return person;
+}
+
+void PersonDetailsModel::sortNewestFirst(QList<MediaListModel> &items)
+{
+    // Year-month-day texts compare as dates; undated credits ("") end up last.
+    std::stable_sort(items.begin(), items.end(), [](const MediaListModel &a, const MediaListModel &b) {
+        return a.releaseDate.value_or(QString()) > b.releaseDate.value_or(QString());
+    });
 }
 
 } // namespace velmora

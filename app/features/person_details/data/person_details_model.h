@@ -28,6 +28,8 @@ struct PersonDetailsModel {
     // Throws tmdb::TmdbReadError for a wrongly typed person field or credit id; any other
     // wrongly typed credit field only drops that credit.
     static PersonDetailsModel fromJson(const QJsonObject &json);
+    // Newest release date first; credits without a date last; equal dates keep their order.
+    static void sortNewestFirst(QList<MediaListModel> &items);
 };
 
 } // namespace velmora

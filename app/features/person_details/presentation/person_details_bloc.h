@@ -39,6 +39,9 @@ class PersonDetailsBloc : public Bloc<PersonDetailsEvent, PersonDetailsState> {
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The catalogue key of the sentence the page shows for an error: the cause stays out of
+    // the interface, in any language.
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
     Q_PROPERTY(int personId READ personId NOTIFY stateChanged)
     Q_PROPERTY(QString name READ name NOTIFY stateChanged)
     Q_PROPERTY(QString biography READ biography NOTIFY stateChanged)
@@ -60,6 +63,7 @@ public:
     bool loaded() const { return stateIs<PersonDetailsLoaded>(); }
     bool failed() const { return stateIs<PersonDetailsError>(); }
     QString errorMessage() const;
+    QString errorKey() const { return failed() ? QStringLiteral("failedToLoadCastDetails") : QString(); }
     int personId() const;
     QString name() const;
     QString biography() const;

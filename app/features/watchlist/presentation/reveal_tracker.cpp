@@ -36,9 +36,18 @@ void RevealTracker::setSettleMs(int value)
     Q_EMIT rulesChanged();
 }
 
+void RevealTracker::setLimit(int value)
+{
+    value = std::max(0, value);
+    if (value == m_limit)
+        return;
+    m_limit = value;
+    Q_EMIT rulesChanged();
+}
+
 int RevealTracker::entranceDelay(const QString &key, int position)
 {
-    if (m_revealed.contains(key))
+    if (m_revealed.contains(key) || (m_limit > 0 && position >= m_limit))
         return -1;
     m_burst.insert(key);
     m_timer.start();

@@ -19,6 +19,8 @@ class RevealTracker : public QObject {
     Q_PROPERTY(int step READ step WRITE setStep NOTIFY rulesChanged)
     Q_PROPERTY(int cycle READ cycle WRITE setCycle NOTIFY rulesChanged)
     Q_PROPERTY(int settleMs READ settleMs WRITE setSettleMs NOTIFY rulesChanged)
+    // Cards from this position on are shown at once; 0: every position may enter.
+    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY rulesChanged)
 public:
     explicit RevealTracker(QObject *parent = nullptr);
 
@@ -28,6 +30,8 @@ public:
     void setCycle(int value);
     int settleMs() const { return m_timer.interval(); }
     void setSettleMs(int value);
+    int limit() const { return m_limit; }
+    void setLimit(int value);
 
     // The entrance delay of the card with that key at that position, or -1: shown at once.
     Q_INVOKABLE int entranceDelay(const QString &key, int position);
@@ -41,6 +45,7 @@ private:
 
     int m_step = 35;
     int m_cycle = 12;
+    int m_limit = 0;
     QSet<QString> m_revealed;
     QSet<QString> m_burst;
     QTimer m_timer;

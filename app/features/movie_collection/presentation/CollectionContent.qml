@@ -1,0 +1,285 @@
+
+import QtQuick
+import Velmora.Theme
+import Velmora.CouchMode
+import Velmora.L10n
+import Velmora.Core
+import Velmora.Router
+import Velmora.Library
+import Velmora.Watchlist
+import Velmora.MovieCollection
+
+// The body of the collection page, the same in its three forms: the skeleton while loading,
+// the error view with its retry, the empty view, or the page itself (the hero under a bar with
+// back and save, the title, the stats card, the overview, "Watch order" and the timeline, built
+// as it scrolls). The bar's title shows once the hero has scrolled away. Save opens the
+// folders sheet, or on TV the save dialog; the marks follow the watchlist and the library.
+Item {
+    id: content
+
+    property MovieCollectionBloc bloc: null
+    property WatchlistBloc watchlistBloc: null
+    property LibraryBloc libraryBloc: null
+    // "mobile", "desktop" or "tv".
+    property string form: "mobile"
+    // The name the route handed over, shown until the collection is loaded.
+    property string title: ""
+    property int collectionId: 0
+    property int currentMovieId: 0
+
+    readonly property bool tv: form === "tv"
+    readonly property bool mobile: form === "mobile"
+    readonly property bool reduceEffects: DevicePerf.reduceEffects || tv
+    readonly property real horizontalPadding: mobile ? 16 : tv ? 56 : 32
+    readonly property real heroHeight: mobile ? 300 : tv ? 320 : 330
+    readonly property real maxWidth: mobile ? Infinity : tv ? 1280 : 960
+    readonly property string routeTitle: title.trim().length > 0 ? title.trim() : L10n.partOfCollection
+    readonly property string shownTitle: bloc && bloc.name.length > 0 ? bloc.name : routeTitle
+    readonly property bool loaded: bloc !== null && bloc.loaded
+    readonly property bool empty: loaded && bloc.totalCount === 0
+    readonly property string stateKey: !bloc ? "idle" : bloc.failed ? "error" : loaded ? (empty ? "empty" : "loaded") : "loading"
+
+    objectName: "collectionContent"
+
+    CollectionSaveState {
+        id: saveMarks
+        watchlistBloc: content.watchlistBloc
+        item: content.bloc ? content.bloc.savedItem : ({})
+    }
+
+    function back() {
+        if (Router.canPop())
+            Router.pop()
+        else
+            Router.go("/")
+    }
+    function retry() {
+        Haptics.mediumImpact()
+        bloc.requestCollection(collectionId, currentMovieId)
+    }
+    function openMovie(record) {
+        ShellNavigation.push("/media/movie/" + record.id, record)
+    }
+    function openSaveOptions() {
+        if (!loaded)
+            return
+        if (tv)
+            saveDialog.createObject(content).open()
+        else
+            FolderSheets.showWatchlistAndFolders(content, libraryBloc, saveMarks.item, saveMarks.inWatchlist,
+                                                 () => saveMarks.toggle())
+    }
+
+    Component {
+        id: saveDialog
+        CollectionSaveDialog {
+            libraryBloc: content.libraryBloc
+            saveState: saveMarks
+            onClosed: destroy()
+        }
+    }
+
+    component Body: StateFade {
+        required property string key
+        shown: content.stateKey === key
+        transform: Translate { y: content.mobile && !content.reduceEffects ? (1 - opacity) * 0.015 * height : 0 }
+    }
+
+    Body {
+        key: "loading"
+        CollectionLoadingShimmer {
+            anchors.fill: parent
+            visible: parent.shown
+            form: content.form
+        }
+    }
+
+    Body {
+        key: "error"
+        CollectionTopBar {
+            id: errorBar
+            objectName: "collectionErrorBar"
+            width: parent.width
+            y: content.tv ? 16 : 8
+            title: content.routeTitle
+            tv: content.tv
+            reduceEffects: content.reduceEffects
+            onBackRequested: content.back()
+        }
+        ErrorState {
+            objectName: "collectionErrorView"
+            anchors.top: errorBar.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            icon: "cloud_off"
+            message: L10n.collectionError
+            onRetryRequested: content.retry()
+        }
+    }
+
+    Body {
+        key: "empty"
+        CollectionTopBar {
+            id: emptyBar
+            objectName: "collectionEmptyBar"
+            width: parent.width
+            y: content.tv ? 16 : 8
+            title: content.shownTitle
+            saveable: true
+            inWatchlist: saveMarks.inWatchlist
+            tv: content.tv
+            reduceEffects: content.reduceEffects
+            onBackRequested: content.back()
+            onSaveRequested: content.openSaveOptions()
+        }
+        EmptyState {
+            objectName: "collectionEmptyView"
+            anchors.top: emptyBar.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            icon: "auto_stories"
+            title: L10n.collectionEmpty
+        }
+    }
+
+    Body {
+        key: "loaded"
+
+        ListView {
+            id: timeline
+            objectName: "collectionTimeline"
+            width: Math.min(parent.width, content.maxWidth)
+            height: parent.height
+            anchors.horizontalCenter: parent.horizontalCenter
+            model: content.bloc ? content.bloc.timeline : null
+            boundsBehavior: content.mobile ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            interactive: !content.tv
+            keyNavigationEnabled: false
+            cacheBuffer: 400
+            readonly property real scrolled: contentY - originY
+            readonly property bool collapsed: scrolled > content.heroHeight - 110
+
+            header: Column {
+                width: timeline.width
+
+                CollectionHero {
+                    width: parent.width
+                    height: content.heroHeight
+                    source: content.bloc ? (content.bloc.backdropUrl.length > 0 ? content.bloc.backdropUrl : content.bloc.posterUrl) : ""
+                    tv: content.tv
+                    reduceEffects: content.reduceEffects
+                }
+
+                Column {
+                    x: content.horizontalPadding
+                    width: parent.width - 2 * content.horizontalPadding
+                    topPadding: 4
+                    bottomPadding: 16
+
+                    Reveal {
+                        width: parent.width
+                        allowMotion: !content.reduceEffects
+                        Text {
+                            objectName: "collectionTitle"
+                            width: parent.width
+                            text: content.shownTitle
+                            color: AppTheme.textPrimary
+                            font.pixelSize: content.mobile ? 28 : content.tv ? 34 : 32
+                            font.weight: Font.ExtraBold
+                            wrapMode: Text.WordWrap
+                        }
+                    }
+                    Item { width: 1; height: content.tv ? 18 : 14 }
+                    Reveal {
+                        width: parent.width
+                        delay: 60
+                        allowMotion: !content.reduceEffects
+                        CollectionStatsCard {
+                            width: parent.width
+                            total: content.bloc ? content.bloc.totalCount : 0
+                            watched: content.bloc ? content.bloc.watchedCount : 0
+                            tv: content.tv
+                            reduceEffects: content.reduceEffects
+                        }
+                    }
+                    Item { width: 1; height: overview.visible ? 18 : 0 }
+                    Reveal {
+                        id: overview
+                        width: parent.width
+                        delay: 120
+                        allowMotion: !content.reduceEffects
+                        visible: !!content.bloc && content.bloc.overview.length > 0
+                        ExpandableText {
+                            objectName: "collectionOverview"
+                            width: parent.width
+                            text: content.bloc ? content.bloc.overview : ""
+                            maxLines: content.tv ? 2 : 3
+                            card: false
+                            toggleSpacing: 8
+                            duration: content.reduceEffects ? 0 : 360
+                        }
+                    }
+                    Item { width: 1; height: 28 }
+                    Reveal {
+                        width: parent.width
+                        delay: 160
+                        allowMotion: !content.reduceEffects
+                        Column {
+                            width: parent.width
+                            spacing: 4
+                            Text {
+                                text: L10n.collectionWatchOrder
+                                color: AppTheme.textPrimary
+                                font.pixelSize: content.tv ? 24 : 20
+                                font.weight: Font.Bold
+                            }
+                            Text {
+                                text: L10n.collectionWatchOrderHint
+                                color: AppTheme.textSecondary
+                                font.pixelSize: content.tv ? 15 : 13
+                            }
+                        }
+                    }
+                }
+            }
+
+            delegate: TimelineRow {
+                required property int index
+                x: content.horizontalPadding
+                width: timeline.width - 2 * content.horizontalPadding
+                height: implicitHeight
+                form: content.form
+                reduceEffects: content.reduceEffects
+                entranceDelay: !content.reduceEffects && index < 7 ? 200 + 60 * index : -1
+                onOpened: record => content.openMovie(record)
+            }
+
+            footer: Item { width: 1; height: content.mobile ? 40 : 48 }
+        }
+
+        Rectangle {
+            objectName: "collectionBarBackground"
+            width: parent.width
+            height: bar.y + bar.height + 4
+            color: AppTheme.background
+            opacity: timeline.collapsed ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: Motion.duration(content.reduceEffects ? 0 : 240) } }
+        }
+
+        CollectionTopBar {
+            id: bar
+            objectName: "collectionLoadedBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: timeline.width
+            y: content.tv ? 16 : 8
+            title: content.shownTitle
+            titleShown: timeline.collapsed
+            saveable: true
+            inWatchlist: saveMarks.inWatchlist
+            tv: content.tv
+            reduceEffects: content.reduceEffects
+            onBackRequested: content.back()
+            onSaveRequested: content.openSaveOptions()
+        }
+    }
+}

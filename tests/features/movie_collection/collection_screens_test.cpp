@@ -1,0 +1,237 @@
+// The collection page in its three forms, in real QML scenes over the real state machines,
+// the stand-in TMDB and the real library, watchlist and playlist boxes: the timeline marks the
+// watched, in-progress and next films from the library; the watchlist mark follows the store;
+// the TV save dialog toggles a playlist and its mark follows; screenshots of each form.
+
+#include "core/widgets/qml_scene.h"
+#include "core/widgets/shell_navigation.h"
+#include "features/library/presentation/library_bloc.h"
+#include "features/library_screen_env.h"
+#include "features/movie_collection/presentation/movie_collection_bloc.h"
+#include "features/watchlist/presentation/watchlist_bloc.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Velmora_MovieCollectionPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WatchlistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// The Castellan Saga of the stand-in catalogue: Salt Road (1995), Lantern Bay (1998), Copper
+// Saints (2005), The Ninth Tide (2017), then two undated parts with posters.
+constexpr int saga = 1003;
+
+QByteArray sceneOf(int collectionId, int currentMovieId)
+{
+    return QByteArray(R"(
+        import QtQuick
+        import Velmora.Theme
+        import Velmora.Core
+        import Velmora.Library
+        import Velmora.Watchlist
+        import Velmora.MovieCollection
+        RemoteFocusRoot {
+            id: root
+            property MovieCollectionBloc bloc: null
+            property WatchlistBloc watchlist: null
+            property LibraryBloc library: null
+            Rectangle { anchors.fill: parent; color: AppTheme.background }
+            MovieCollectionScreen {
+                anchors.fill: parent
+                collectionBloc: root.bloc
+                watchlistBloc: root.watchlist
+                libraryBloc: root.library
+                collectionId: )") + QByteArray::number(collectionId) + R"(
+                currentMovieId: )" + QByteArray::number(currentMovieId) + R"(
+                name: "Castellan Saga"
+            }
+        })";
+}
+
+MediaListModel film(int id, double progress, int minutesAgo)
+{
+    MediaListModel item;
+    item.id = id;
+    item.mediaType = QStringLiteral("movie");
+    item.title = QStringLiteral("Film %1").arg(id);
+    item.progress = progress;
+    item.lastWatchedAt = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+    return item;
+}
+
+class CollectionScreens : public LibraryScreenTest {
+protected:
+    // Salt Road finished, Lantern Bay half watched: Lantern Bay is where the user is.
+    void show(QSize size, int collectionId = saga, int currentMovieId = 7201)
+    {
+        startEnvironment();
+        LibraryRepository history;
+        await(history.ensureProgressRecord(film(7201, 0.98, 30)));
+        await(history.ensureProgressRecord(film(7202, 0.4, 5)));
+        await(PlaylistRepository().createPlaylist(QStringLiteral("Weekend"), QStringLiteral("rocket_launch")));
+        library.reset(new LibraryBloc(std::make_shared<LibraryRepository>()));
+        library->loadRequested();
+        watchlist.reset(new WatchlistBloc(std::make_shared<WatchlistRepository>()));
+        bloc.reset(new MovieCollectionBloc(std::make_shared<LibraryRepository>(),
+                                           std::make_shared<MovieCollectionRepository>(ApiClient::create())));
+        bloc->requestCollection(collectionId, currentMovieId);
+        showScene(sceneOf(collectionId, currentMovieId), size, bloc.get());
+        scene->root()->setProperty("watchlist", QVariant::fromValue(watchlist.get()));
+        scene->root()->setProperty("library", QVariant::fromValue(library.get()));
+        ASSERT_TRUE(waitUntil([&] {
+            return (bloc->loaded() || bloc->failed()) && bloc->runningHandlers() == 0 && library->loaded()
+                   && watchlist->loaded();
+        }));
+        scene->settle(150);
+    }
+    void releaseBloc() override
+    {
+        bloc.reset();
+        watchlist.reset();
+        library.reset();
+    }
+    QStringList chipsOf(int movieId) const
+    {
+        QStringList shown;
+        QQuickItem *row = find(QStringLiteral("timelineRow_%1").arg(movieId));
+        if (!row)
+            return {QStringLiteral("no row")};
+        for (const char *chip : {"youAreHere", "watched", "upNext", "notWatched"})
+            if (inside(row, QStringLiteral("chip_") + QLatin1String(chip)))
+                shown << QString::fromLatin1(chip);
+        return shown;
+    }
+    // Sheets and dialogs open over the page, in the window's overlay.
+    QQuickItem *overlayItem(const QString &name) const { return inside(scene->window()->contentItem(), name); }
+    bool storedInWatchlist() const
+    {
+        const auto item = MediaListModelList::fromVariant(bloc->savedItem());
+        return item && await(WatchlistRepository().isItemInWatchlist(*item));
+    }
+
+    BlocPtr<MovieCollectionBloc> bloc;
+    BlocPtr<WatchlistBloc> watchlist;
+    BlocPtr<LibraryBloc> library;
+};
+
+class TvCollectionScreens : public CollectionScreens {
+protected:
+    bool tv() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(CollectionScreens, TheTimelineMarksTheWatchedTheCurrentAndTheNextFilmFromTheLibrary)
+{
+    show(QSize(1280, 900));
+    ASSERT_TRUE(bloc->loaded());
+    EXPECT_EQ(chipsOf(7201), QStringList{"watched"});
+    EXPECT_EQ(chipsOf(7202), QStringList{"youAreHere"}) << "the film in progress wins over the film the user came from";
+    EXPECT_EQ(chipsOf(7204), QStringList{"upNext"});
+    EXPECT_EQ(chipsOf(7203), QStringList{"notWatched"});
+    EXPECT_EQ(find(QStringLiteral("collectionProgressLabel"))->property("text").toString(),
+              QStringLiteral("1 of %1 watched").arg(bloc->totalCount()));
+
+    QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
+    click(inside(find(QStringLiteral("timelineRow_7204")), QStringLiteral("timelineCard")));
+    ASSERT_EQ(pushes.count(), 1);
+    EXPECT_EQ(pushes.at(0).at(0).toString(), "/media/movie/7204");
+    EXPECT_EQ(pushes.at(0).at(1).toMap().value("title").toString(), "Copper Saints");
+}
+
+TEST_F(CollectionScreens, TheBookmarkFollowsTheWatchlistStore)
+{
+    show(QSize(420, 900));
+    QQuickItem *save = inside(find(QStringLiteral("collectionLoadedBar")), QStringLiteral("collectionSaveButton"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->property("active").toBool());
+    click(save);
+    QQuickItem *sheet = overlayItem(QStringLiteral("watchlistRow"));
+    ASSERT_TRUE(sheet) << "the folders sheet opens on mobile";
+    click(sheet);
+    ASSERT_TRUE(waitUntil([&] { return watchlist->runningHandlers() == 0 && storedInWatchlist(); }));
+    EXPECT_TRUE(save->property("active").toBool());
+}
+
+TEST_F(CollectionScreens, ABadCollectionShowsTheErrorViewWithItsRetry)
+{
+    show(QSize(1280, 900), 0, 0);
+    ASSERT_TRUE(bloc->failed());
+    QQuickItem *error = find(QStringLiteral("collectionErrorView"));
+    ASSERT_TRUE(error && error->isVisible());
+    EXPECT_EQ(error->property("message").toString(), "Couldn't load this collection.");
+    click(inside(error, QStringLiteral("errorStateRetry")));
+    ASSERT_TRUE(waitUntil([&] { return bloc->failed() && bloc->runningHandlers() == 0; }));
+}
+
+TEST_F(TvCollectionScreens, TheSaveDialogTogglesAPlaylistAndItsMarkFollows)
+{
+    show(QSize(1600, 900));
+    QQuickItem *save = inside(find(QStringLiteral("collectionLoadedBar")), QStringLiteral("collectionSaveButton"));
+    ASSERT_TRUE(save);
+    QMetaObject::invokeMethod(scene->root(), "focusItem", Q_ARG(QQuickItem *, save));
+    key(Qt::Key_Return);
+    scene->settle(100);
+    ASSERT_TRUE(overlayItem(QStringLiteral("saveDialogCloseTile"))) << "the save dialog is open";
+    const QString playlistId = library->playlists()->data(library->playlists()->index(0), Qt::UserRole + 1).toString();
+    QQuickItem *tile = overlayItem(QStringLiteral("saveDialogPlaylist_") + playlistId);
+    ASSERT_TRUE(tile);
+    EXPECT_FALSE(tile->property("selected").toBool());
+    EXPECT_EQ(inside(tile, QStringLiteral("saveTileIcon"))->property("name").toString(), "rocket_launch");
+    screenshot(QStringLiteral("collection_save_dialog_tv"));
+
+    QMetaObject::invokeMethod(tile, "activated");
+    ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0 && tile->property("selected").toBool(); }));
+    EXPECT_TRUE(library->isInPlaylist(playlistId, bloc->savedItem()));
+    QMetaObject::invokeMethod(tile, "activated");
+    ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0 && !tile->property("selected").toBool(); }));
+
+    QQuickItem *watchlistTile = overlayItem(QStringLiteral("saveDialogWatchlistTile"));
+    QMetaObject::invokeMethod(watchlistTile, "activated");
+    EXPECT_TRUE(watchlistTile->property("selected").toBool()) << "shown at once";
+    EXPECT_EQ(inside(watchlistTile, QStringLiteral("saveTileSubtitle"))->property("text").toString(), "Saved to your Watchlist");
+    ASSERT_TRUE(waitUntil([&] { return watchlist->runningHandlers() == 0 && storedInWatchlist(); }));
+    EXPECT_TRUE(save->property("active").toBool()) << "the header's bookmark follows";
+}
+
+TEST_F(CollectionScreens, Screenshots)
+{
+    for (const auto &[size, name] : {std::pair{QSize(1280, 900), "collection_desktop"}, std::pair{QSize(420, 900), "collection_mobile"}}) {
+        show(size);
+        screenshot(QString::fromLatin1(name));
+        TearDown();
+    }
+}
+
+TEST_F(TvCollectionScreens, Screenshots)
+{
+    show(QSize(1600, 900));
+    screenshot(QStringLiteral("collection_tv"));
+}
+
+namespace {
+class GermanCollectionScreens : public CollectionScreens {
+protected:
+    QString language() const override { return QStringLiteral("de"); }
+};
+} // namespace
+
+TEST_F(GermanCollectionScreens, Screenshots)
+{
+    show(QSize(420, 900));
+    EXPECT_NE(find(QStringLiteral("collectionProgressLabel"))->property("text").toString(),
+              QStringLiteral("1 of %1 watched").arg(bloc->totalCount()))
+        << "the page speaks the interface language";
+    screenshot(QStringLiteral("collection_mobile_de"));
+}
