@@ -7,6 +7,7 @@
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -23,13 +24,6 @@ QObject *providedBloc(const QString &type)
 SettingsBloc *providedSettings()
 {
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
-}
-
-// A screen argument holding the root's app-wide state machine of that type, read when the
-// screen is made (the tabs' first pages are built before the root exists).
-void provide(RoutePage &page, const QString &argument, const QString &type)
-{
-    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
 }
 
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
@@ -49,6 +43,11 @@ void buildHomePage(RoutePage &page)
 }
 
 } // namespace
+
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
 
 AudioPreferences currentAudioPreferences()
 {
@@ -84,6 +83,8 @@ void buildRoutePage(RoutePage &page)
     } else if (path == QLatin1String("/playlist-details")) {
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else {
+        buildDiscoveryRoutePage(page);
     }
 }
 
