@@ -84,7 +84,7 @@ int picturesDrawn(QQuickWindow *window)
 bool rowsShown(QQuickWindow *window)
 {
     QQuickItem *feed = findItem(window->contentItem(), QStringLiteral("homeFeed"));
-    return feed && !findItems(feed, QStringLiteral("mediaRow")).isEmpty();
+    return feed && !findItems(feed, QStringLiteral("mediaRowList")).isEmpty();
 }
 
 QCoro::Task<> nextFrame(QQuickWindow *window)
