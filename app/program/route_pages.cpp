@@ -1,6 +1,7 @@
 #include "program/route_pages.h"
 
 #include "core/router/app_router.h"
+#include "features/downloads/presentation/downloads_page.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/settings/presentation/pages/settings_pages.h"
@@ -73,6 +74,8 @@ void buildRoutePage(RoutePage &page)
     } else if (path == QLatin1String("/playlist-details")) {
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else if (path == QLatin1String("/downloads")) {
+        buildDownloadsPage(page, &providedBloc);
     }
 }
 
