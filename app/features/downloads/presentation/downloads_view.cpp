@@ -54,7 +54,7 @@ QVariant ActiveDownloadsModel::data(const QModelIndex &index, int role) const
         return {};
     const ActiveDownloadRow &row = rows().at(index.row());
     switch (role) {
-    case StorageKey: return row.storageKey;
+    case StorageKey: return row.key;
     case Title: return row.title;
     case PosterUrl: return row.posterUrl;
     case Quality: return row.quality;
@@ -75,14 +75,6 @@ QHash<int, QByteArray> ActiveDownloadsModel::roleNames() const
             {Quality, "quality"},         {SeasonEpisode, "seasonEpisode"}, {SpeedText, "speedText"},
             {PercentText, "percentText"}, {ProgressLabel, "progressLabel"}, {Progress, "progress"},
             {IsPaused, "isPaused"},       {Animate, "animate"}};
-}
-
-void ActiveDownloadsModel::update(const QList<ActiveDownloadRow> &rows)
-{
-    QList<QString> keys;
-    for (const ActiveDownloadRow &row : rows)
-        keys.append(row.storageKey);
-    updateRows(rows, keys);
 }
 
 QVariant DownloadGroupsModel::data(const QModelIndex &index, int role) const
@@ -111,14 +103,6 @@ QHash<int, QByteArray> DownloadGroupsModel::roleNames() const
     return {{Key, "groupKey"},     {Title, "title"},       {PosterUrl, "posterUrl"},         {IsSeries, "isSeries"},
             {Badge, "badge"},      {Summary, "summary"},   {SizeText, "sizeText"},           {SubtitleCount, "subtitleCount"},
             {Expanded, "expanded"}, {Animate, "animate"},  {Episodes, "episodes"}};
-}
-
-void DownloadGroupsModel::update(const QList<DownloadGroupRow> &rows)
-{
-    QList<QString> keys;
-    for (const DownloadGroupRow &row : rows)
-        keys.append(row.key);
-    updateRows(rows, keys);
 }
 
 DownloadsView::DownloadsView(QObject *parent) : QObject(parent)
@@ -162,7 +146,7 @@ ActiveDownloadRow DownloadsView::activeRow(const QString &key, const ActiveDownl
                                            const AppLocalizations &text)
 {
     ActiveDownloadRow row;
-    row.storageKey = key;
+    row.key = key;
     row.title = download.title;
     row.posterUrl = posterText(download.posterUrl);
     row.quality = download.quality;

@@ -7,7 +7,7 @@
 // it is open. Progress of running downloads moves only their rows; the groups are made again
 // only when the body's rule says the state changed for them.
 
-#include "core/models/keyed_list_model.h"
+#include "features/downloads/presentation/download_rows_model.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "features/downloads/presentation/download_groups.h"
 
@@ -20,7 +20,7 @@
 namespace velmora {
 
 struct ActiveDownloadRow {
-    QString storageKey;
+    QString key;   // the storage key
     QString title;
     QString posterUrl;
     QString quality;
@@ -34,16 +34,15 @@ struct ActiveDownloadRow {
     friend bool operator==(const ActiveDownloadRow &, const ActiveDownloadRow &) = default;
 };
 
-class ActiveDownloadsModel : public KeyedListModel<ActiveDownloadRow> {
+class ActiveDownloadsModel : public DownloadRowsModel<ActiveDownloadRow> {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     enum Role { StorageKey = Qt::UserRole + 1, Title, PosterUrl, Quality, SeasonEpisode, SpeedText, PercentText,
                 ProgressLabel, Progress, IsPaused, Animate };
-    using KeyedListModel::KeyedListModel;
+    using DownloadRowsModel::DownloadRowsModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    void update(const QList<ActiveDownloadRow> &rows);
 };
 
 struct DownloadGroupRow {
@@ -61,16 +60,15 @@ struct DownloadGroupRow {
     friend bool operator==(const DownloadGroupRow &, const DownloadGroupRow &) = default;
 };
 
-class DownloadGroupsModel : public KeyedListModel<DownloadGroupRow> {
+class DownloadGroupsModel : public DownloadRowsModel<DownloadGroupRow> {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     enum Role { Key = Qt::UserRole + 1, Title, PosterUrl, IsSeries, Badge, Summary, SizeText, SubtitleCount, Expanded,
                 Animate, Episodes };
-    using KeyedListModel::KeyedListModel;
+    using DownloadRowsModel::DownloadRowsModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    void update(const QList<DownloadGroupRow> &rows);
 };
 
 class DownloadsView : public QObject {

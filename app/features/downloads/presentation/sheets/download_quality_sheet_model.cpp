@@ -60,14 +60,6 @@ QHash<int, QByteArray> QualityRowsModel::roleNames() const
     return {{Label, "label"}, {Detail, "detail"}, {Downloading, "downloading"}};
 }
 
-void QualityRowsModel::update(const QList<QualityRow> &rows)
-{
-    QList<QString> keys;
-    for (const QualityRow &row : rows)
-        keys.append(row.key);
-    updateRows(rows, keys);
-}
-
 DownloadQualitySheetModel::DownloadQualitySheetModel(QObject *parent) : QObject(parent) {}
 
 DownloadQualitySheetModel::~DownloadQualitySheetModel() = default;

@@ -5,7 +5,7 @@
 // qualities of the chosen tab, each marked while a download of it runs. A row's request is
 // the state machine's download event as a map, with the source's address and headers.
 
-#include "core/models/keyed_list_model.h"
+#include "features/downloads/presentation/download_rows_model.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "features/moviebox_player/data/moviebox_source.h"
 
@@ -25,15 +25,14 @@ struct QualityRow {
     friend bool operator==(const QualityRow &, const QualityRow &) = default;
 };
 
-class QualityRowsModel : public KeyedListModel<QualityRow> {
+class QualityRowsModel : public DownloadRowsModel<QualityRow> {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     enum Role { Label = Qt::UserRole + 1, Detail, Downloading };
-    using KeyedListModel::KeyedListModel;
+    using DownloadRowsModel::DownloadRowsModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    void update(const QList<QualityRow> &rows);
 };
 
 class DownloadQualitySheetModel : public QObject {
