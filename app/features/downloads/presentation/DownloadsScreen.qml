@@ -29,19 +29,7 @@ FocusScope {
     DownloadsView {
         id: view
         bloc: screen.downloadsBloc
-    }
-
-    Connections {
-        target: screen.downloadsBloc
-        function onSubtitlesFinished(storageKey, saved) {
-            snack.show(saved ? L10n.subtitlesDownloaded : L10n.subtitlesDownloadFailed, saved ? "check_circle" : "error")
-        }
-        function onCancelFailed(storageKey, title) {
-            snack.show(L10n.downloadCancelFailed, "error")
-        }
-        function onDownloadFailed(storageKey, title) {
-            snack.show(L10n.downloadNotificationFailed + " • " + title, "error")
-        }
+        onNotice: (text, icon) => snack.show(text, icon)
     }
 
     Rectangle {
@@ -166,7 +154,7 @@ FocusScope {
 
                     Text {
                         objectName: "runningHeader"
-                        visible: view.activeDownloads.count > 0 || text.length > 0
+                        visible: text.length > 0
                         text: view.runningHeader
                         color: AppTheme.textPrimary
                         font.pixelSize: 17
@@ -310,12 +298,11 @@ FocusScope {
     SnackBar { id: snack }
 
     function confirmDelete(storageKey) {
-        const record = view.record(storageKey)
-        if (!record.storageKey)
+        if (!view.hasRecord(storageKey))
             return
         Haptics.heavyImpact()
         deleteDialog.storageKey = storageKey
-        deleteDialog.title = record.title
+        deleteDialog.title = view.recordTitle(storageKey)
         deleteDialog.open()
     }
 }

@@ -123,8 +123,19 @@ void DownloadsView::setBloc(DownloadsBloc *bloc)
     if (m_bloc)
         m_bloc->disconnect(this);
     m_bloc = bloc;
-    if (m_bloc)
+    if (m_bloc) {
         connect(m_bloc, &BlocBase::stateChanged, this, &DownloadsView::_onState);
+        connect(m_bloc, &DownloadsBloc::subtitlesFinished, this, [this](const QString &, bool saved) {
+            Q_EMIT notice(saved ? messages().subtitlesDownloaded() : messages().subtitlesDownloadFailed(),
+                          saved ? QStringLiteral("check_circle") : QStringLiteral("error"));
+        });
+        connect(m_bloc, &DownloadsBloc::cancelFailed, this, [this] {
+            Q_EMIT notice(messages().downloadCancelFailed(), QStringLiteral("error"));
+        });
+        connect(m_bloc, &DownloadsBloc::downloadFailed, this, [this](const QString &, const QString &title) {
+            Q_EMIT notice(messages().downloadNotificationFailed() + QStringLiteral(" • ") + title, QStringLiteral("error"));
+        });
+    }
     m_shown = DownloadsInitial{};
     _onState();
     Q_EMIT blocChanged();
@@ -298,10 +309,10 @@ std::optional<DownloadModel> DownloadsView::_find(const QString &storageKey) con
     return std::nullopt;
 }
 
-QVariantMap DownloadsView::record(const QString &storageKey) const
+QString DownloadsView::recordTitle(const QString &storageKey) const
 {
     const auto found = _find(storageKey);
-    return found ? found->toVariantMap() : QVariantMap{};
+    return found ? found->title : QString();
 }
 
 void DownloadsView::deleteDownload(const QString &storageKey)

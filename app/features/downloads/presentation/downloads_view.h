@@ -107,8 +107,8 @@ public:
     Q_INVOKABLE void toggleSort();
     Q_INVOKABLE void toggleGroup(const QString &groupKey);
     Q_INVOKABLE void cancel(const QString &storageKey);
-    // The record map of a finished download (for the delete dialog), or an empty map.
-    Q_INVOKABLE QVariantMap record(const QString &storageKey) const;
+    Q_INVOKABLE bool hasRecord(const QString &storageKey) const { return _find(storageKey).has_value(); }
+    Q_INVOKABLE QString recordTitle(const QString &storageKey) const;
     Q_INVOKABLE void deleteDownload(const QString &storageKey);
     // Answers through the state machine's subtitlesFinished.
     Q_INVOKABLE void downloadSubtitles(const QString &storageKey);
@@ -123,6 +123,9 @@ public:
 Q_SIGNALS:
     void blocChanged();
     void changed();
+    // What the page tells in its snack bar: a subtitle fetch's outcome, a download that failed
+    // or could not be stopped.
+    void notice(const QString &text, const QString &icon);
 
 private:
     void _onState();

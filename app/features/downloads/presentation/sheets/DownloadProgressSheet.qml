@@ -3,7 +3,6 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Downloads
 import Velmora.DownloadsScreens
 
 // "Active Downloads" of one title: each running download with its progress, size and speed

@@ -3,7 +3,6 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Downloads
 import Velmora.DownloadsScreens
 
 // "Select Download Source": the downloadable files of a film or an episode in provider tabs,
@@ -104,7 +103,7 @@ ModalSheet {
         visible: !model.loading && !model.empty
         width: parent.width
         chipHeight: 38
-        chips: model.tabs.map((name, index) => ({ key: String(index), label: name }))
+        chips: model.tabChips
         current: String(model.selectedTab)
         onChosen: key => {
             if (Number(key) === model.selectedTab)

@@ -125,6 +125,14 @@ bool DownloadQualitySheetModel::adsEnabled() const
     return isFeatureEnabled(QStringLiteral("show_ads"), false);
 }
 
+QVariantList DownloadQualitySheetModel::tabChips() const
+{
+    QVariantList chips;
+    for (qsizetype i = 0; i < m_tabs.size(); ++i)
+        chips.append(QVariantMap{{QStringLiteral("key"), QString::number(i)}, {QStringLiteral("label"), m_tabs.at(i)}});
+    return chips;
+}
+
 void DownloadQualitySheetModel::selectTab(int index)
 {
     if (index == m_selectedTab || index < 0 || index >= m_tabs.size())

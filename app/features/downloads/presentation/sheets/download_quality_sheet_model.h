@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,6 +47,7 @@ class DownloadQualitySheetModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QVariantList tabChips READ tabChips NOTIFY changed)   // {key (the index), label}
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY changed)
     Q_PROPERTY(QString episodeLine READ episodeLine NOTIFY changed)
     Q_PROPERTY(bool adsEnabled READ adsEnabled NOTIFY changed)
@@ -65,6 +67,7 @@ public:
     bool loading() const { return m_loading; }
     bool empty() const { return !m_loading && m_sources.isEmpty(); }
     QStringList tabs() const { return m_tabs; }
+    QVariantList tabChips() const;
     int selectedTab() const { return m_selectedTab; }
     void selectTab(int index);
     QString episodeLine() const;

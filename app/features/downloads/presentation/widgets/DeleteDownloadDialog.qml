@@ -44,7 +44,11 @@ Popup {
         border.color: AppTheme.alpha(AppTheme.outline, 0.5)
     }
 
-    contentItem: Column {
+    contentHeight: content.implicitHeight
+
+    Column {
+        id: content
+        width: dialog.availableWidth
         spacing: 14
 
         Rectangle {

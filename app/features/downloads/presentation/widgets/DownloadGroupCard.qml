@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmora.Theme
-import Velmora.L10n
 import Velmora.Core
 import Velmora.DownloadsScreens
 

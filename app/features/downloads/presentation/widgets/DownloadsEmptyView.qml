@@ -1,5 +1,4 @@
 import QtQuick
-import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 
