@@ -317,6 +317,12 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
     EXPECT_FALSE(QFile::exists(media + "/alpha_720p.mp4"));
     pageScene->settle(100);
     EXPECT_EQ(titles(), QStringList({"Show"}));
+
+    // Subtitles for one episode from its chip: the tracks are saved and the snack bar says so.
+    click(*pageScene, visible(*pageScene, "subtitleChip").first());
+    ASSERT_TRUE(test::waitUntil([&] { return snackText(*pageScene) == "Subtitles downloaded"; }, 20s));
+    pageScene->settle(100);
+    EXPECT_EQ(visible(*pageScene, "subtitleCountBadge").size(), 1);
 }
 
 TEST_F(DownloadsScreensTest, WithNothingDownloadedThePageShowsTheEmptyViewAndNoStorageChip)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
@@ -77,9 +78,26 @@ Item {
                     anchors.centerIn: parent
                     width: 18
                     height: 18
-                    visible: chip.running
+                    visible: chip.running && !chip.totalKnown
                     running: visible && !Motion.disableAnimations
                     padding: 0
+                }
+                // The fetch's progress once its total is known.
+                Shape {
+                    objectName: "subtitleProgressRing"
+                    anchors.fill: parent
+                    visible: chip.running && chip.totalKnown
+                    ShapePath {
+                        strokeColor: AppTheme.primary
+                        strokeWidth: 2
+                        fillColor: "transparent"
+                        capStyle: ShapePath.RoundCap
+                        PathAngleArc {
+                            centerX: 7; centerY: 7; radiusX: 6; radiusY: 6
+                            startAngle: -90
+                            sweepAngle: 360 * Math.max(0, Math.min(1, chip.progress))
+                        }
+                    }
                 }
             }
             Text {
