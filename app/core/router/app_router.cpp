@@ -233,6 +233,12 @@ void AppRouter::pushNamed(const QString &name, const QVariantMap &params, const 
     push(location, extra);
 }
 
+void AppRouter::replaceNamed(const QString &name, const QVariantMap &params, const QVariant &extra)
+{
+    pop();
+    pushNamed(name, params, extra);
+}
+
 bool AppRouter::canPop() const
 {
     return !m_root.empty() || m_branches[m_currentIndex].size() > 1;

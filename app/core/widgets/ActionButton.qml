@@ -19,7 +19,7 @@ Item {
     property bool dimmed: false
     property color fillColor: AppTheme.primary
     property color contentColor: kind === ActionButton.Filled ? AppTheme.onPrimary
-                                 : kind === ActionButton.Plain ? AppTheme.primary : AppTheme.textPrimary
+                                 : kind === ActionButton.Plain ? AppTheme.primaryForeground : AppTheme.textPrimary
     property color borderColor: AppTheme.outline
     property real pressedScale: 0.97
     property bool haptics: false
