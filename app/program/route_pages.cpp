@@ -8,6 +8,7 @@
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -26,13 +27,6 @@ SettingsBloc *providedSettings()
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
 }
 
-// A screen argument holding the root's app-wide state machine of that type, read when the
-// screen is made (the tabs' first pages are built before the root exists).
-void provide(RoutePage &page, const QString &argument, const QString &type)
-{
-    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
-}
-
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
 void buildLibraryPage(RoutePage &page, const QString &screen)
 {
@@ -41,6 +35,11 @@ void buildLibraryPage(RoutePage &page, const QString &screen)
 }
 
 } // namespace
+
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
+}
 
 AudioPreferences currentAudioPreferences()
 {
@@ -76,6 +75,8 @@ void buildRoutePage(RoutePage &page)
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
     } else if (path == QLatin1String("/downloads")) {
         buildDownloadsPage(page, &providedBloc);
+    } else {
+        buildDiscoveryRoutePage(page);
     }
 }
 

@@ -382,10 +382,11 @@ void RemoteFocusScope::requestAutofocus(QQuickItem *item)
         return;
     if (focusItem(item))
         return;
-    // Not laid out or not shown yet: try again once it is.
+    // Not laid out or not shown yet: try again once it is (not once this root is going: a
+    // hidden item's visibility changes while the scene is torn down).
     auto *retry = new QObject(item);
-    auto attempt = [this, item, retry] {
-        if (currentFocusable() || focusItem(item))
+    auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
+        if (!scope || scope->currentFocusable() || scope->focusItem(item))
             retry->deleteLater();
     };
     for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
