@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "features/downloads/presentation/downloads_page.h"
 #include "features/media_details/presentation/media_details_page.h"
 #include "features/movie_collection/presentation/movie_collection_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
@@ -164,6 +165,8 @@ void buildRoutePage(RoutePage &page)
         buildPersonPage(page);
     } else if (path == QLatin1String("/collection/:id")) {
         buildCollectionPage(page);
+    } else if (path == QLatin1String("/downloads")) {
+        buildDownloadsPage(page, &providedBloc);
     } else {
         buildDiscoveryRoutePage(page);
     }

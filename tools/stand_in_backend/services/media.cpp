@@ -4,18 +4,22 @@
 //
 //   /media/hls/master.m3u8         the master playlist (relative addresses)
 //   /media/hls/<rendition files>   media playlists and segments
-//   /media/sample.mp4              the MP4
+//   /media/sample.mp4              the MP4; ?slow=MS pauses before every 16 KiB piece (a
+//                                  download that can be watched, cancelled and resumed)
 //   /media/stalled/master.m3u8     a stream that never opens: the answer is held back for
 //                                  35 s (longer than a player waits), then 504
 //   /media/broken/master.m3u8      a stream that fails at once: 404
 
 #include "stand_in.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -154,11 +158,26 @@ STAND_IN_SERVICE(media)
             return standin::Response::notFound();
         return serveFile(root / relative);
     });
-    routes.get("/media/sample.mp4", [](const standin::Request &, standin::Context &context) {
+    routes.get("/media/sample.mp4", [](const standin::Request &request, standin::Context &context) {
         const fs::path dir = fs::path(context.workDir()) / "media";
         fs::create_directories(dir);
         if (!ensure(dir / ".mp4done", [&] { return makeMp4(dir / "sample.mp4"); }))
             return standin::Response::text("ffmpeg failed", "text/plain", 500);
-        return serveFile(dir / "sample.mp4");
+        const std::string slow = request.queryValue("slow");
+        if (slow.empty() || slow.size() > 6 || slow.find_first_not_of("0123456789") != std::string::npos)
+            return serveFile(dir / "sample.mp4");
+        standin::Response response = serveFile(dir / "sample.mp4");
+        auto bytes = std::make_shared<std::string>(std::move(response.body));
+        const auto pause = std::chrono::milliseconds(std::stoi(slow));
+        response.body.clear();
+        response.stream = std::make_shared<standin::Response::Stream>();
+        response.stream->length = bytes->size();
+        response.stream->read = [bytes, pause](std::size_t offset, char *buffer, std::size_t capacity) {
+            std::this_thread::sleep_for(pause);
+            const std::size_t count = std::min({capacity, std::size_t(16 * 1024), bytes->size() - offset});
+            std::memcpy(buffer, bytes->data() + offset, count);
+            return count;
+        };
+        return response;
     });
 }

@@ -74,6 +74,26 @@ QString DirectFileDownloaderService::siteRoot()
     return QStringLiteral("https://") + host + QLatin1Char('/');
 }
 
+QList<QPair<QByteArray, QByteArray>> DirectFileDownloaderService::headersFor(const QMap<QString, QString> &sourceHeaders) const
+{
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9!#$%&'*+.^_`|~-]{1,64}$"));
+    static const QStringList reserved{QStringLiteral("host"), QStringLiteral("range"), QStringLiteral("content-length"),
+                                      QStringLiteral("connection"), QStringLiteral("transfer-encoding")};
+    QList<QPair<QByteArray, QByteArray>> headers = m_headers;
+    for (auto it = sourceHeaders.cbegin(); it != sourceHeaders.cend(); ++it) {
+        const QString &name = it.key();
+        const QString &value = it.value();
+        if (!token.match(name).hasMatch() || reserved.contains(name.toLower()) || value.contains(QLatin1Char('\r'))
+            || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)) || value.size() > 4096)
+            continue;
+        headers.removeIf([&](const QPair<QByteArray, QByteArray> &h) {
+            return QString::fromLatin1(h.first).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        headers.append({name.toLatin1(), value.toUtf8()});
+    }
+    return headers;
+}
+
 QString DirectFileDownloaderService::extensionFor(const QString &url)
 {
     if (url.contains(QLatin1String(".mkv")))
@@ -148,7 +168,7 @@ QCoro::Task<std::optional<DownloadTask>> DirectFileDownloaderService::enqueueDir
         task.group = request.storageKey;
         task.retries = retries;
         task.allowPause = true;
-        task.headers = m_headers;
+        task.headers = headersFor(request.headers);
         task.requiresWiFi = request.requiresWiFi;
         task.metaData = metaDataFor(request);
         task.displayName = request.title;

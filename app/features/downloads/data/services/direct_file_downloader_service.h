@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 
@@ -30,6 +31,7 @@ struct DirectDownloadRequest {
     QString extension;
     QString storageKey;
     bool requiresWiFi = false;
+    QMap<QString, QString> headers = {};   // the source's own; they win over the fixed ones
 };
 
 class DirectFileDownloaderService {
@@ -58,6 +60,9 @@ public:
     static QString siteRoot();
 
     const QList<QPair<QByteArray, QByteArray>> &headers() const { return m_headers; }
+    // The fixed headers with the source's own over them; names that are not header tokens,
+    // values with line breaks and the transfer's own headers (Range, Host, ...) are left out.
+    QList<QPair<QByteArray, QByteArray>> headersFor(const QMap<QString, QString> &sourceHeaders) const;
 
 private:
     QList<QPair<QByteArray, QByteArray>> m_headers;

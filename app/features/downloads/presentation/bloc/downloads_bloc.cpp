@@ -200,10 +200,15 @@ QCoro::Task<> DownloadsBloc::_onMovieRequested(DownloadMovieRequested event, Emi
     request.extension = DirectFileDownloaderService::extensionFor(event.url);
     request.storageKey = key;
     request.requiresWiFi = requiresWiFi;
+    request.headers = event.headers;
     auto enqueueing = m_downloader.enqueueDirectDownload(request);
     const std::optional<DownloadTask> task = co_await std::move(enqueueing);
-    if (task || isClosed())
+    if (isClosed())
         co_return;
+    if (task) {
+        Q_EMIT downloadStarted(key, event.title);
+        co_return;
+    }
     // Not started: the card goes and the failure is told as one.
     _dropActive(key, emit);
     Q_EMIT downloadFailed(key, event.title);
@@ -279,9 +284,33 @@ QCoro::Task<> DownloadsBloc::_onCancelled(DownloadCancelled event, Emitter &emit
 {
     if (!stateIs<DownloadsLoaded>())
         co_return;
+    const auto entry = stateAs<DownloadsLoaded>()->activeDownloads.value(event.group);
     _dropActive(event.group, emit);
+    QPointer<DownloadsBloc> self(this);
     auto cancelling = DownloadManager::instance().cancelTasksWithGroup(event.group);
-    co_await std::move(cancelling);
+    const bool cancelled = co_await std::move(cancelling);
+    if (cancelled || !self || isClosed() || !entry || !_transferRuns(event.group))
+        co_return;
+    // A transfer that could not be stopped stays in sight, so nothing downloads unseen.
+    if (const auto *loaded = stateAs<DownloadsLoaded>()) {
+        ActiveDownloads active = loaded->activeDownloads;
+        active.insert(event.group, *entry);
+        emit(loaded->copyWith({.activeDownloads = active}));
+    }
+    Q_EMIT cancelFailed(event.group, entry->title);
+}
+
+bool DownloadsBloc::_transferRuns(const QString &group)
+{
+    const DownloadManager &manager = DownloadManager::instance();
+    for (const DownloadTask &task : manager.allTasks()) {
+        if (task.group != group)
+            continue;
+        const auto status = manager.statusOf(task.taskId);
+        if (status == TaskStatus::enqueued || status == TaskStatus::running || status == TaskStatus::waitingToRetry)
+            return true;
+    }
+    return false;
 }
 
 QCoro::Task<> DownloadsBloc::_onFailed(DownloadFailed event, Emitter &emit)
@@ -462,6 +491,9 @@ void DownloadsBloc::downloadMovieRequested(const QVariantMap &request)
     event.quality = request.value(QStringLiteral("quality")).toString();
     event.seasonNumber = optionalInt(request.value(QStringLiteral("seasonNumber")));
     event.episodeNumber = optionalInt(request.value(QStringLiteral("episodeNumber")));
+    const QVariantMap headers = request.value(QStringLiteral("headers")).toMap();
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        event.headers.insert(it.key(), it.value().toString());
     add(std::move(event));
 }
 

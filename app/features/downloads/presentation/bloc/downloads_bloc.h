@@ -62,7 +62,7 @@ public:
     QVariantMap subtitleDownloads() const;  // key -> {done, total, progress}
 
     Q_INVOKABLE void loadRequested() { add(DownloadsLoadRequested{}); }
-    // {id, title, posterUrl, mediaType, url, quality, seasonNumber, episodeNumber}
+    // {id, title, posterUrl, mediaType, url, quality, seasonNumber, episodeNumber, headers}
     Q_INVOKABLE void downloadMovieRequested(const QVariantMap &request);
     Q_INVOKABLE void cancelDownload(const QString &storageKey) { add(DownloadCancelled{storageKey}); }
     Q_INVOKABLE void togglePause(const QString &storageKey) { add(DownloadPauseToggled{storageKey}); }
@@ -78,6 +78,10 @@ Q_SIGNALS:
     void availableSourcesReady(const QVariantList &sources);
     // A download that could not be started or failed on the way (never told as a cancel).
     void downloadFailed(const QString &storageKey, const QString &title);
+    // The background download manager took the download.
+    void downloadStarted(const QString &storageKey, const QString &title);
+    // Its transfer could not be stopped: the running download stays listed.
+    void cancelFailed(const QString &storageKey, const QString &title);
 
 private:
     QCoro::Task<> _onLoadRequested(DownloadsLoadRequested event, Emitter &emit);
@@ -98,6 +102,8 @@ private:
     // The loaded state's running downloads (resumed transfers adopted) into `active`, and the
     // group's entry among them; none when not loaded or the group has no entry.
     std::optional<ActiveDownload> _activeEntry(const QString &group, ActiveDownloads &active) const;
+    // A task of the group is still queued or transferring.
+    static bool _transferRuns(const QString &group);
     // Removes the entry and emits; true when there was one.
     bool _dropActive(const QString &group, Emitter &emit);
 

@@ -4,6 +4,7 @@
 
 #include "features/downloads/presentation/bloc/downloads_state.h"
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,7 @@ struct DownloadMovieRequested {
     QString quality;
     std::optional<int> seasonNumber;
     std::optional<int> episodeNumber;
+    QMap<QString, QString> headers = {};   // the source's own, sent with `url`
 };
 struct DownloadProgressUpdated {
     QString group;
