@@ -6,6 +6,7 @@ import Velmora.L10n
 import Velmora.Router
 import Velmora.Library
 import Velmora.Downloads
+import Velmora.DownloadsScreens
 import Velmora.Player
 import Velmora.MediaDetails
 
@@ -38,10 +39,6 @@ FocusScope {
     // The picker open now, if any.
     property EpisodesPicker picker: null
 
-    // A download sheet for the downloads feature to open: {kind: "progress" | "quality",
-    // mediaId, item, seasonNumber, episodeNumber}.
-    signal downloadSheetRequested(var request)
-
     focus: true
 
     MediaDetailsView {
@@ -54,7 +51,7 @@ FocusScope {
         onWatchlistToggleFailed: snackBar.show(L10n.failedToUpdateWatchlist, 3000)
         onPlayRequested: (seasonNumber, episodeNumber) => screen.play(seasonNumber, episodeNumber)
         onEpisodesRequested: seasonNumber => screen.showEpisodes(seasonNumber)
-        onDownloadSheetRequested: request => screen.downloadSheetRequested(request)
+        onDownloadSheetRequested: request => DownloadSheets.open(screen, screen.downloadsBloc, request)
         onEpisodesStillLoading: snackBar.show(L10n.episodesStillLoading, 4000)
     }
 
