@@ -35,6 +35,7 @@
 #include "features/person_details/data/person_details_repository.h"
 #include "features/person_details/presentation/person_details_bloc.h"
 #include "features/player/data/streaming_repository.h"
+#include "features/player/presentation/video_player/player_bloc.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/streaming_server/data/streaming_server_repository.h"
@@ -114,6 +115,7 @@ void initDependencies()
         return makeBloc<MovieCollectionBloc>(sl.get<LibraryRepository>(), sl.get<MovieCollectionRepository>());
     });
     sl.registerFactory<IntroSkipBloc>([] { return makeBloc<IntroSkipBloc>(sl.get<IntroSkipRepository>()); });
+    sl.registerFactory<PlayerBloc>([] { return makeBloc<PlayerBloc>(sl.get<StreamingRepository>()); });
     sl.registerFactory<MovieBoxPlayerBloc>(
         [] { return makeBloc<MovieBoxPlayerBloc>(sl.get<MovieBoxStreamingRepository>()); });
     sl.registerFactory<VaravirPlayerBloc>([] { return makeBloc<VaravirPlayerBloc>(sl.get<VaravirStreamingRepository>()); });

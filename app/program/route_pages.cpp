@@ -3,8 +3,10 @@
 #include "core/router/app_router.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/player/presentation/video_player/video_player_page.h"
 #include "features/settings/presentation/pages/settings_pages.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 
@@ -39,7 +41,36 @@ void buildLibraryPage(RoutePage &page, const QString &screen)
     provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
 }
 
+// The film of the embed player's sample page (the sample address shows it too).
+constexpr int sampleEmbedMovieId = 550;
+
+// Without an address the embed player shows one film on the first web player of the root's
+// list, else the fixed sample page.
+QString defaultEmbedAddress()
+{
+    const StreamingServerBloc *players = providedWebPlayers();
+    if (const auto *loaded = players ? players->stateAs<StreamingServerLoaded>() : nullptr)
+        for (const WebPlayer &player : loaded->players)
+            if (const QString address = player.embedUrl(QStringLiteral("movie"), sampleEmbedMovieId); !address.isEmpty())
+                return address;
+    return sampleEmbedAddress();
+}
+
+void buildEmbedPlayerPage(RoutePage &page)
+{
+    const QVariant given = page.extra();
+    if (given.typeId() != QMetaType::QString || given.toString().isEmpty())
+        page.setArgument(QStringLiteral("url"), defaultEmbedAddress());
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Player/embed_player/VideoEmbedPlayerScreen.qml"));
+}
+
 } // namespace
+
+StreamingServerBloc *providedWebPlayers()
+{
+    AppProviders *providers = AppProviders::current();
+    return providers ? qobject_cast<StreamingServerBloc *>(providers->read(QStringLiteral("StreamingServerBloc"))) : nullptr;
+}
 
 AudioPreferences currentAudioPreferences()
 {
@@ -73,6 +104,10 @@ void buildRoutePage(RoutePage &page)
     } else if (path == QLatin1String("/playlist-details")) {
         page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Playlist/presentation/PlaylistDetailsScreen.qml"));
         provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    } else if (path == QLatin1String("/player")) {
+        buildVideoPlayerPage(page, &providedSettings);
+    } else if (path == QLatin1String("/embed-player")) {
+        buildEmbedPlayerPage(page);
     }
 }
 

@@ -10,12 +10,16 @@ namespace velmora {
 
 class AppRouter;
 class RoutePage;
+class StreamingServerBloc;
 
 void buildRoutePage(RoutePage &page);
 
 // The audio preferences of the root's settings state machine; the defaults where the root
 // provides none (TV) or it cannot be read.
 AudioPreferences currentAudioPreferences();
+
+// The root's list of web players; null before a root provides one.
+StreamingServerBloc *providedWebPlayers();
 
 // Gives the router the builders above and the audio preferences' reader, and starts it afresh
 // at "/" so the tabs' first pages are built by them too.

@@ -11,6 +11,7 @@
 #include "couchmode/is_tv.h"
 #include "features/analytics/data/analytics_repository.h"
 #include "features/downloads/data/services/download_tracker_service.h"
+#include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "l10n/current_catalogue.h"
 #include "program/app_providers.h"
 #include "program/injection_container.h"
@@ -236,6 +237,8 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     ShellNavigation::instance().setReplaceHandler([](const QString &path) { AppRouter::instance().go(path); });
     ShellNavigation::instance().setPushHandler(
         [](const QString &path, const QVariant &extra) { AppRouter::instance().push(path, extra); });
+    // The player chooser offers the web players of the root's list.
+    ServerSelectorHelper::environment().webPlayers = &providedWebPlayers;
     session->root = attachRoot(*session);
     delete rootPreload.data();
     co_return session;

@@ -4,14 +4,27 @@
 
 #include <QCoroTask>
 #include <QGuiApplication>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 namespace velmora {
+
+void prepareWebEngine()
+{
+    // Chromium's sandbox cannot hold a process running as root (containers, kiosk sessions);
+    // there it runs without one instead of refusing to draw any page.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QtWebEngineQuick::initialize();
+}
 
 int runVelmora(int argc, char **argv)
 {
+    prepareWebEngine();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));

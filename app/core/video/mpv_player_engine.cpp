@@ -232,8 +232,18 @@ bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, cons
     const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
     mpv_set_property_string(m_handle->get(), "demuxer-lavf-format", hls ? "hls" : "");
     resetMediaState();
-    const QByteArray url = target.toUtf8();
-    const char *command[] = {"loadfile", url.constData(), "replace", nullptr};
+    if (m_videoOutput && !m_renderContextReady) {
+        // The surface has not drawn yet (a stream opened as its page is made).
+        m_pendingLoad = target.toUtf8();
+        return true;
+    }
+    return loadNow(target.toUtf8());
+}
+
+bool MpvPlayerEngine::loadNow(const QByteArray &target)
+{
+    m_pendingLoad.reset();
+    const char *command[] = {"loadfile", target.constData(), "replace", nullptr};
     const int rc = mpv_command(m_handle->get(), command);
     if (rc < 0) {
         fail(QString::fromUtf8(mpv_error_string(rc)));
@@ -241,6 +251,13 @@ bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, cons
     }
     play();
     return true;
+}
+
+void MpvPlayerEngine::noteRenderContextReady()
+{
+    m_renderContextReady = true;
+    if (m_pendingLoad && m_handle)
+        loadNow(*m_pendingLoad);
 }
 
 bool MpvPlayerEngine::open(const QString &address, const HttpHeaders &headers, const QString &formatHint)
@@ -300,6 +317,7 @@ bool MpvPlayerEngine::openFile(const QString &path)
 
 void MpvPlayerEngine::stop()
 {
+    m_pendingLoad.reset();
     if (!m_handle)
         return;
     const char *command[] = {"stop", nullptr};

@@ -88,6 +88,9 @@ public:
     bool hasVideoOutput() const { return m_videoOutput; }
     // Called by VideoSurface on the UI thread after it drew a new frame.
     void noteFrameRendered();
+    // Called by VideoSurface on the UI thread once its render context exists: libmpv's video
+    // output can only start with one, so a stream opened before it waits for it.
+    void noteRenderContextReady();
 
 Q_SIGNALS:
     void renderedFramesChanged();
@@ -97,6 +100,7 @@ private:
     void handleEvent(const mpv_event &event);
     void fail(const QString &message);
     bool load(const QString &target, const QString &whitelist, const QString &formatHint);
+    bool loadNow(const QByteArray &target);
     void resetMediaState();
     void readTracks(const mpv_node &node);
     void setFlag(bool &field, bool value, void (MpvPlayerEngine::*signal)());
@@ -121,6 +125,8 @@ private:
     int m_videoWidth = 0;
     int m_videoHeight = 0;
     int m_renderedFrames = 0;
+    bool m_renderContextReady = false;
+    std::optional<QByteArray> m_pendingLoad; // opened before the render context existed
     QString m_error;
     QList<MediaTrack> m_tracks;
 };

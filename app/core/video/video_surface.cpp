@@ -79,6 +79,7 @@ private:
             return false;
         }
         mpv_render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, this);
+        QMetaObject::invokeMethod(m_surface.data(), "renderContextReady", Qt::QueuedConnection);
         return true;
     }
 
@@ -122,6 +123,12 @@ void VideoSurface::setEngine(QObject *engine)
 QQuickFramebufferObject::Renderer *VideoSurface::createRenderer() const
 {
     return new MpvRenderer;
+}
+
+void VideoSurface::renderContextReady()
+{
+    if (auto *engine = qobject_cast<MpvPlayerEngine *>(m_engine.data()))
+        engine->noteRenderContextReady();
 }
 
 void VideoSurface::frameRendered()

@@ -1,0 +1,286 @@
+// The main road's middle in the real application, on a virtual display with the real video
+// engine and web engine, against the stand-in backend: from a details page through the
+// chooser sheet to the main player ("Server 2") playing the scraper's HLS stream, then back,
+// with the position in the history and the continue-watching data; a downloaded file with
+// its SRT (Latin-1) played offline without a single lookup; and the embed player showing a
+// web player's stand-in page over the current page.
+
+#include "core/api/app_directory.h"
+#include "core/constants/dot_env.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/quick_items.h"
+#include "core/storage/box.h"
+#include "features/library/data/library_repository.h"
+#include "features/library/presentation/library_bloc.h"
+#include "features/player/presentation/core/player_core.h"
+#include "features/player/presentation/server_selector/server_selector_helper.h"
+#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "program/route_pages.h"
+#include "program/startup.h"
+#include "program/velmora_application.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace std::chrono_literals;
+using velmora::test::await;
+using velmora::test::findItem;
+using velmora::test::waitUntil;
+
+namespace {
+
+// The web engine is set up before the test program's application object, as the program does.
+const bool webEngineReady = [] {
+    prepareWebEngine();
+    return true;
+}();
+
+constexpr int filmId = 550;
+
+QString screenshot(QQuickWindow *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QImage image = window->grabWindow();
+    return !image.isNull() && image.save(path) ? path : QString();
+}
+
+MediaListModel fightClub()
+{
+    MediaListModel film;
+    film.id = filmId;
+    film.title = QStringLiteral("Fight Club");
+    film.mediaType = QStringLiteral("movie");
+    film.releaseDate = QStringLiteral("1999-10-15");
+    return film;
+}
+
+class MainPlayerRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { backend = new test::StandInBackend; }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(webEngineReady);
+        // Every player offered and no advertising (the stand-in's default switches have Server 2
+        // off and ads on, for the readers' own tests).
+        QFile flags(qEnvironmentVariable("VELMORA_SOURCE_DIR")
+                    + QStringLiteral("/tools/stand_in_backend/fixtures/backend/feature_flags_all_players.json"));
+        ASSERT_TRUE(flags.open(QIODevice::ReadOnly));
+        backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
+        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
+        AppRouter::instance().reset();
+        session = await(startVelmora(), 60s);
+        ASSERT_TRUE(session && session->window);
+        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        library = sl.get<LibraryBloc>();
+        backend->clearRequests();
+    }
+    void TearDown() override
+    {
+        library.reset();
+        session.reset();
+        await(BoxStore::closeAll());
+        sl.reset();
+        DotEnv::reset();
+        AppDirectory::reset();
+        AppRouter::instance().reset();
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
+    PlayerCore *playerCore()
+    {
+        QQuickItem *screen = item(QStringLiteral("videoPlayerScreen"));
+        return screen ? screen->property("core").value<PlayerCore *>() : nullptr;
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_TRUE(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void back() { QTest::keyClick(session->window.data(), Qt::Key_Escape); }
+    int requestsTo(const QString &prefix) const
+    {
+        int n = 0;
+        for (const auto &r : backend->requests())
+            n += r.toObject().value("path").toString().startsWith(prefix);
+        return n;
+    }
+    static MediaListModel stored()
+    {
+        for (const MediaListModel &record : await(LibraryRepository().fetchLibraryItems()))
+            if (record.id == filmId)
+                return record;
+        return {};
+    }
+
+    static test::StandInBackend *backend;
+    test::TemporaryHome home;
+    std::unique_ptr<VelmoraSession> session;
+    std::shared_ptr<LibraryBloc> library;
+};
+
+test::StandInBackend *MainPlayerRoad::backend = nullptr;
+
+} // namespace
+
+TEST_F(MainPlayerRoad, FromTheDetailsPageThroughTheSheetToTheMainPlayerAndBackIntoTheHistory)
+{
+    // The HLS server answers first (the MP4 one a while later) and its stream plays.
+    backend->setFault(QStringLiteral("/qorbi/sources/2"), 0, 3000);
+    // The details page of the film, and its watch-now call.
+    AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(fightClub()));
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }));
+    QObject *detailsPage = AppRouter::instance().topPage();
+    ServerSelectorHelper::show(detailsPage, fightClub(), std::nullopt, std::nullopt);
+
+    // The sheet hangs below the root navigator (a page that is no item has none of its own).
+    QObject *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = AppRouter::instance().rootNavigatorKey()->findChild<QObject *>(QStringLiteral("serverSelectorSheet"));
+        return sheet && sheet->property("opened").toBool();
+    }));
+    QTest::qWait(400);
+    EXPECT_FALSE(screenshot(session->window, "main_road_chooser_sheet").isEmpty());
+    click(findItem(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("serverOption_server_2")));
+
+    // The main player resolves the scraper's servers and plays past 2 s.
+    ASSERT_TRUE(waitUntil([&] { return playerCore() != nullptr; }));
+    PlayerCore *core = playerCore();
+    ASSERT_TRUE(waitUntil([&] { return core->position() > 2000; }, 60s)) << core->streamUrl().toStdString();
+    EXPECT_TRUE(core->isPlaying());
+    EXPECT_GT(item(QStringLiteral("videoSurface"))->property("renderedFrames").toInt(), 0);
+    EXPECT_EQ(core->streamUrl(), backend->baseUrl() + "/media/hls/master.m3u8");
+    EXPECT_EQ(requestsTo("/qorbi/servers"), 1);
+    EXPECT_FALSE(screenshot(session->window, "main_player_playing").isEmpty());
+
+    // Back to the details page: the position reaches the history and the continue-watching row.
+    const qint64 position = core->position();
+    back();
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoPlayerScreen")); }));
+    EXPECT_EQ(AppRouter::instance().topPage(), detailsPage);
+    ASSERT_TRUE(waitUntil([&] { return stored().lastPositionMs >= position; }));
+    const MediaListModel record = stored();
+    EXPECT_LT(record.lastPositionMs, position + 2000);
+    EXPECT_GT(record.durationMs, 25000);
+    EXPECT_GT(record.progress, 0.05);
+    EXPECT_TRUE(await(LibraryRepository().fetchContinueWatchingMovieIds()).contains(filmId));
+
+    // A second start from the same page resumes there, Start Over does not.
+    const MediaListModel resumed = ServerSelectorHelper::withResumePoint(fightClub(), {record}, {}, {});
+    EXPECT_EQ(resumed.lastPositionMs, record.lastPositionMs);
+}
+
+TEST_F(MainPlayerRoad, ADownloadedFileWithItsSubtitleFilePlaysOfflineWithoutALookup)
+{
+    // The downloads' files: the stand-in's MP4 and a Latin-1 SRT.
+    int status = 0;
+    const QByteArray video = backend->get(QStringLiteral("/media/sample.mp4"), &status);
+    ASSERT_EQ(status, 200);
+    const QString mediaPath = home.path() + QStringLiteral("/Documents/media/550_240p.mp4");
+    QDir().mkpath(QFileInfo(mediaPath).path());
+    QFile mediaFile(mediaPath);
+    ASSERT_TRUE(mediaFile.open(QIODevice::WriteOnly));
+    mediaFile.write(video);
+    mediaFile.close();
+    const QString subtitlePath = home.path() + QStringLiteral("/Documents/subtitles/550_fr.srt");
+    QDir().mkpath(QFileInfo(subtitlePath).path());
+    QFile subtitleFile(subtitlePath);
+    ASSERT_TRUE(subtitleFile.open(QIODevice::WriteOnly));
+    subtitleFile.write("1\r\n00:00:00,200 --> 00:00:03,800\r\nCaf\xe9 cr\xe8me\r\n\r\n");
+    subtitleFile.close();
+
+    SubtitleSource track;
+    track.id = subtitlePath;
+    track.url = subtitlePath;
+    track.language = QStringLiteral("fr");
+    track.languageName = QStringLiteral("French");
+    track.name = QStringLiteral("French");
+    track.format = QStringLiteral("srt");
+    track.localFilePath = subtitlePath;
+    const QVariantMap extra{{"mediaId", filmId},
+                            {"mediaType", "movie"},
+                            {"title", "Fight Club"},
+                            {"isOffline", true},
+                            {"streamUrl", mediaPath},
+                            {"subtitles", QVariantList{QVariant::fromValue(track)}}};
+    backend->clearRequests();
+    AppRouter::instance().push(QStringLiteral("/player"), extra);
+    ASSERT_TRUE(waitUntil([&] { return playerCore() != nullptr; }));
+    PlayerCore *core = playerCore();
+    ASSERT_TRUE(waitUntil([&] { return core->position() > 1000; }, 20s))
+        << core->streamUrl().toStdString() << " error " << core->hasPlaybackError() << " loading " << core->isLoading()
+        << " status " << core->statusText().toStdString() << " pos " << core->position() << " engine " << core->engine()->errorText().toStdString();
+    EXPECT_EQ(core->streamUrl(), mediaPath);
+    EXPECT_EQ(core->currentSourceLabel(), "Offline");
+
+    ASSERT_EQ(core->subtitleTracks()->rowCount(), 1);
+    core->trigger(QStringLiteral("selectSubtitle"), 0);
+    ASSERT_TRUE(waitUntil([&] { return !core->subtitleText().isEmpty(); }));
+    EXPECT_EQ(core->subtitleText(), QString::fromUtf8("Café crème"));
+    EXPECT_FALSE(screenshot(session->window, "main_player_offline").isEmpty());
+
+    // Nothing was looked up: no server, source, subtitle list or file request.
+    EXPECT_EQ(requestsTo("/qorbi"), 0);
+    EXPECT_EQ(requestsTo("/subtitles"), 0);
+    back();
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoPlayerScreen")); }));
+}
+
+TEST_F(MainPlayerRoad, TheEmbedPlayerShowsTheWebPlayersPageOverThePageAndRefusesPlainAddresses)
+{
+    AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(fightClub()));
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }));
+    QObject *detailsPage = AppRouter::instance().topPage();
+
+    AppRouter::instance().push(QStringLiteral("/embed-player"), backend->baseUrl() + QStringLiteral("/embed/movie/550"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("videoEmbedPlayerScreen")); }));
+    QObject *view = item(QStringLiteral("embedWebView"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return view->property("title").toString() == QString::fromUtf8("Aurora Web · movie 550"); }, 60s))
+        << view->property("title").toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return view->property("loadProgress").toInt() == 100; }));
+    QTest::qWait(500);
+    EXPECT_FALSE(screenshot(session->window, "embed_player_page").isEmpty());
+    back();
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoEmbedPlayerScreen")); }));
+    EXPECT_EQ(AppRouter::instance().topPage(), detailsPage);
+
+    // Plain http elsewhere, and a file: neither is opened.
+    for (const QString &refused : {QStringLiteral("http://example.com/embed/movie/550"), QStringLiteral("file:///etc/passwd")}) {
+        AppRouter::instance().push(QStringLiteral("/embed-player"), refused);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("videoEmbedPlayerScreen")); }));
+        QQuickItem *error = item(QStringLiteral("embedRefused"));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_EQ(item(QStringLiteral("embedWebView"))->property("url").toUrl(), QUrl(QStringLiteral("about:blank")));
+        back();
+        ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoEmbedPlayerScreen")); }));
+    }
+
+    // Without an address: one film on the first web player of the list.
+    StreamingServerBloc *players = providedWebPlayers();
+    ASSERT_TRUE(players);
+    ASSERT_TRUE(waitUntil([&] { return players->stateIs<StreamingServerLoaded>(); })) << players->isLoading() << players->isFailed();
+    AppRouter::instance().push(QStringLiteral("/embed-player"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("videoEmbedPlayerScreen")); }));
+    EXPECT_EQ(item(QStringLiteral("videoEmbedPlayerScreen"))->property("url").toString(),
+              backend->baseUrl() + QStringLiteral("/embed/movie/550"));
+}
