@@ -1,6 +1,7 @@
 #include "program/route_pages.h"
 
 #include "core/router/app_router.h"
+#include "features/media_details/presentation/media_details_page.h"
 #include "features/moviebox_player/presentation/moviebox_player_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/player/presentation/video_player/video_player_page.h"
@@ -108,6 +109,8 @@ void buildRoutePage(RoutePage &page)
         buildVideoPlayerPage(page, &providedSettings);
     } else if (path == QLatin1String("/embed-player")) {
         buildEmbedPlayerPage(page);
+    } else if (path == QLatin1String("/media/:type/:id")) {
+        buildMediaDetailsPage(page, &providedBloc);
     }
 }
 

@@ -148,9 +148,9 @@ TEST_F(Startup, RoutesAndBackHandlingThroughTheKeys)
 
     // The details route of a series pushed without a record opens at once with the loading title.
     router.push("/media/tv/42");
-    QQuickItem *details = findItemWhere(session->window->contentItem(), "placeholderScreen", "routeTitle", "Media Details");
+    QQuickItem *details = findItem(session->window->contentItem(), "mediaDetailsScreen");
     ASSERT_TRUE(details);
-    EXPECT_EQ(details->property("itemTitle").toString(), QString::fromUtf8("Loading\u2026"));
+    EXPECT_EQ(details->property("item").toMap().value("title").toString(), QString::fromUtf8("Loading\u2026"));
     pressBack();
     EXPECT_EQ(router.rootDepth(), 0);
 

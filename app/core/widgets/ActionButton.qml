@@ -16,10 +16,14 @@ Item {
     property int kind: ActionButton.Filled
     property string text: ""
     property string icon: ""
+    // 1 draws the glyph filled.
+    property real iconFill: 0
+    // Outlined and plain buttons drawn in the accent colour (a state that is on).
+    property bool accented: false
     property bool dimmed: false
     property color fillColor: AppTheme.primary
     property color contentColor: kind === ActionButton.Filled ? AppTheme.onPrimary
-                                 : kind === ActionButton.Plain ? AppTheme.primary : AppTheme.textPrimary
+                                 : kind === ActionButton.Plain || accented ? AppTheme.primary : AppTheme.textPrimary
     property color borderColor: AppTheme.outline
     property real pressedScale: 0.97
     property bool haptics: false
@@ -66,7 +70,8 @@ Item {
                 }
             }
             border.width: button.focusedLook ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
-            border.color: button.focusedLook ? AppTheme.textPrimary : button.borderColor
+            border.color: button.focusedLook ? AppTheme.textPrimary
+                                             : button.accented ? AppTheme.alpha(AppTheme.primary, 0.6) : button.borderColor
 
             Row {
                 id: content
@@ -79,6 +84,7 @@ Item {
                     height: width
                     visible: button.icon.length > 0
                     name: button.icon
+                    fill: button.iconFill
                     color: button._foreground
                 }
 
