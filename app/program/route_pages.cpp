@@ -65,6 +65,15 @@ void buildEmbedPlayerPage(RoutePage &page)
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Player/embed_player/VideoEmbedPlayerScreen.qml"));
 }
 
+// The home tab: its screen reads the root's home, library and watchlist state machines. The
+// tab's first page is built before the root, so they are looked up when the screen is made.
+void buildHomePage(RoutePage &page)
+{
+    page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/HomeScreen.qml"));
+    for (const QString &type : {QStringLiteral("HomeBloc"), QStringLiteral("LibraryBloc"), QStringLiteral("WatchlistBloc")})
+        provide(page, type.left(1).toLower() + type.mid(1), type);
+}
+
 } // namespace
 
 StreamingServerBloc *providedWebPlayers()
@@ -111,6 +120,8 @@ void buildRoutePage(RoutePage &page)
         buildEmbedPlayerPage(page);
     } else if (path == QLatin1String("/media/:type/:id")) {
         buildMediaDetailsPage(page, &providedBloc);
+    } else if (path == QLatin1String("/")) {
+        buildHomePage(page);
     }
 }
 

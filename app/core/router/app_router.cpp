@@ -327,6 +327,12 @@ void AppRouter::setShellBackOverride(std::function<void()> callback)
     m_shellBackOverride = std::move(callback);
 }
 
+void AppRouter::releaseShellBackOverride(const QJSValue &callback)
+{
+    if (m_shellBackOverride && callback.isCallable() && m_jsOverride.strictlyEquals(callback))
+        clearShellBackOverride();
+}
+
 void AppRouter::clearShellBackOverride()
 {
     m_jsOverride = QJSValue();

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -139,6 +140,9 @@ public:
     // The process-wide back override (an open popup menu's close action).
     Q_INVOKABLE void setShellBackOverride(const QJSValue &callback);
     Q_INVOKABLE void clearShellBackOverride();
+    // Clears the override only while it is still this callback: an overlay closing never
+    // takes away the one a newer overlay set.
+    Q_INVOKABLE void releaseShellBackOverride(const QJSValue &callback);
     void setShellBackOverride(std::function<void()> callback);
     bool hasShellBackOverride() const { return bool(m_shellBackOverride); }
     std::optional<qint64> lastShellBackPressAt() const { return m_lastShellBackPressAt; }

@@ -14,6 +14,7 @@ Item {
     property real radius: 0
     // Fade in when loaded (TV posters and hero images appear at once).
     property bool fade: true
+    property int fadeDuration: 200
     // Decode at this many pixels wide instead of the drawn width (0: the drawn width).
     property int decodeWidth: 0
     property color placeholderColor: AppTheme.surfaceElevated
@@ -63,7 +64,7 @@ Item {
         opacity: status === Image.Ready ? 1 : 0
         Behavior on opacity {
             enabled: root.fade
-            NumberAnimation { duration: Motion.duration(200) }
+            NumberAnimation { duration: Motion.duration(root.fadeDuration) }
         }
     }
 }

@@ -4,8 +4,9 @@ import Velmora.L10n
 import Velmora.Core
 
 // The error view screens configure: a glyph, a heading, the message (at most three lines,
-// nothing when empty), a retry button and, when `hint` is given, a hint box under it. In a TV
-// session the retry button is a remote-control focusable item that takes focus when shown.
+// nothing when empty), a retry button, when `secondaryText` is given a plain second action
+// under it, and when `hint` is given a hint box at the end. In a TV session the retry button
+// is a remote-control focusable item that takes focus when shown.
 Item {
     id: view
 
@@ -15,9 +16,12 @@ Item {
     property string retryText: L10n.tryAgain
     property string hint: ""
     property string hintIcon: "schedule"
+    property string secondaryText: ""
+    property string secondaryIcon: ""
     property real maxWidth: 380
     readonly property Item retryButton: retry
     signal retryRequested()
+    signal secondaryRequested()
 
     objectName: "errorState"
     implicitWidth: maxWidth
@@ -77,6 +81,16 @@ Item {
                 Haptics.lightImpact()
                 view.retryRequested()
             }
+        }
+
+        ActionButton {
+            objectName: "errorStateSecondary"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: view.secondaryText.length > 0
+            kind: ActionButton.Plain
+            text: view.secondaryText
+            icon: view.secondaryIcon
+            onClicked: view.secondaryRequested()
         }
 
         Rectangle {

@@ -39,6 +39,8 @@ RemoteFocusRegion {
 
     property bool _left: false
     property bool _right: true
+    property real _seenOffset: 0
+    property bool _scrolled: false
     // Scroll offset from the start of the row, and its largest value.
     readonly property real _offset: list.contentX - list.originX + list.leftMargin
     readonly property real _maxOffset: Math.max(0, list.contentWidth + list.leftMargin + list.rightMargin - list.width)
@@ -113,7 +115,22 @@ RemoteFocusRegion {
         interactive: !row.tv
         cacheBuffer: 480
 
-        onContentXChanged: row._updateArrows()
+        // Only a change of the offset is a scroll: the list also moves its content while it
+        // lays itself out (at the start, before it knows its length), which would otherwise
+        // hide the right arrow of a row that does overflow.
+        onContentXChanged: {
+            const offset = contentX - originX + leftMargin
+            if (Math.abs(offset - row._seenOffset) < 0.5)
+                return
+            row._seenOffset = offset
+            row._scrolled = true
+            row._updateArrows()
+        }
+        // Once scrolled, the arrows also follow a change of the row's length (new titles).
+        onContentWidthChanged: {
+            if (row._scrolled)
+                row._updateArrows()
+        }
 
         NumberAnimation {
             id: pager

@@ -2,6 +2,7 @@
 
 #include "support/test_support.h"
 
+#include <QJSEngine>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -115,6 +116,44 @@ TEST_F(RouterNavigation, BackOverrideIsCalledAndNothingElse)
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(router.currentIndex(), 0);
     EXPECT_EQ(hints.count(), 0);
+}
+
+TEST_F(RouterNavigation, AnOverlayReleasesOnlyItsOwnBackOverride)
+{
+    QJSEngine engine;
+    engine.globalObject().setProperty("closed", "");
+    const QJSValue older = engine.evaluate("(function () { closed += 'older' })");
+    const QJSValue newer = engine.evaluate("(function () { closed += 'newer' })");
+    router.setShellBackOverride(older);
+    router.setShellBackOverride(newer); // a newer overlay takes the slot
+    router.releaseShellBackOverride(older);
+    ASSERT_TRUE(router.hasShellBackOverride()) << "the older overlay going leaves the newer one's override";
+    router.back();
+    EXPECT_EQ(engine.globalObject().property("closed").toString(), "newer");
+    router.releaseShellBackOverride(newer);
+    EXPECT_FALSE(router.hasShellBackOverride());
+
+    // An override set from C++ is never taken by a script's release.
+    int closes = 0;
+    router.setShellBackOverride([&] { ++closes; });
+    router.releaseShellBackOverride(newer);
+    router.releaseShellBackOverride(QJSValue());
+    EXPECT_TRUE(router.hasShellBackOverride());
+    router.clearShellBackOverride();
+}
+
+TEST_F(RouterNavigation, ArgumentSourcesAreReadWhenTheScreenAsks)
+{
+    QVariant provided;
+    router.setPageBuilder([&](RoutePage &page) {
+        if (page.path() == QLatin1String("/person/:id"))
+            page.setDeferredArgument(QStringLiteral("bloc"), [&] { return provided; });
+    });
+    router.push("/person/7");
+    provided = QStringLiteral("made after the page");
+    EXPECT_EQ(top()->arguments().value("bloc").toString(), "made after the page");
+    EXPECT_EQ(top()->argument("bloc").toString(), "made after the page");
+    router.setPageBuilder({});
 }
 
 TEST_F(RouterNavigation, APageKeepsWhatItOwnsUntilItLeaves)

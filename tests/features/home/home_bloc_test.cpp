@@ -112,7 +112,7 @@ TEST_F(HomeBlocTest, LoadsEveryRowWithContinueWatchingAndTheHero)
             EXPECT_EQ(role(row, HomeRowsModel::KindRole).toString(), QStringLiteral("catalogue"));
         }
     }
-    EXPECT_EQ(bloc->featuredItemsModel()->count(), state.unfiltered.indiaTopMovies.size());
+    EXPECT_EQ(bloc->featuredItemsModel()->items(), state.unfiltered.indiaTopMovies.mid(0, 5)) << "the hero shows the first five";
 }
 
 TEST_F(HomeBlocTest, AnOptionalRowFailingLeavesItEmptyAnEssentialOneFailsTheLoad)

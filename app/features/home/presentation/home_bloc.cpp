@@ -97,6 +97,11 @@ QList<MediaListModel> HomeLoaded::featuredItems() const
     return items;
 }
 
+QList<MediaListModel> HomeLoaded::heroItems() const
+{
+    return featuredItems().mid(0, 5);
+}
+
 QList<HomeRow> HomeLoaded::shownRows() const
 {
     QList<HomeRow> shown;
@@ -207,7 +212,7 @@ void HomeBloc::syncModels()
     for (auto it = m_models.begin(); it != m_models.end(); ++it)
         if (it.value()->items() != state->listFor(it.key()))
             it.value()->setItems(state->listFor(it.key()));
-    const QList<MediaListModel> featured = state->featuredItems();
+    const QList<MediaListModel> featured = state->heroItems();
     if (m_featured->items() != featured)
         m_featured->setItems(featured);
     m_rows->setRows(state->shownRows());

@@ -67,6 +67,8 @@ struct HomeLoaded {
     const QList<MediaListModel> &listFor(HomeListId id) const;
     // The hero's titles: the unfiltered featured row; indiaTop's when that is empty.
     QList<MediaListModel> featuredItems() const;
+    // What every hero shows: the first five of featuredItems.
+    QList<MediaListModel> heroItems() const;
     // The rows the layouts show, top to bottom: the visible, enabled rows with titles, and a
     // recommendation row without titles while its request is still running.
     QList<HomeRow> shownRows() const;
@@ -102,6 +104,7 @@ class HomeBloc : public Bloc<HomeEvent, HomeState> {
     Q_PROPERTY(QVariantMap homeListConfig READ homeListConfigMap NOTIFY stateChanged)
     // The rows under the hero and the chips (roles rowId, title, items, kind, loading).
     Q_PROPERTY(QAbstractListModel *rows READ rowsModel CONSTANT)
+    // The hero's titles (HomeLoaded::heroItems).
     Q_PROPERTY(QAbstractListModel *featuredItems READ featuredItemsModel CONSTANT)
 public:
     static constexpr qint64 cacheLifetimeMs = 6LL * 60 * 60 * 1000;

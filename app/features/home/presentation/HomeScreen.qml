@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Theme
+import Velmora.Core
+import Velmora.CouchMode
+import Velmora.Router
+import Velmora.Library
+import Velmora.Watchlist
+import Velmora.Home
+
+// The home tab: asks once whether the session is TV-like (a black page with a spinner until
+// it knows), then shows the TV layout, else the desktop layout for windows wider than 1000
+// logical pixels, else the mobile one. The width is read again as the window changes, so a
+// resize across 1000 pixels builds the other layout anew. Each layout shows the app-wide home
+// state machine and says whether library changes are to reach it now.
+FocusScope {
+    id: screen
+    objectName: "homeScreen"
+
+    property RoutePage page
+    required property HomeBloc homeBloc
+    required property LibraryBloc libraryBloc
+    required property WatchlistBloc watchlistBloc
+
+    property int _tv: -1 // unknown until asked
+    readonly property string layout: _tv < 0 ? "" : HomeViews.layoutFor(_tv === 1, width)
+    // Until the TV layout has its own file, TV sessions get the desktop one.
+    readonly property var _layouts: ({
+        tv: "desktop/DesktopHomeScreen.qml",
+        desktop: "desktop/DesktopHomeScreen.qml",
+        mobile: "mobile/MobileHomeScreen.qml"
+    })
+    readonly property var current: layoutLoader.item
+
+    Component.onCompleted: _tv = CouchMode.isTv() ? 1 : 0
+
+    onLayoutChanged: {
+        if (layout === "")
+            return
+        layoutLoader.setSource(Qt.resolvedUrl(_layouts[layout]), {
+            homeBloc: screen.homeBloc,
+            libraryBloc: screen.libraryBloc,
+            watchlistBloc: screen.watchlistBloc
+        })
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: screen.layout === ""
+        color: "black"
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: parent.visible
+        }
+    }
+
+    Loader {
+        id: layoutLoader
+        objectName: "homeLayout"
+        anchors.fill: parent
+        focus: true
+    }
+
+    HistoryFollower {
+        libraryBloc: screen.libraryBloc
+        homeBloc: screen.homeBloc
+        active: screen.current !== null && screen.current.forwardsLibraryChanges === true
+    }
+}

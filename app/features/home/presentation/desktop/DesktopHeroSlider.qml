@@ -1,0 +1,27 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Velmora.Home
+
+// The desktop hero: up to five featured titles, the next one every 8 seconds (600 ms), whatever
+// the user does.
+HeroPager {
+    id: slider
+
+    property var items: null
+
+    objectName: "desktopHeroSlider"
+    interval: 8000
+    moveDuration: 600
+    moveCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
+    pausesWhileDragging: false
+    interactive: false
+    dotDuration: 250
+    dotsBottomMargin: 16
+    model: items
+
+    delegate: DesktopHeroPage {
+        width: slider.width
+        height: slider.height
+    }
+}

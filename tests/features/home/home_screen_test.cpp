@@ -1,0 +1,390 @@
+// The home tab of the real application against the stand-in backend, offscreen: the rows in
+// the configured order and a new order taking effect in place, the continue-watching card's
+// menu (Start Over through the player chooser without the resume point, Remove, the back
+// key), the error view with its clock hint, and screenshots of the desktop and mobile home
+// in English and German.
+
+#include "core/api/app_directory.h"
+#include "core/constants/dot_env.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/quick_items.h"
+#include "core/storage/box.h"
+#include "core/widgets/motion.h"
+#include "features/home/presentation/home_bloc.h"
+#include "features/library/data/library_repository.h"
+#include "features/library/presentation/library_bloc.h"
+#include "l10n/current_catalogue.h"
+#include "program/app_providers.h"
+#include "program/startup.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJSValue>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace std::chrono_literals;
+using velmora::test::await;
+using velmora::test::findItem;
+using velmora::test::findItems;
+using velmora::test::waitUntil;
+
+namespace {
+
+QString screenshot(QQuickWindow *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QImage image = window->grabWindow();
+    return !image.isNull() && image.save(path) ? path : QString();
+}
+
+// A record kept in a QML `var` property comes back as a script value.
+QVariantMap asMap(QVariant value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    return value.toMap();
+}
+
+MediaListModel inProgress(int id, const QString &type, double progress, int minutesAgo)
+{
+    MediaListModel item;
+    item.id = id;
+    item.title = QStringLiteral("Watched %1").arg(id);
+    item.mediaType = type;
+    item.progress = progress;
+    item.durationMs = 100 * 60'000;
+    item.lastPositionMs = qint64(progress * item.durationMs);
+    item.backdropPath = QStringLiteral("/backdrop_%1.jpg").arg(id);
+    if (type == u"tv") {
+        item.seasonNumber = 2;
+        item.episodeNumber = 5;
+    }
+    item.lastWatchedAt = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+    return item;
+}
+
+class HomeScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { backend = new test::StandInBackend; }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
+        qunsetenv("FORCE_TV_MODE");
+        backend->clearFaults();
+        Motion::instance().setDisableAnimations(true);
+        AppRouter::instance().reset();
+    }
+    void TearDown() override
+    {
+        session.reset();
+        await(BoxStore::closeAll());
+        sl.reset();
+        DotEnv::reset();
+        AppDirectory::reset();
+        AppRouter::instance().reset();
+        CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
+        Motion::instance().setDisableAnimations(false);
+        backend->clearFaults();
+    }
+
+    void start(QSize size = QSize(1280, 800))
+    {
+        session = await(startVelmora(), 60s);
+        ASSERT_TRUE(session && session->window);
+        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_TRUE(waitUntil([&] { return item("homeScreen") != nullptr; }));
+        resize(size);
+    }
+    // Any size, a phone's too: the shell holds a normal window to the desktop minimum, a
+    // maximised one (on a display without a window manager) keeps the size it is given.
+    void resize(QSize size)
+    {
+        session->window->setVisibility(QWindow::Maximized);
+        session->window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return session->window->size() == size; })) << session->window->width();
+    }
+    QQuickItem *item(const QString &name) const { return findItem(session->window->contentItem(), name); }
+    HomeBloc *homeBloc() const { return qobject_cast<HomeBloc *>(providers()->read(QStringLiteral("HomeBloc"))); }
+    LibraryBloc *libraryBloc() const { return qobject_cast<LibraryBloc *>(providers()->read(QStringLiteral("LibraryBloc"))); }
+    AppProviders *providers() const { return session->root->property("providers").value<AppProviders *>(); }
+
+    // Titles in progress in the real history, and the library told to read it again, once the
+    // feed is shown (a feed still loading takes no history changes).
+    void watch(const QList<MediaListModel> &items)
+    {
+        ASSERT_TRUE(waitUntil([&] { return homeBloc()->loaded(); }, 30s));
+        for (const MediaListModel &item : items)
+            await(BoxStore::box(QString::fromLatin1(LibraryRepository::boxName))->put(BoxKey(item.id), item.toJson()));
+        libraryBloc()->loadRequested();
+    }
+    bool inHistory(int id) const
+    {
+        return BoxStore::box(QString::fromLatin1(LibraryRepository::boxName))->containsKey(BoxKey(id));
+    }
+
+    // The shown sections, top to bottom.
+    QStringList sectionOrder() const
+    {
+        QQuickItem *feed = item("homeFeed");
+        if (!feed)
+            return {};
+        QList<QPair<double, QString>> found;
+        const auto collect = [&](auto &&self, QQuickItem *at) -> void {
+            for (QQuickItem *child : at->childItems()) {
+                if (child->objectName().startsWith(QLatin1String("homeSection_")))
+                    found.append({child->y(), child->objectName().mid(12)});
+                else
+                    self(self, child);
+            }
+        };
+        collect(collect, feed);
+        std::sort(found.begin(), found.end());
+        QStringList out;
+        for (const auto &[y, name] : found)
+            out << name;
+        return out;
+    }
+    // The rows the configuration shows, as the state machine names them.
+    QStringList expectedOrder() const
+    {
+        QStringList out;
+        for (const HomeRow &row : homeBloc()->stateAs<HomeLoaded>()->shownRows())
+            out << HomeListIds::name(row.id);
+        return out;
+    }
+    // Every image of the visible part of the page has loaded or failed.
+    bool imagesSettled() const
+    {
+        for (const QString &name : {QStringLiteral("posterImage"), QStringLiteral("heroImage"), QStringLiteral("cardImage")}) {
+            for (QQuickItem *image : findItems(session->window->contentItem(), name)) {
+                if (!image->isVisible() || image->width() <= 0)
+                    continue;
+                if (image->property("loading").toBool())
+                    return false;
+            }
+        }
+        return true;
+    }
+    void longPress(QQuickItem *target)
+    {
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(session->window.data(), Qt::LeftButton, {}, at);
+        QTest::qWait(700);
+        QTest::mouseRelease(session->window.data(), Qt::LeftButton, {}, at);
+    }
+    void click(QQuickItem *target)
+    {
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+    }
+    // Picks the native player in the open chooser; the arguments its route was pushed with.
+    QVariantMap pickNativePlayer()
+    {
+        AppRouter &router = AppRouter::instance();
+        if (!waitUntil([&] { return item("serverOption_native") != nullptr; }))
+            return {};
+        click(item("serverOption_native"));
+        if (!waitUntil([&] { return router.location() == "/moviebox-player"; }))
+            return {};
+        return qobject_cast<RoutePage *>(router.topPage())->extra().toMap();
+    }
+    // A card's title shows beside its caption, or above it when the two do not fit.
+    static bool footerReadable(QQuickItem *card)
+    {
+        QQuickItem *title = card ? findItem(card, QStringLiteral("cardTitle")) : nullptr;
+        QQuickItem *caption = card ? findItem(card, QStringLiteral("cardCaption")) : nullptr;
+        if (!title || !caption || title->width() < 20 || caption->width() < 20)
+            return false;
+        const QRectF titleBox = title->mapRectToScene(title->boundingRect());
+        const QRectF captionBox = caption->mapRectToScene(caption->boundingRect());
+        return !titleBox.intersects(captionBox) && card->mapRectToScene(card->boundingRect()).contains(captionBox);
+    }
+    QQuickItem *card(int id) const
+    {
+        for (const QString &name : {QStringLiteral("continueWatchingCard"), QStringLiteral("desktopContinueWatchingCard")})
+            for (QQuickItem *candidate : findItems(session->window->contentItem(), name))
+                if (asMap(candidate->property("item")).value(QStringLiteral("id")).toInt() == id)
+                    return candidate;
+        return nullptr;
+    }
+
+    static constexpr QSize phone{420, 860};
+    static test::StandInBackend *backend;
+    test::TemporaryHome home;
+    std::unique_ptr<VelmoraSession> session;
+};
+
+test::StandInBackend *HomeScreens::backend = nullptr;
+
+} // namespace
+
+TEST_F(HomeScreens, RowsFollowTheConfiguredOrderAndANewOrderMovesThemInPlace)
+{
+    start();
+    ASSERT_TRUE(waitUntil([&] { return item("desktopHomeScreen") != nullptr; })) << "1280 wide is the desktop layout";
+    ASSERT_TRUE(waitUntil([&] { return homeBloc()->loaded(); }, 30s));
+    // The desktop feed follows the history once it is shown.
+    watch({inProgress(550, "movie", 0.4, 1), inProgress(1399, "tv", 0.3, 2)});
+    ASSERT_TRUE(waitUntil([&] { return homeBloc()->stateAs<HomeLoaded>()->continueWatching.size() == 2; }));
+    // Tall enough that every row is made.
+    resize(QSize(1280, 9000));
+    ASSERT_TRUE(waitUntil([&] { return sectionOrder() == expectedOrder(); })) << sectionOrder().join(", ").toStdString();
+    EXPECT_EQ(sectionOrder().value(0), "continueWatching");
+    EXPECT_TRUE(item("heroPages"));
+    resize(QSize(1280, 900));
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_desktop").isEmpty());
+    for (int id : {550, 1399})
+        EXPECT_TRUE(footerReadable(card(id))) << id;
+    QQuickItem *feed = item("homeFeed");
+    feed->setProperty("contentY", feed->property("originY").toDouble() + 560);
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_desktop_rows").isEmpty());
+    feed->setProperty("contentY", feed->property("originY"));
+    resize(QSize(1280, 9000));
+    ASSERT_TRUE(waitUntil([&] { return sectionOrder() == expectedOrder(); }));
+
+    // The customisation puts top rated first and hides continue watching.
+    HomeListConfig config = homeBloc()->stateAs<HomeLoaded>()->homeListConfig;
+    QList<HomeListId> order = config.rowOrder();
+    order.removeAll(HomeListId::topRated);
+    order.prepend(HomeListId::topRated);
+    HomeListConfig::Changes changes;
+    changes.rowOrder = order;
+    changes.enabledIds = config.withToggle(HomeListId::continueWatching, false).enabledIds();
+    QQuickItem *trendingBefore = item("homeSection_trending");
+    homeBloc()->customizationChanged(config.copyWith(changes).toMap().toVariant().toMap());
+    ASSERT_TRUE(waitUntil([&] { return sectionOrder().value(0) == "topRated"; }));
+    EXPECT_TRUE(waitUntil([&] { return sectionOrder() == expectedOrder(); })) << sectionOrder().join(", ").toStdString();
+    EXPECT_FALSE(sectionOrder().contains("continueWatching"));
+    EXPECT_EQ(item("homeSection_trending"), trendingBefore) << "a row that stays keeps its delegate";
+}
+
+TEST_F(HomeScreens, TheCardMenuRemovesFromTheHistoryAndTheBackKeyClosesIt)
+{
+    start(phone);
+    ASSERT_TRUE(waitUntil([&] { return item("mobileHomeScreen") != nullptr; })) << "420 wide is the mobile layout";
+    watch({inProgress(550, "movie", 0.4, 1), inProgress(1399, "tv", 0.3, 2), inProgress(603, "movie", 0.7, 3)});
+    ASSERT_TRUE(waitUntil([&] { return card(550) && card(1399) && card(603); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_mobile").isEmpty());
+
+    // A long press opens the menu over the card; the back key closes it and nothing else.
+    QQuickItem *target = card(550);
+    longPress(target);
+    ASSERT_TRUE(waitUntil([&] { return item("continueWatchingPopup") != nullptr; }));
+    EXPECT_TRUE(AppRouter::instance().hasShellBackOverride());
+    EXPECT_FALSE(screenshot(session->window, "home_mobile_card_menu").isEmpty());
+    QTest::keyClick(session->window.data(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item("continueWatchingPopup") == nullptr; }));
+    EXPECT_FALSE(AppRouter::instance().hasShellBackOverride());
+    EXPECT_EQ(AppRouter::instance().location(), "/");
+    EXPECT_TRUE(card(550));
+    EXPECT_TRUE(inHistory(550));
+
+    // Remove: the card goes and so does the history's record.
+    longPress(card(550));
+    ASSERT_TRUE(waitUntil([&] { return item("menuRemove") != nullptr; }));
+    click(item("menuRemove"));
+    ASSERT_TRUE(waitUntil([&] { return card(550) == nullptr; }));
+    EXPECT_FALSE(inHistory(550));
+    EXPECT_TRUE(card(603) && card(1399));
+    EXPECT_FALSE(AppRouter::instance().hasShellBackOverride());
+}
+
+// What the player chooser hands the player it starts (the native player, MovieBox's page):
+// where playback begins. A tap resumes where the history says; Start Over begins at the start.
+TEST_F(HomeScreens, ACardTapResumesThroughTheChooser)
+{
+    start(phone);
+    const MediaListModel film = inProgress(550, "movie", 0.4, 1);
+    watch({film});
+    ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
+    click(card(550));
+    const QVariantMap arguments = pickNativePlayer();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.value("mediaId").toInt(), 550);
+    EXPECT_EQ(arguments.value("startPositionMs").toLongLong(), film.lastPositionMs);
+}
+
+TEST_F(HomeScreens, StartOverReachesTheChooserWithoutTheResumePoint)
+{
+    start(phone);
+    watch({inProgress(550, "movie", 0.4, 1)});
+    ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
+    longPress(card(550));
+    ASSERT_TRUE(waitUntil([&] { return item("menuStartOver") != nullptr; }));
+    click(item("menuStartOver"));
+    const QVariantMap arguments = pickNativePlayer();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.value("mediaId").toInt(), 550);
+    EXPECT_FALSE(arguments.contains("startPositionMs")) << arguments.value("startPositionMs").toLongLong();
+    EXPECT_FALSE(AppRouter::instance().hasShellBackOverride());
+}
+
+TEST_F(HomeScreens, AnAuthenticationFailureShowsTheClockHint)
+{
+    backend->setFault(QStringLiteral("/tmdb/3/trending/*"), 401);
+    start(phone);
+    ASSERT_TRUE(waitUntil([&] { return homeBloc()->hasError(); }, 30s));
+    ASSERT_TRUE(homeBloc()->isAuthError());
+    ASSERT_TRUE(waitUntil([&] { return item("homeErrorView") != nullptr; }));
+    QQuickItem *hint = item("errorStateHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(item("errorStateSecondary")->isVisible()) << "the mobile error view leads to the downloads";
+    EXPECT_EQ(item("errorStateTitle")->property("text").toString(), "Couldn't load Home");
+    EXPECT_FALSE(screenshot(session->window, "home_mobile_error").isEmpty());
+
+    click(item("errorStateSecondary"));
+    EXPECT_TRUE(waitUntil([] { return AppRouter::instance().location() == "/downloads"; }));
+    AppRouter::instance().pop();
+
+    // On the desktop the same failure has no way to the downloads.
+    resize(QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return item("desktopHomeScreen") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return item("errorStateHint") != nullptr; }));
+    EXPECT_TRUE(item("errorStateHint")->isVisible());
+    EXPECT_FALSE(item("errorStateSecondary")->isVisible());
+
+    // A retry once the service answers again loads the feed.
+    backend->clearFaults();
+    click(item("errorStateRetry"));
+    EXPECT_TRUE(waitUntil([&] { return homeBloc()->loaded(); }, 30s));
+}
+
+TEST_F(HomeScreens, GermanHome)
+{
+    start(phone);
+    QObject *settings = session->root->property("settings").value<QObject *>();
+    ASSERT_TRUE(settings);
+    QMetaObject::invokeMethod(settings, "changeAppLocale", Q_ARG(QString, QStringLiteral("de")));
+    ASSERT_TRUE(waitUntil([] { return CurrentCatalogue::instance().language() == QLatin1String("de"); }));
+    watch({inProgress(1399, "tv", 0.3, 2)});
+    ASSERT_TRUE(waitUntil([&] { return card(1399) != nullptr; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    QQuickItem *caption = findItem(card(1399), QStringLiteral("cardCaption"));
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->property("text").toString().startsWith("S2 E5 · "));
+    EXPECT_NE(caption->property("text").toString(), "S2 E5 · 70 min left");
+    EXPECT_FALSE(screenshot(session->window, "home_mobile_de").isEmpty());
+    resize(QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return item("desktopHomeScreen") != nullptr && imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_desktop_de").isEmpty());
+    EXPECT_TRUE(footerReadable(card(1399)));
+}
