@@ -2,13 +2,10 @@
 // against the stand-in backend): switching the interface language to German on the language
 // page relabels the shell and the settings page below it at once.
 
-#include "core/api/app_directory.h"
-#include "core/constants/dot_env.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
-#include "core/storage/box.h"
 #include "core/widgets/motion.h"
+#include "e2e/velmora_session.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "l10n/current_catalogue.h"
 #include "program/startup.h"
@@ -46,12 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
+        test::endVelmora(session);
         CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
         Motion::instance().setDisableAnimations(false);
     }

@@ -69,6 +69,8 @@ Item {
             Text {
                 width: parent.width
                 text: row.nativeName
+                // Native names in right-to-left scripts line up with the others.
+                horizontalAlignment: Text.AlignLeft
                 color: row.selected ? AppTheme.primaryForeground : AppTheme.textPrimary
                 font.pixelSize: 15
                 font.weight: row.selected ? Font.Bold : Font.Medium
