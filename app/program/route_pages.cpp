@@ -10,6 +10,7 @@
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
+#include "program/discovery_route_pages.h"
 
 namespace velmora {
 
@@ -26,13 +27,6 @@ QObject *providedBloc(const QString &type)
 SettingsBloc *providedSettings()
 {
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
-}
-
-// A screen argument holding the root's app-wide state machine of that type, read when the
-// screen is made (the tabs' first pages are built before the root exists).
-void provide(RoutePage &page, const QString &argument, const QString &type)
-{
-    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
 }
 
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
@@ -65,13 +59,13 @@ void buildEmbedPlayerPage(RoutePage &page)
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Player/embed_player/VideoEmbedPlayerScreen.qml"));
 }
 
-// The home tab: its screen reads the root's home, library and watchlist state machines. The
-// tab's first page is built before the root, so they are looked up when the screen is made.
+// The home tab reads the root's home, library and watchlist state machines.
 void buildHomePage(RoutePage &page)
 {
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/HomeScreen.qml"));
-    for (const QString &type : {QStringLiteral("HomeBloc"), QStringLiteral("LibraryBloc"), QStringLiteral("WatchlistBloc")})
-        provide(page, type.left(1).toLower() + type.mid(1), type);
+    provide(page, QStringLiteral("homeBloc"), QStringLiteral("HomeBloc"));
+    provide(page, QStringLiteral("libraryBloc"), QStringLiteral("LibraryBloc"));
+    provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
 }
 
 } // namespace
@@ -80,6 +74,11 @@ StreamingServerBloc *providedWebPlayers()
 {
     AppProviders *providers = AppProviders::current();
     return providers ? qobject_cast<StreamingServerBloc *>(providers->read(QStringLiteral("StreamingServerBloc"))) : nullptr;
+}
+
+void provide(RoutePage &page, const QString &argument, const QString &type)
+{
+    page.setDeferredArgument(argument, [type] { return QVariant::fromValue(providedBloc(type)); });
 }
 
 AudioPreferences currentAudioPreferences()
@@ -98,6 +97,8 @@ void buildRoutePage(RoutePage &page)
     const QString path = page.path();
     if (path == QLatin1String("/moviebox-player")) {
         buildMovieBoxPlayerPage(page, &providedSettings);
+    } else if (path == QLatin1String("/")) {
+        buildHomePage(page);
     } else if (path == QLatin1String("/varavir-player")) {
         buildVaravirPlayerPage(page, &providedSettings);
     } else if (isSettingsRoute(path)) {
@@ -120,8 +121,8 @@ void buildRoutePage(RoutePage &page)
         buildEmbedPlayerPage(page);
     } else if (path == QLatin1String("/media/:type/:id")) {
         buildMediaDetailsPage(page, &providedBloc);
-    } else if (path == QLatin1String("/")) {
-        buildHomePage(page);
+    } else {
+        buildDiscoveryRoutePage(page);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/router/route_arguments.h"
 
+#include <QString>
+
 namespace velmora {
 
 class AppRouter;
@@ -13,6 +15,10 @@ class RoutePage;
 class StreamingServerBloc;
 
 void buildRoutePage(RoutePage &page);
+
+// A screen argument holding the root's app-wide state machine of that type, read when the
+// screen is made (the tabs' first pages are built before the root exists).
+void provide(RoutePage &page, const QString &argument, const QString &type);
 
 // The audio preferences of the root's settings state machine; the defaults where the root
 // provides none (TV) or it cannot be read.

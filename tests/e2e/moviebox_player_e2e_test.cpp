@@ -2,12 +2,17 @@
 // engine, against the stand-in backend: "/moviebox-player" looks the streams up (the status
 // line meanwhile), plays the stand-in's HLS stream past 2 seconds, draws the cues of its SRT
 // track at the position minus a +2 s offset, resumes a later start with its notice, and each
-// close reaches the application's one library state machine with the position.
+// close reaches the application's one library state machine with the position. Through the
+// overlay's drawer: a track is picked, a style edit shows at once and is there after a
+// restart, and Server 3 takes the title over without a final report from this page.
 
 #include "player_page_e2e.h"
 
+#include <QFont>
+
 using namespace velmora;
 using namespace std::chrono_literals;
+using velmora::test::findItem;
 using velmora::test::screenshot;
 using velmora::test::waitUntil;
 
@@ -37,6 +42,13 @@ protected:
                                    QStringLiteral("movieBoxPlayerScreen"), std::move(extra), byName);
     }
     void closeWithBack() { PlayerPageE2E::closeWithBack(QStringLiteral("movieBoxPlayerScreen")); }
+    int movieBoxTrack(PlayerCore *core)
+    {
+        for (int row = 0; row < core->subtitleTracks()->rowCount(); ++row)
+            if (core->subtitles().tracks().at(row).url.endsWith(QLatin1String("moviebox_en.srt")))
+                return row;
+        return -1;
+    }
 };
 
 } // namespace
@@ -63,10 +75,7 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     // The MovieBox track (CRLF, italics) with the cues 2 s later.
     PlayerChoiceModel *tracks = core->subtitleTracks();
     ASSERT_TRUE(waitUntil([&] { return tracks->rowCount() >= 1; }));
-    int movieBoxTrack = -1;
-    for (int row = 0; row < tracks->rowCount(); ++row)
-        if (core->subtitles().tracks().at(row).url.endsWith(QLatin1String("moviebox_en.srt")))
-            movieBoxTrack = row;
+    const int movieBoxTrack = this->movieBoxTrack(core);
     ASSERT_GE(movieBoxTrack, 0);
     core->trigger(QStringLiteral("selectSubtitle"), movieBoxTrack);
     core->updateSubtitleStyle({{QStringLiteral("offsetMs"), offsetMs}});
@@ -119,4 +128,82 @@ TEST_F(MovieBoxPlayerPage, AResumedStartSeeksThereAndShowsTheNotice)
     ASSERT_TRUE(waitUntil([&] { return storedPosition() > 12000 + PlayerCore::progressStepMs; }, 20s));
     closeWithBack();
     EXPECT_GT(storedPosition(), 17000);
+}
+
+TEST_F(MovieBoxPlayerPage, TheDrawerPicksTheTrackAndAStyleEditShowsAtOnceAndSurvivesARestart)
+{
+    PlayerCore *core = open({});
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1000; }, 60s));
+    QTest::mouseMove(session->window.data(), QPoint(300, 300));
+    ASSERT_TRUE(waitUntil([&] { return shown("bottomBar"); }));
+    QTest::qWait(400);
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_overlay").isEmpty());
+
+    // The MovieBox track, picked on the drawer's subtitles page.
+    ASSERT_TRUE(waitUntil([&] { return movieBoxTrack(core) >= 0; }));
+    click("settingsButton");
+    ASSERT_TRUE(waitUntil([&] { return shown("settingsMainPage"); }));
+    QTest::qWait(400);
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_drawer_main").isEmpty());
+    click("settingsRow_subtitles");
+    click(QStringLiteral("subtitleTrack_%1").arg(movieBoxTrack(core)));
+    ASSERT_TRUE(waitUntil([&] { return core->selectedSubtitleIndex() == movieBoxTrack(core); }));
+    EXPECT_FALSE(core->isSettingsOpen());
+
+    // Three steps up on the style page: the cue on the picture grows with each.
+    click("settingsButton");
+    click("settingsRow_subtitles");
+    click("customizeSubtitlesRow");
+    ASSERT_TRUE(waitUntil([&] { return shown("fontSizeSlider"); }));
+    const double size = core->subtitleFontSize();
+    for (int step = 1; step <= 3; ++step) {
+        QQuickItem *plus = findItem(shown("fontSizeSlider"), QStringLiteral("sliderPlus"));
+        ASSERT_TRUE(plus);
+        const QPoint at = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(core->subtitleFontSize(), size + step);
+        EXPECT_EQ(item("subtitleText")->property("font").value<QFont>().pixelSize(), qRound((size + step) * 1.25));
+    }
+    EXPECT_TRUE(core->isSettingsOpen());
+    ASSERT_TRUE(waitUntil([&] { return shown("subtitleText") != nullptr; }, 5s));
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_drawer_style").isEmpty());
+
+    // Escape closes the drawer first, then the page.
+    QTest::keyClick(session->window.data(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !core->isSettingsOpen(); }));
+    EXPECT_TRUE(item("movieBoxPlayerScreen"));
+    closeWithBack();
+
+    restart();
+    core = open({});
+    ASSERT_TRUE(core);
+    EXPECT_TRUE(waitUntil([&] { return core->subtitleFontSize() == size + 3; }));
+}
+
+TEST_F(MovieBoxPlayerPage, ServerThreeTakesTheTitleOverAndThePageWritesNoFinalProgress)
+{
+    PlayerCore *core = open({});
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1500; }, 60s));
+    const qint64 before = storedPosition();
+    click("settingsButton");
+    ASSERT_TRUE(waitUntil([&] { return shown("enginePill_varavir"); }));
+    click("enginePill_moviebox"); // this player's own: nothing
+    EXPECT_TRUE(core->isSettingsOpen());
+    const qint64 position = core->position();
+    click("enginePill_varavir");
+
+    auto *top = qobject_cast<RoutePage *>(AppRouter::instance().topPage());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->name(), QLatin1String("varavir_player"));
+    const QVariantMap handed = top->extra().toMap();
+    EXPECT_NEAR(double(handed.value("startPositionMs").toLongLong()), double(position), 1000.0);
+    EXPECT_EQ(handed.value("mediaId").toInt(), filmId);
+    EXPECT_EQ(handed.value("title").toString(), QLatin1String("Fight Club"));
+    EXPECT_TRUE(handed.value("streamUrl").toString().contains(QLatin1String("/media/hls/master.m3u8")));
+    EXPECT_EQ(AppRouter::instance().rootDepth(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !item("movieBoxPlayerScreen"); }));
+    QTest::qWait(1500);
+    EXPECT_EQ(storedPosition(), before);
 }

@@ -78,6 +78,27 @@ protected:
         return item(screen)->property("core").value<PlayerCore *>();
     }
     QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
+    // The one of that name on screen (the settings drawer builds all its pages and shows one).
+    QQuickItem *shown(const QString &name)
+    {
+        return findItemWhere(session->window->contentItem(), name, "visible", true);
+    }
+    // A click on the middle of the item of that name on screen, once the drawer's slide and
+    // the pages' cross-fade are over.
+    void click(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = shown(name)); })) << name.toStdString();
+        QTest::qWait(300);
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+    }
+    // The application closes as at exit and starts again in the same home.
+    void restart()
+    {
+        TearDown();
+        SetUp();
+    }
     // What the library store holds (ticks write without reloading the library's lists).
     qint64 storedPosition()
     {

@@ -54,26 +54,10 @@ protected:
     }
 
     // The recorded requests whose path starts with the prefix.
-    static QJsonArray requestsTo(const QString &prefix)
-    {
-        QJsonArray out;
-        for (const QJsonValue &entry : backend->requests())
-            if (entry.toObject().value(QStringLiteral("path")).toString().startsWith(prefix))
-                out.append(entry);
-        return out;
-    }
-
+    static QJsonArray requestsTo(const QString &prefix) { return backend->requestsTo(prefix); }
     static QString queryValue(const QJsonValue &request, const QString &key)
     {
-        const QJsonValue query = request.toObject().value(QStringLiteral("query"));
-        if (query.isObject())
-            return query.toObject().value(key).toVariant().toString();
-        for (const QJsonValue &pair : query.toArray()) {
-            const QJsonArray kv = pair.toArray();
-            if (kv.size() == 2 && kv.at(0).toString() == key)
-                return kv.at(1).toString();
-        }
-        return {};
+        return StandInBackend::queryValue(request, key);
     }
 
     QTemporaryDir boxes;

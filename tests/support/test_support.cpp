@@ -122,6 +122,28 @@ QJsonArray StandInBackend::requests() const
     return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/requests"))).array();
 }
 
+QJsonArray StandInBackend::requestsTo(const QString &pathPrefix) const
+{
+    QJsonArray out;
+    for (const QJsonValue &entry : requests())
+        if (entry.toObject().value(QStringLiteral("path")).toString().startsWith(pathPrefix))
+            out.append(entry);
+    return out;
+}
+
+QString StandInBackend::queryValue(const QJsonValue &request, const QString &key)
+{
+    const QJsonValue query = request.toObject().value(QStringLiteral("query"));
+    if (query.isObject())
+        return query.toObject().value(key).toVariant().toString();
+    for (const QJsonValue &pair : query.toArray()) {
+        const QJsonArray kv = pair.toArray();
+        if (kv.size() == 2 && kv.at(0).toString() == key)
+            return kv.at(1).toString();
+    }
+    return {};
+}
+
 void StandInBackend::clearRequests() const
 {
     control("DELETE", QStringLiteral("/__control/requests"));

@@ -51,6 +51,10 @@ public:
     void loadEnv() const;
     // The requests it has seen, newest last: [{method, path, query, headers}].
     QJsonArray requests() const;
+    // Those whose path starts with the prefix.
+    QJsonArray requestsTo(const QString &pathPrefix) const;
+    // One query value of a recorded request ("" when it has none of that name).
+    static QString queryValue(const QJsonValue &request, const QString &key);
     void clearRequests() const;
     // Per-path faults: status (0 = none), delay in ms, junk body, or this body as the answer.
     void setFault(const QString &path, int status, int delayMs = 0, bool junk = false, const QByteArray &body = {}) const;

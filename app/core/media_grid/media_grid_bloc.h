@@ -5,6 +5,7 @@
 // makes every answer of the grid before it stale; stale answers are dropped.
 
 #include "core/bloc/bloc.h"
+#include "core/media_grid/media_grid_controller.h"
 #include "core/models/locale_settings.h"
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
@@ -18,21 +19,14 @@
 namespace velmora {
 
 template <typename Key>
-struct MediaGridLoaded {
-    Key key{};               // the genre id or the platform name
-    QString title;
-    QString mediaType;       // "movie" or "tv"
-    QList<MediaListModel> items;
-    int currentPage = 1;
-    bool hasMore = false;    // the last page fetched was not empty
-    bool isLoadingMore = false;
-    bool loadMoreFailed = false; // the last next-page request could not be made; scrolling retries it
+struct MediaGridLoaded : MediaGridPage {
+    Key key{}; // the genre id or the platform name
 };
 
 // Grid supplies the feature's types: Key, Repository, the events FetchInitial (with key and
 // title), TypeChanged (mediaType) and LoadMore, the states Initial, Loading, Loaded (derived
-// from MediaGridLoaded<Key>) and Error (message), the variants Event and State, firstType
-// and fetch(repository, key, language, page, type).
+// from MediaGridLoaded<Key>) and Error (message, typeSwitch), the variants Event and State, firstType
+// and fetch(repository, key, language, page, type); FetchInitial{key, title} builds the event.
 template <typename Grid>
 class MediaGridBloc : public Bloc<typename Grid::Event, typename Grid::State> {
     using Base = Bloc<typename Grid::Event, typename Grid::State>;
@@ -52,6 +46,11 @@ public:
         const auto *error = this->template stateAs<typename Grid::Error>();
         return error ? error->message : QString();
     }
+    bool failedOnSwitch() const
+    {
+        const auto *error = this->template stateAs<typename Grid::Error>();
+        return error && error->typeSwitch;
+    }
     QString title() const { return loaded() ? loadedState()->title : QString(); }
     // The loaded grid's type, else the first one.
     QString mediaType() const { return loaded() ? loadedState()->mediaType : QString::fromLatin1(Grid::firstType); }
@@ -61,12 +60,15 @@ public:
     bool loadMoreFailed() const { return loaded() && loadedState()->loadMoreFailed; }
     // The items of the last loaded grid.
     QAbstractListModel *items() const { return m_items; }
+    // The same grid as the shared grid screens see it.
+    MediaGridController *controller() const { return m_controller; }
 
 protected:
     void stateApplied() override
     {
         if (const Loaded *state = loadedState(); state && m_items->items() != state->items)
             m_items->setItems(state->items);
+        Q_EMIT m_controller->changed();
     }
 
     MediaGridBloc(std::shared_ptr<typename Grid::Repository> repository, std::function<QString()> language,
@@ -74,7 +76,8 @@ protected:
         : Base(typename Grid::Initial{}, parent),
           m_repository(std::move(repository)),
           m_language(std::move(language)),
-          m_items(new MediaListModelList(this))
+          m_items(new MediaListModelList(this)),
+          m_controller(new Controller(this))
     {
         if (!m_language)
             m_language = [] { return readMetadataLocaleCode(); };
@@ -123,7 +126,7 @@ protected:
         if (generation != m_generation)
             co_return;
         if (failed) {
-            emit(typename Grid::Error{QStringLiteral("Failed to switch category.")});
+            emit(typename Grid::Error{QStringLiteral("Failed to switch category."), true});
             co_return;
         }
         emit(firstPage(before.key, before.title, event.mediaType, std::move(items)));
@@ -175,10 +178,43 @@ protected:
         return loaded;
     }
 
+    // The controller reads this state machine and sends it its events.
+    class Controller : public MediaGridController {
+    public:
+        explicit Controller(MediaGridBloc *bloc) : MediaGridController(bloc), m_bloc(bloc) {}
+        QAbstractListModel *items() const override { return m_bloc->m_items; }
+        void fetchInitial(const QVariant &key, const QString &title) override
+        {
+            m_bloc->add(typename Grid::FetchInitial{key.value<typename Grid::Key>(), title});
+        }
+        void typeChanged(const QString &mediaType) override { m_bloc->add(typename Grid::TypeChanged{mediaType}); }
+        void loadMore() override { m_bloc->add(typename Grid::LoadMore{}); }
+
+    protected:
+        MediaGridPhase phase() const override
+        {
+            if (m_bloc->loading())
+                return MediaGridPhase::Loading;
+            if (m_bloc->loaded())
+                return MediaGridPhase::Loaded;
+            if (m_bloc->hasError())
+                return MediaGridPhase::Error;
+            return MediaGridPhase::Initial;
+        }
+        const MediaGridPage *loadedPage() const override { return m_bloc->loadedState(); }
+        QString error() const override { return m_bloc->errorMessage(); }
+        bool errorOnSwitch() const override { return m_bloc->failedOnSwitch(); }
+        const char *firstTypeName() const override { return Grid::firstType; }
+
+    private:
+        MediaGridBloc *m_bloc;
+    };
+
     std::shared_ptr<typename Grid::Repository> m_repository;
     std::function<QString()> m_language;
     quint64 m_generation = 0;
     MediaListModelList *m_items;
+    MediaGridController *m_controller;
 };
 
 } // namespace velmora

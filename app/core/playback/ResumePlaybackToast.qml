@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora.L10n
 import Velmora.Playback
 import Velmora.CouchMode
 import Velmora.Theme
+import Velmora.Core
 
 // The "Resuming from" notice: shown when a player resumes mid-title, with a start-over
 // button outside TV sessions; hides itself after 4.5 seconds.
@@ -50,15 +50,16 @@ Item {
             objectName: "resumeText"
             anchors.verticalCenter: parent.verticalCenter
             text: L10n.msg.resumingFrom(toast.formatClock(toast.position))
-            color: "white"
+            color: AppTheme.textPrimary
             font.pixelSize: 14
         }
 
-        Button {
+        ActionButton {
             objectName: "startOverButton"
             visible: !toast.tv
             anchors.verticalCenter: parent.verticalCenter
-            flat: true
+            kind: ActionButton.Plain
+            pixelSize: 14
             text: L10n.startOver
             onClicked: {
                 toast.shown = false

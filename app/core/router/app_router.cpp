@@ -109,8 +109,10 @@ void AppRouter::setRootNavigatorKey(QObject *navigator)
     Q_EMIT rootNavigatorKeyChanged();
 }
 
-RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &extra)
+RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &given)
 {
+    // An object written in QML ({title: ...}) arrives as a script value: its plain form is the argument.
+    const QVariant extra = given.metaType() == QMetaType::fromType<QJSValue>() ? given.value<QJSValue>().toVariant() : given;
     QString location = requested;
     for (int hop = 0; hop < maxRedirects; ++hop) {
         const QString next = redirectLocation(location);
@@ -231,6 +233,12 @@ void AppRouter::pushNamed(const QString &name, const QVariantMap &params, const 
         return;
     }
     push(location, extra);
+}
+
+void AppRouter::replaceNamed(const QString &name, const QVariantMap &params, const QVariant &extra)
+{
+    pop();
+    pushNamed(name, params, extra);
 }
 
 bool AppRouter::canPop() const

@@ -17,7 +17,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +126,9 @@ public:
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE void push(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE void pushNamed(const QString &name, const QVariantMap &params = {}, const QVariant &extra = {});
+    // The page on top (of the root stack, else of the current branch above its first page)
+    // gives its place to the named route's page.
+    Q_INVOKABLE void replaceNamed(const QString &name, const QVariantMap &params = {}, const QVariant &extra = {});
     // Pops the topmost page of the root stack, else of the current branch; false when at a branch root.
     Q_INVOKABLE bool pop();
     Q_INVOKABLE bool canPop() const;

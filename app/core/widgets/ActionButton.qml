@@ -23,7 +23,8 @@ Item {
     property bool dimmed: false
     property color fillColor: AppTheme.primary
     property color contentColor: kind === ActionButton.Filled ? AppTheme.onPrimary
-                                 : kind === ActionButton.Plain || accented ? AppTheme.primary : AppTheme.textPrimary
+                                 : kind === ActionButton.Plain ? AppTheme.primaryForeground
+                                 : accented ? AppTheme.primary : AppTheme.textPrimary
     property color borderColor: AppTheme.outline
     property real pressedScale: 0.97
     property bool haptics: false

@@ -14,8 +14,7 @@ Popup {
 
     property bool tv: CouchMode.isTv()
     property real maxWidth: 640
-    // The width of the centred TV panel.
-    property real tvPanelWidth: 640
+    property real tvWidth: 640
     property real panelSidePadding: 20
     property real panelTopPadding: tv ? 28 : 12
     property real panelBottomPadding: tv ? 28 : 36
@@ -33,7 +32,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
-    width: parent ? Math.min(parent.width - (tv ? 96 : 0), tv ? tvPanelWidth : maxWidth) : maxWidth
+    width: parent ? Math.min(parent.width - (tv ? 96 : 0), tv ? tvWidth : maxWidth) : maxWidth
     height: Math.min(panel.wantedHeight, _available - (tv ? 96 : 48))
     x: parent ? (parent.width - width) / 2 : 0
     y: tv ? (_available - height) / 2 : _available - height + panel.dragOffset

@@ -8,13 +8,14 @@ Item {
 
     required property var navData
     property bool isSelected: false
+    property bool takesFocus: true
     readonly property bool focused: activeFocus
     readonly property string label: NavDestinations.labels[navData.index]
     signal select()
 
     objectName: "tvHeaderItem_" + navData.index
     activeFocusOnTab: true
-    RemoteFocus.focusable: true
+    RemoteFocus.focusable: takesFocus
     RemoteFocus.highlight: false
     RemoteFocus.onActivated: pill.select()
     Accessible.role: Accessible.Button

@@ -11,6 +11,9 @@ Item {
     id: header
 
     property int selectedIndex: -1
+    // Whether the destinations take focus now (a screen may keep the remote from them).
+    property bool focusable: true
+    readonly property bool containsFocus: region.containsFocus
     signal navigated(string path)
 
     objectName: "tvHeaderWidget"
@@ -89,6 +92,7 @@ Item {
                     width: 148
                     height: 44
                     isSelected: index === header.selectedIndex
+                    takesFocus: header.focusable
                     onSelect: header._activate(index)
                 }
             }

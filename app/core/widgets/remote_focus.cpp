@@ -36,6 +36,14 @@ void RemoteFocusAttached::setHighlight(bool value)
     Q_EMIT changed();
 }
 
+void RemoteFocusAttached::setLongSelect(bool value)
+{
+    if (m_longSelect == value)
+        return;
+    m_longSelect = value;
+    Q_EMIT changed();
+}
+
 void RemoteFocusAttached::setAutofocus(bool value)
 {
     if (m_autofocus == value)
@@ -312,6 +320,12 @@ RemoteFocusScope::RemoteFocusScope(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemIsFocusScope);
     setFocus(true);
+    m_longSelectTimer.setSingleShot(true);
+    m_longSelectTimer.setInterval(longSelectMs);
+    connect(&m_longSelectTimer, &QTimer::timeout, this, [this] {
+        if (RemoteFocusAttached *attached = m_selectHeld ? RemoteFocus::of(m_selectHeld) : nullptr)
+            Q_EMIT attached->longActivated();
+    });
 }
 
 RemoteFocusScope::~RemoteFocusScope()
@@ -382,10 +396,11 @@ void RemoteFocusScope::requestAutofocus(QQuickItem *item)
         return;
     if (focusItem(item))
         return;
-    // Not laid out or not shown yet: try again once it is.
+    // Not laid out or not shown yet: try again once it is (not once this root is going: a
+    // hidden item's visibility changes while the scene is torn down).
     auto *retry = new QObject(item);
-    auto attempt = [this, item, retry] {
-        if (currentFocusable() || focusItem(item))
+    auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
+        if (!scope || scope->currentFocusable() || scope->focusItem(item))
             retry->deleteLater();
     };
     for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
@@ -507,9 +522,16 @@ void RemoteFocusScope::keyPressEvent(QKeyEvent *event)
         break;
     }
     if (isSelectKey(key)) {
-        if (QQuickItem *current = currentFocusable()) {
-            if (RemoteFocusAttached *attached = RemoteFocus::of(current))
-                Q_EMIT attached->activated();
+        QQuickItem *current = currentFocusable();
+        RemoteFocusAttached *attached = current ? RemoteFocus::of(current) : nullptr;
+        if (attached && attached->longSelect()) {
+            // Timed from the first press; the key's repeats while held change nothing.
+            if (!event->isAutoRepeat()) {
+                m_selectHeld = current;
+                m_longSelectTimer.start();
+            }
+        } else if (attached) {
+            Q_EMIT attached->activated();
         }
         return event->accept();
     }
@@ -525,6 +547,23 @@ void RemoteFocusScope::keyPressEvent(QKeyEvent *event)
         return event->accept();
     }
     event->ignore();
+}
+
+void RemoteFocusScope::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!isSelectKey(event->key()) || event->isAutoRepeat() || !m_selectHeld) {
+        event->ignore();
+        return;
+    }
+    QQuickItem *held = m_selectHeld;
+    m_selectHeld = nullptr;
+    // Released before the long select fired: a plain select, on the item it was pressed on.
+    if (m_longSelectTimer.isActive()) {
+        m_longSelectTimer.stop();
+        if (RemoteFocusAttached *attached = RemoteFocus::of(held))
+            Q_EMIT attached->activated();
+    }
+    event->accept();
 }
 
 void RemoteFocusScope::itemChange(ItemChange change, const ItemChangeData &data)

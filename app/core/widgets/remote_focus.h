@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace velmora {
@@ -25,6 +26,9 @@ class RemoteFocusAttached : public QObject {
     Q_PROPERTY(bool highlight READ highlight WRITE setHighlight NOTIFY changed)
     // Take focus when shown while nothing in the root holds it.
     Q_PROPERTY(bool autofocus READ autofocus WRITE setAutofocus NOTIFY changed)
+    // The select key held for half a second fires longActivated (and nothing on release);
+    // released earlier it fires activated on release. Without it, select fires on key down.
+    Q_PROPERTY(bool longSelect READ longSelect WRITE setLongSelect NOTIFY changed)
 public:
     explicit RemoteFocusAttached(QObject *parent) : QObject(parent) {}
     bool focusable() const { return m_focusable; }
@@ -33,17 +37,21 @@ public:
     void setHighlight(bool value);
     bool autofocus() const { return m_autofocus; }
     void setAutofocus(bool value);
+    bool longSelect() const { return m_longSelect; }
+    void setLongSelect(bool value);
 
 Q_SIGNALS:
     void changed();
     // The select key while this item has focus.
     void activated();
+    void longActivated();
     void contextMenuRequested();
 
 private:
     bool m_focusable = false;
     bool m_highlight = true;
     bool m_autofocus = false;
+    bool m_longSelect = false;
 };
 
 class RemoteFocus : public QObject {
@@ -150,6 +158,7 @@ public:
     static bool isSelectKey(int key);
     static bool isBackKey(int key);
     static bool isContextMenuKey(int key);
+    static constexpr int longSelectMs = 500;
 
     // The root around an item, or null.
     static RemoteFocusScope *scopeOf(const QQuickItem *item);
@@ -163,6 +172,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
@@ -175,6 +185,9 @@ private:
     bool scrollRegion(RemoteFocusRegion *region, QQuickItem *from, Direction direction);
 
     QPointer<QQuickItem> m_focused;
+    // The item a held select key is timed for (items with longSelect).
+    QPointer<QQuickItem> m_selectHeld;
+    QTimer m_longSelectTimer;
     QList<QPointer<RemoteFocusRegion>> m_focusRegions;
     QMetaObject::Connection m_windowConnection;
     QList<QMetaObject::Connection> m_geometryConnections;

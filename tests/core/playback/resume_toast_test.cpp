@@ -1,4 +1,8 @@
+#include "core/theme/app_theme.h"
 #include "support/test_support.h"
+
+#include <QColor>
+#include <cmath>
 
 #include <QQmlComponent>
 #include <QQmlEngineExtensionPlugin>
@@ -15,6 +19,23 @@ Q_IMPORT_QML_PLUGIN(Velmora_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_CouchModePlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
+
+namespace {
+
+// WCAG contrast of two colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 // The notice as a real QML component: its text, its place above the controls, the start-over
 // action, and hiding itself.
@@ -49,6 +70,14 @@ TEST(ResumePlaybackToast, ShowsThePositionAndOffersStartOver)
     auto *button = root->findChild<QObject *>("startOverButton");
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->property("visible").toBool());
+    // Both texts stand out from the notice's surface, dark or light.
+    for (const bool dark : {true, false}) {
+        AppTheme::updateThemeColors(dark, AppTheme::instance().accent());
+        const QColor surface = AppTheme::instance().surfaceContainer();
+        EXPECT_GE(contrast(button->property("_foreground").value<QColor>(), surface), 3.0) << dark;
+        EXPECT_GE(contrast(text->property("color").value<QColor>(), surface), 4.5) << dark;
+    }
+    AppTheme::updateThemeColors(true, AppTheme::instance().accent());
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(root->property("starts").toInt(), 1);
 

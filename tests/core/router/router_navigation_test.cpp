@@ -142,7 +142,7 @@ TEST_F(RouterNavigation, AnOverlayReleasesOnlyItsOwnBackOverride)
     router.clearShellBackOverride();
 }
 
-TEST_F(RouterNavigation, ArgumentSourcesAreReadWhenTheScreenAsks)
+TEST_F(RouterNavigation, DeferredArgumentsAreReadWhenTheScreenAsks)
 {
     QVariant provided;
     router.setPageBuilder([&](RoutePage &page) {

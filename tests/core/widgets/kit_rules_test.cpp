@@ -1,9 +1,11 @@
 // The numbers behind the screen kit: row arrows and paging, the collapsing header's veil, the
-// sheets' bottom margin, and which image addresses may be fetched.
+// sheets' bottom margin, which image addresses may be fetched, and the paged grid's columns and
+// next-page triggers.
 
 #include "core/widgets/effects.h"
 #include "core/widgets/image_source.h"
 #include "core/widgets/media_tiles.h"
+#include "core/widgets/poster_grid_rules.h"
 #include "core/widgets/row_paging.h"
 #include "core/widgets/sheet_layout.h"
 
@@ -122,6 +124,27 @@ TEST(MediaTileText, TitleCaptionAndDetailsRoute)
     EXPECT_EQ(MediaTiles::caption(undated), QString::fromUtf8("7.0 • "));
     EXPECT_EQ(MediaTiles::detailsLocation(undated), "/media/tv/1399");
     EXPECT_EQ(MediaTiles::caption({{"vote_average", 6.24}, {"release_date", QVariant()}}), QString::fromUtf8("6.2 • "));
+}
+
+TEST(PosterGridRules, NextPageNearTheEndOrFocusOnTheLastEightOfTen)
+{
+    struct Scroll { double position, max; bool loads; };
+    const Scroll scrolls[] = {{0, 2000, false}, {1599, 2000, false}, {1600, 2000, true}, {2000, 2000, true},
+                              {0, 300, true}};
+    for (const Scroll &s : scrolls)
+        EXPECT_EQ(PosterGridRules::nearEnd(s.position, s.max), s.loads) << s.position << " of " << s.max;
+
+    struct Focus { int index, count; bool loadingMore, loads; };
+    const Focus focuses[] = {
+        {8, 9, false, false},   {0, 9, false, false},                         // 9 items never ask
+        {1, 10, false, false},  {2, 10, false, true}, {9, 10, false, true},   // 10: index 2 on
+        {31, 40, false, false}, {32, 40, false, true}, {39, 40, false, true}, // 40: index 32 on
+        {39, 40, true, false},                                                // a page on its way
+        {-1, 40, false, false},                                               // focus outside the cells
+    };
+    for (const Focus &f : focuses)
+        EXPECT_EQ(PosterGridRules::focusLoadsMore(f.index, f.count, f.loadingMore), f.loads)
+            << f.index << " of " << f.count << (f.loadingMore ? " (loading)" : "");
 }
 
 } // namespace

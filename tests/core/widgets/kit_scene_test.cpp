@@ -190,6 +190,74 @@ TEST_F(KitScene, ARowThatFitsKeepsItsRightArrowUntilItScrollsAndStaysPut)
     EXPECT_DOUBLE_EQ(offsetOf(row), 0);
 }
 
+// A grid of `count` titles (the twelve repeated) with its next-page requests counted.
+QByteArray gridScene(int count, const QByteArray &layout = {})
+{
+    return QByteArray(R"(
+        pragma ComponentBehavior: Bound
+        import QtQuick
+        import Velmora.Theme
+        import Velmora.Core
+        RemoteFocusRoot {
+            id: scene
+            property int loadMoreRequests: 0
+            Rectangle { anchors.fill: parent; color: AppTheme.background }
+            PosterGrid {
+                id: posters
+                objectName: "grid"
+                anchors.fill: parent
+                )") + layout + R"(
+                model: { const all = )" + titles() + R"(; const out = []; for (let i = 0; i < )" + QByteArray::number(count)
+        + R"(; ++i) out.push(all[i % all.length]); return out }
+                topSpace: 40
+                bottomSpace: 0
+                footerItem: Item { objectName: "gridFooter"; height: 100 }
+                onLoadMoreRequested: scene.loadMoreRequests++
+                delegate: MediaPosterTile {
+                    required property var modelData
+                    required property int index
+                    objectName: "tile" + index
+                    width: posters.tileWidth
+                    item: modelData
+                }
+            }
+        })";
+}
+
+TEST_F(KitScene, AGridPlacesItsTilesAndAsksForMoreWhenScrolledNearItsEnd)
+{
+    test::QmlScene scene(gridScene(40, "maxCellWidth: 180; sideInset: 42; columnSpacing: 24; aspectRatio: 0.52"),
+                         QSize(1280, 800));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QQuickItem *grid = scene.find(QStringLiteral("grid"));
+    EXPECT_EQ(grid->property("columns").toInt(), 6);
+    QQuickItem *first = scene.find(QStringLiteral("tile0"));
+    QQuickItem *sixth = scene.find(QStringLiteral("tile5"));
+    QQuickItem *seventh = scene.find(QStringLiteral("tile6"));
+    ASSERT_TRUE(first && sixth && seventh);
+    EXPECT_NEAR(first->mapToScene(QPointF()).x(), 42, 0.5);
+    EXPECT_NEAR(sixth->mapToScene(QPointF(sixth->width(), 0)).x(), 1280 - 42, 0.5) << "the insets at both sides";
+    EXPECT_NEAR(seventh->mapToScene(QPointF()).x(), 42, 0.5) << "the next row starts at the left";
+    QQuickItem *footer = scene.find(QStringLiteral("gridFooter"));
+    ASSERT_TRUE(footer);
+    EXPECT_NEAR(footer->mapToScene(QPointF()).x(), 0, 0.5) << "the footer spans the grid, insets too";
+    EXPECT_DOUBLE_EQ(footer->width(), 1280);
+    EXPECT_EQ(scene.root()->property("loadMoreRequests").toInt(), 0);
+
+    // Scrolled to 400 pixels before the end, the grid asks for more; above that it does not.
+    auto *view = grid->findChild<QQuickItem *>(QStringLiteral("posterGridView"));
+    ASSERT_TRUE(view);
+    // Positions count from the top of the header space; the footer's height lies below the tiles.
+    const double top = view->property("originY").toDouble() - view->property("topMargin").toDouble();
+    const double max = grid->property("maxScrolled").toDouble();
+    EXPECT_DOUBLE_EQ(view->property("bottomMargin").toDouble(), 100);
+    view->setProperty("contentY", top + max - 401);
+    EXPECT_EQ(scene.root()->property("loadMoreRequests").toInt(), 0);
+    view->setProperty("contentY", top + max - 399);
+    EXPECT_GE(scene.root()->property("loadMoreRequests").toInt(), 1);
+    scene.screenshot(QStringLiteral("kit_grid_desktop"));
+}
+
 TEST_F(KitScene, AClickedTileOpensItsDetailsWithItsRecord)
 {
     test::QmlScene scene(rowScene(3), QSize(1100, 420));
@@ -355,6 +423,24 @@ TEST_F(TvKitScene, FocusMovesBetweenRowsAndComesBackToTheRememberedTile)
     EXPECT_TRUE(tile->property("highlighted").toBool());
     EXPECT_DOUBLE_EQ(tile->scale(), 1.055);
     EXPECT_DOUBLE_EQ(scene.find("b2")->scale(), 1.0);
+}
+
+TEST_F(TvKitScene, AGridAsksForMoreWhenFocusReachesItsLastEightCells)
+{
+    test::QmlScene scene(gridScene(12, "fixedColumns: 4; aspectRatio: 0.7"), QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    const auto requests = [&] { return scene.root()->property("loadMoreRequests").toInt(); };
+    press(scene, Qt::Key_Down); // the first tile takes focus
+    EXPECT_EQ(focused(scene), QStringLiteral("tile0"));
+    press(scene, Qt::Key_Right);
+    EXPECT_EQ(focused(scene), QStringLiteral("tile1"));
+    EXPECT_EQ(requests(), 0) << "12 tiles: only the last 8 (from index 4) ask";
+    press(scene, Qt::Key_Down);
+    EXPECT_EQ(focused(scene), QStringLiteral("tile5"));
+    EXPECT_EQ(requests(), 1);
+    press(scene, Qt::Key_Right);
+    EXPECT_EQ(requests(), 2) << "every focus near the end asks; the state machine drops repeats";
+    scene.screenshot(QStringLiteral("kit_grid_tv"));
 }
 
 TEST_F(TvKitScene, ARowScrollsToItsLastTileAndStopsThere)

@@ -128,6 +128,67 @@ TEST_F(TvFocus, WithoutHighlightEveryPillIsPlainAndNavigates)
     EXPECT_EQ(replaced.at(0).at(0).toString(), "/");
 }
 
+// An item with a long select: a short press selects on release, a press held half a second
+// fires the long select alone (the key's repeats meanwhile change nothing); items without it
+// select on key down. A header that may not take focus is passed over.
+TEST_F(TvFocus, ALongSelectFiresAfterHalfASecondAndAShortPressSelectsOnRelease)
+{
+    test::QmlScene scene(R"(
+        import QtQuick
+        import Velmora.Core
+        RemoteFocusRoot {
+            TvHeaderWidget { focusable: false }
+            Row {
+                y: 220; spacing: 30
+                Rectangle {
+                    objectName: "card"
+                    property int selects: 0
+                    property int longSelects: 0
+                    width: 200; height: 120
+                    RemoteFocus.focusable: true
+                    RemoteFocus.longSelect: true
+                    RemoteFocus.onActivated: selects++
+                    RemoteFocus.onLongActivated: longSelects++
+                }
+                Rectangle {
+                    objectName: "plain"
+                    property int selects: 0
+                    width: 200; height: 120
+                    RemoteFocus.focusable: true
+                    RemoteFocus.onActivated: selects++
+                }
+            }
+        })", QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QQuickItem *card = scene.find("card");
+    press(scene, Qt::Key_Right);
+    ASSERT_EQ(focused(scene), "card") << "the header takes no focus";
+
+    QTest::keyPress(scene.window(), Qt::Key_Return);
+    EXPECT_EQ(card->property("selects").toInt(), 0) << "nothing before the key is released";
+    QTest::qWait(100);
+    QTest::keyRelease(scene.window(), Qt::Key_Return);
+    EXPECT_EQ(card->property("selects").toInt(), 1);
+    QTest::qWait(RemoteFocusScope::longSelectMs + 100);
+    EXPECT_EQ(card->property("longSelects").toInt(), 0);
+
+    QTest::keyPress(scene.window(), Qt::Key_Select);
+    QTest::qWait(200);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Select, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(scene.window(), &repeat);
+    QTest::qWait(RemoteFocusScope::longSelectMs);
+    EXPECT_EQ(card->property("longSelects").toInt(), 1);
+    QTest::keyRelease(scene.window(), Qt::Key_Select);
+    EXPECT_EQ(card->property("selects").toInt(), 1) << "a long select fires nothing on release";
+    EXPECT_EQ(card->property("longSelects").toInt(), 1);
+
+    press(scene, Qt::Key_Right);
+    QTest::keyPress(scene.window(), Qt::Key_Return);
+    EXPECT_EQ(scene.find("plain")->property("selects").toInt(), 1) << "on key down";
+    QTest::keyRelease(scene.window(), Qt::Key_Return);
+    EXPECT_EQ(scene.find("plain")->property("selects").toInt(), 1);
+}
+
 TEST(RemoteKeys, TheRemoteKeySet)
 {
     for (int key : {Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})

@@ -216,7 +216,8 @@ protected:
     }
     QQuickItem *card(int id) const
     {
-        for (const QString &name : {QStringLiteral("continueWatchingCard"), QStringLiteral("desktopContinueWatchingCard")})
+        for (const QString &name : {QStringLiteral("continueWatchingCard"), QStringLiteral("desktopContinueWatchingCard"),
+                                    QStringLiteral("tvContinueWatchingCard")})
             for (QQuickItem *candidate : findItems(session->window->contentItem(), name))
                 if (asMap(candidate->property("item")).value(QStringLiteral("id")).toInt() == id)
                     return candidate;
@@ -387,4 +388,145 @@ TEST_F(HomeScreens, GermanHome)
     ASSERT_TRUE(waitUntil([&] { return item("desktopHomeScreen") != nullptr && imagesSettled(); }));
     EXPECT_FALSE(screenshot(session->window, "home_desktop_de").isEmpty());
     EXPECT_TRUE(footerReadable(card(1399)));
+}
+
+// The TV home with the remote's keys alone: the Watch Now button has focus first; Down walks
+// the chips and every row, Up walks back row by row to the hero (never into the header on the
+// way), brings the list back to its top, and only one more Up reaches the header. A select
+// held on a card opens its menu; a short one plays the card.
+class TvHomeScreen : public HomeScreens {
+protected:
+    void SetUp() override
+    {
+        HomeScreens::SetUp();
+        qputenv("FORCE_TV_MODE", "1");
+    }
+    void TearDown() override
+    {
+        HomeScreens::TearDown();
+        qunsetenv("FORCE_TV_MODE");
+    }
+    QQuickItem *focusedItem() const { return session->window->activeFocusItem(); }
+    // The part of the screen holding focus: the header, the hero, the chips or a row.
+    QString focusedPart() const
+    {
+        for (QQuickItem *at = focusedItem(); at; at = at->parentItem()) {
+            const QString name = at->objectName();
+            if (name == u"tvHeaderWidget" || name == u"tvHeroSlider" || name == u"genreChipBar"
+                || name.startsWith(QLatin1String("homeSection_")))
+                return name;
+        }
+        return {};
+    }
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(session->window.data(), key);
+        QTest::qWait(30);
+    }
+};
+
+TEST_F(TvHomeScreen, TheRemoteWalksDownTheRowsAndBackToTheHeroThenTheHeader)
+{
+    start(QSize(1280, 720));
+    ASSERT_TRUE(waitUntil([&] { return item("tvHomeScreen") != nullptr; }));
+    watch({inProgress(550, "movie", 0.4, 1), inProgress(1399, "tv", 0.3, 2)});
+    ASSERT_TRUE(waitUntil([&] { return card(550) && card(1399); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return focusedItem() && focusedItem()->objectName() == u"heroWatchNow"; }))
+        << "the first title's Watch Now takes focus";
+    ASSERT_TRUE(waitUntil([&] { return imagesSettled(); }));
+    EXPECT_FALSE(screenshot(session->window, "home_tv").isEmpty());
+
+    // Right on the watchlist button moves to the next title; Left back.
+    key(Qt::Key_Right);
+    EXPECT_EQ(focusedItem()->objectName(), "heroWatchlist");
+    key(Qt::Key_Right);
+    EXPECT_EQ(focusedItem()->objectName(), "heroWatchNow");
+    EXPECT_EQ(item("heroPager")->property("currentIndex").toInt(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focusedItem()->objectName(), "heroWatchlist");
+    EXPECT_EQ(item("heroPager")->property("currentIndex").toInt(), 0);
+    key(Qt::Key_Left);
+
+    QStringList down{focusedPart()};
+    for (int i = 0; i < 30; ++i) {
+        key(Qt::Key_Down);
+        if (focusedPart() == down.last())
+            break;
+        down << focusedPart();
+    }
+    ASSERT_GE(down.size(), 4) << down.join(", ").toStdString();
+    EXPECT_EQ(down.value(1), "genreChipBar");
+    EXPECT_EQ(down.value(2), "homeSection_continueWatching");
+    QStringList expectedRows;
+    for (const QString &row : expectedOrder())
+        expectedRows << "homeSection_" + row;
+    // Every row with titles, in the configured order (a row still waiting for its titles has
+    // nothing to focus).
+    qsizetype at = -1;
+    for (const QString &part : down.mid(2)) {
+        const qsizetype next = expectedRows.indexOf(part);
+        EXPECT_GT(next, at) << part.toStdString() << " in " << down.join(", ").toStdString();
+        at = next;
+    }
+    EXPECT_GE(down.size() - 2, expectedRows.size() - 2) << down.join(", ").toStdString();
+    EXPECT_GT(item("homeFeed")->property("contentY").toDouble(), 500);
+
+    QStringList up;
+    for (int i = 0; i < 60 && focusedPart() != u"tvHeroSlider"; ++i) {
+        key(Qt::Key_Up);
+        ASSERT_NE(focusedPart(), "tvHeaderWidget") << "the header is reached only from the hero";
+        if (up.isEmpty() || up.last() != focusedPart())
+            up << focusedPart();
+    }
+    ASSERT_EQ(focusedPart(), "tvHeroSlider") << up.join(", ").toStdString();
+    QQuickItem *feed = item("homeFeed");
+    EXPECT_TRUE(waitUntil([&] { return feed->property("contentY").toDouble() - feed->property("originY").toDouble() < 0.5; }))
+        << "the list goes back to its top";
+    key(Qt::Key_Up);
+    EXPECT_EQ(focusedPart(), "tvHeaderWidget");
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedPart(), "tvHeroSlider");
+}
+
+TEST_F(TvHomeScreen, ALongSelectOnACardOpensItsMenuAndAShortOnePlays)
+{
+    start(QSize(1280, 720));
+    watch({inProgress(550, "movie", 0.4, 1)});
+    ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return focusedPart() == u"tvHeroSlider"; }));
+    for (int i = 0; i < 4 && focusedItem()->objectName() != u"tvContinueWatchingCard"; ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(focusedItem()->objectName(), "tvContinueWatchingCard");
+
+    QTest::keyPress(session->window.data(), Qt::Key_Return);
+    QTest::qWait(650);
+    QTest::keyRelease(session->window.data(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *focused = focusedItem();
+        return focused && focused->objectName() == u"menuStartOver";
+    })) << "the menu opens with Start Over focused";
+    EXPECT_FALSE(findItem(session->window->contentItem(), "serverOption_native")) << "a long select does not play";
+    EXPECT_FALSE(screenshot(session->window, "home_tv_card_menu").isEmpty());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedItem()->objectName(), "menuRemove");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return card(550) == nullptr; }));
+    EXPECT_FALSE(inHistory(550));
+}
+
+TEST_F(TvHomeScreen, AShortSelectOnACardPlaysFromWhereItWasLeft)
+{
+    start(QSize(1280, 720));
+    const MediaListModel film = inProgress(550, "movie", 0.4, 1);
+    watch({film});
+    ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return focusedPart() == u"tvHeroSlider"; }));
+    for (int i = 0; i < 4 && focusedItem()->objectName() != u"tvContinueWatchingCard"; ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(focusedItem()->objectName(), "tvContinueWatchingCard");
+    key(Qt::Key_Return);
+    const QVariantMap arguments = pickNativePlayer();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.value("startPositionMs").toLongLong(), film.lastPositionMs);
 }

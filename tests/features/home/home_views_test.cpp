@@ -69,6 +69,19 @@ TEST(HomeLayoutRule, TvSessionsElseWidthsAboveAThousandAreDesktop)
         EXPECT_EQ(HomeViews::layoutFor(row.tv, row.width), QString::fromLatin1(row.layout)) << row.width;
 }
 
+TEST(TvHeaderGate, TheLoadedFeedLetsTheHeaderTakeFocusOnlyFromTheHeroOrItself)
+{
+    const struct { bool feedShown, heroFocused, headerFocused, takes; } table[] = {
+        {false, false, false, true}, // loading or failed: always
+        {true, false, false, false}, // a row below the hero holds focus
+        {true, true, false, true},
+        {true, false, true, true},   // kept while the header holds focus
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(HomeViews::tvHeaderTakesFocus(row.feedShown, row.heroFocused, row.headerFocused), row.takes)
+            << row.feedShown << row.heroFocused << row.headerFocused;
+}
+
 TEST(ContinueWatchingCaption, SeriesNumbersThenWhatIsLeftFilmsWhatIsLeftOrMovie)
 {
     const qint64 minute = 60'000;

@@ -4,6 +4,7 @@
 
 #include "features/discovery_test_env.h"
 #include "features/live_sports/presentation/live_sports_bloc.h"
+#include "features/live_sports/presentation/live_sports_text.h"
 
 #include <QTimeZone>
 
@@ -163,6 +164,106 @@ TEST_F(LiveSportsTest, TheMachineFiltersTheKeptListAndKeepsItThroughFailures)
     EXPECT_FALSE(bloc->stateAs<LiveSportsLoaded>()->selectedSport.has_value());
     const QVariantList streams =
         bloc->events()->data(bloc->events()->index(0), LiveEventListModel::StreamsRole).toList();
-    ASSERT_EQ(streams.size(), 2);
-    EXPECT_TRUE(streams[1].toMap().value("url").toString().isEmpty());
+    // Only feeds with a secure address of their own are offered (the plain-http one is not).
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams[0].toMap().value("url").toString(), QStringLiteral("https://live.example.org/derby/master.m3u8"));
+    EXPECT_EQ(bloc->events()->data(bloc->events()->index(0), LiveEventListModel::StreamCountRole).toInt(), 1);
+}
+
+namespace {
+
+LiveEventModel event(const char *id, const char *sport, const char *status)
+{
+    QJsonObject json{{"id", id}, {"title", QString::fromLatin1(id)}, {"status", status}};
+    if (sport)
+        json.insert("sport", sport);
+    return LiveEventModel::fromJson(json);
+}
+
+QStringList sectionTitles(const QList<LiveSportsSection> &sections)
+{
+    QStringList out;
+    for (const LiveSportsSection &section : sections)
+        out << (section.popular ? QStringLiteral("*") : section.title) + QLatin1Char(':')
+                   + QString::number(section.events.size());
+    return out;
+}
+
+} // namespace
+
+TEST(LiveSportsScreenRules, TheStatusTextDecidesLiveAndTheBadge)
+{
+    struct Case { const char *status; LiveEventStatus expected; bool badgeSaysLive; };
+    const Case cases[] = {
+        {"live", LiveEventStatus::live, true},        {"LIVE", LiveEventStatus::live, true},
+        {"Live", LiveEventStatus::live, true},        {"finished", LiveEventStatus::finished, false},
+        {"FINISHED", LiveEventStatus::finished, false}, {"upcoming", LiveEventStatus::upcoming, false},
+        {"postponed", LiveEventStatus::upcoming, false}, {"", LiveEventStatus::upcoming, false},
+    };
+    const QDateTime start(QDate(2026, 12, 27), QTime(18, 5));
+    for (const Case &c : cases) {
+        const LiveEventStatus status = liveEventStatusFromString(QString::fromLatin1(c.status));
+        EXPECT_EQ(status, c.expected) << c.status;
+        const QString badge = LiveSportsText::statusLabel(status == LiveEventStatus::live, start, QStringLiteral("en"));
+        // Finished events show their start time like upcoming ones.
+        EXPECT_EQ(badge, c.badgeSaysLive ? QStringLiteral("LIVE") : QStringLiteral("06:05 PM")) << c.status;
+    }
+    EXPECT_EQ(LiveSportsText::statusLabel(false, QDateTime(QDate(2026, 1, 1), QTime(9, 0)), QStringLiteral("en")),
+              QStringLiteral("09:00 AM"));
+}
+
+TEST(LiveSportsScreenRules, AllSportsShowsLiveNowThenOneSectionPerSportValue)
+{
+    struct Case { QList<LiveEventModel> events; QStringList sections; };
+    const std::vector<Case> cases = {
+        {{event("1", "soccer", "live"), event("2", "cricket", "upcoming"), event("3", "cricket", "upcoming")},
+         {"*:1", "SOCCER:1", "CRICKET:2"}},
+        // No live event: no popular section. Two spellings of one sport are two sections.
+        {{event("1", "Soccer", "finished"), event("2", "soccer", "upcoming")}, {"SOCCER:1", "SOCCER:1"}},
+        // Live events are listed again under their sport; no sport is "other".
+        {{event("1", nullptr, "upcoming"), event("2", "golf", "live"), event("3", "golf", "LIVE")},
+         {"*:2", "OTHER:1", "GOLF:2"}},
+        {{}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sectionTitles(LiveSportsSection::of(c.events)), c.sections);
+}
+
+TEST(LiveSportsScreenRules, TheContentFollowsTheStateAndTheChosenSport)
+{
+    const QList<LiveEventModel> some = {event("1", "soccer", "live")};
+    struct Case { LiveSportsState state; const char *kind; };
+    const std::vector<Case> cases = {
+        {LiveSportsInitial{}, "empty"},
+        {LiveSportsLoading{{}}, "progress"},          // a first load
+        {LiveSportsLoading{some}, "sections"},        // a load over a kept list shows it
+        {LiveSportsLoaded{{}, std::nullopt}, "empty"},
+        {LiveSportsLoaded{{}, QStringLiteral("golf")}, "empty"}, // a chip without events
+        {LiveSportsLoaded{some, QStringLiteral("soccer")}, "grid"},
+        {LiveSportsLoaded{some, QString()}, "sections"},
+        {LiveSportsError{{}}, "empty"},
+        {LiveSportsError{some}, "sections"},          // a failure keeps what was shown
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LiveSportsBloc::contentKindOf(c.state), QString::fromLatin1(c.kind)) << c.kind;
+}
+
+TEST(LiveSportsScreenRules, TeamInitialsAndFeedLines)
+{
+    struct Initial { const char *name; const char *initial; };
+    const Initial initials[] = {{"harbour City", "H"}, {"", "?"}, {"  ", "?"}, {"élan", "É"}};
+    for (const Initial &c : initials)
+        EXPECT_EQ(LiveSportsText::teamInitial(QString::fromUtf8(c.name)), QString::fromUtf8(c.initial)) << c.name;
+
+    struct Feed { QVariantMap stream; const char *title; const char *details; };
+    const std::vector<Feed> feeds = {
+        {{{"provider", "StreamNorth"}, {"label", "Main feed"}, {"quality", "FHD"}, {"language", "Hindi"}},
+         "Main feed", "FHD • Hindi"},
+        {{{"provider", "Willow"}, {"label", QVariant()}, {"quality", QVariant()}, {"language", QVariant()}},
+         "Willow Feed", "HD • English"},
+    };
+    for (const Feed &f : feeds) {
+        EXPECT_EQ(LiveSportsText::streamTitle(f.stream, QStringLiteral("en")), QString::fromUtf8(f.title));
+        EXPECT_EQ(LiveSportsText::streamDetails(f.stream, QStringLiteral("en")), QString::fromUtf8(f.details));
+    }
 }

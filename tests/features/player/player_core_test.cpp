@@ -9,6 +9,7 @@
 #include "features/player/support/fake_player_clock.h"
 #include "features/player/support/fake_player_engine.h"
 #include "features/player/support/fake_stream_source.h"
+#include "features/player/support/library_on_boxes.h"
 #include "features/player/support/player_core_parts.h"
 #include "l10n/current_catalogue.h"
 #include "support/test_support.h"
@@ -22,10 +23,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-const QByteArray boxKey(32, '\x37');
-constexpr int filmId = 550;
-constexpr int seriesId = 1399;
 
 class FakeSettings : public PlayerSettings {
 public:
@@ -50,29 +47,17 @@ PlayableStream stream(const QString &url, int reload = 1, std::optional<qint64> 
     return s;
 }
 
-class PlayerCoreTest : public ::testing::Test, public PlayerCoreParts {
+class PlayerCoreTest : public ::testing::Test, public PlayerCoreParts, public LibraryOnBoxes {
 protected:
     void SetUp() override
     {
-        BoxStore::resetForTests(dir.filePath(QStringLiteral("boxes")));
-        for (const char *name : {LibraryRepository::boxName, PlaylistRepository::boxName})
-            await(BoxStore::openBox(QString::fromLatin1(name), std::make_shared<const BoxCipher>(boxKey)));
-        library.reset(new LibraryBloc(std::make_shared<LibraryRepository>()));
-        for (const auto &[id, type] : {std::pair{filmId, "movie"}, std::pair{seriesId, "tv"}}) {
-            MediaListModel item;
-            item.id = id;
-            item.title = QStringLiteral("Title");
-            item.mediaType = QString::fromLatin1(type);
-            library->add(LibraryPlaybackStarted{item});
-        }
-        settle();
+        openLibrary();
         writeStored(filmId, 42000);
     }
     void TearDown() override
     {
         core.reset();
-        library.reset();
-        BoxStore::resetForTests(dir.filePath(QStringLiteral("boxes")));
+        closeLibrary();
     }
 
     void make(PlayerTitle title, PlayerRules rules = {})
@@ -100,26 +85,12 @@ protected:
         return t;
     }
 
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
-    }
-    qint64 stored(int id)
-    {
-        settle();
-        return BoxStore::box(QString::fromLatin1(LibraryRepository::boxName))
-            ->get(BoxKey(id))
-            .value(QStringLiteral("last_position_ms"))
-            .toInt();
-    }
     void writeStored(int id, qint64 positionMs)
     {
         library->add(LibraryProgressTick{{id, 0.1, positionMs, 120000, std::nullopt, std::nullopt}});
         settle();
     }
 
-    QTemporaryDir dir;
-    BlocPtr<LibraryBloc> library;
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
     FakeStreamSource *source = nullptr;
 };

@@ -66,10 +66,12 @@ Catalogue loadCatalogue(Context &context)
 {
     Catalogue catalogue;
     catalogue.movies = objects(parseArray(context, "tmdb/movies.json"));
-    // A long run of low-rated westerns, so discover grids have several pages.
-    if (context.hasFixture("tmdb/movies_westerns.json"))
-        for (const auto &movie : objects(parseArray(context, "tmdb/movies_westerns.json")))
-            catalogue.movies.push_back(movie);
+    // Long runs of low-rated westerns and musicals, so discover grids have several pages (every
+    // musical has a poster, so their grid's first page is a full one).
+    for (const char *run : {"tmdb/movies_westerns.json", "tmdb/movies_musicals.json"})
+        if (context.hasFixture(run))
+            for (const auto &movie : objects(parseArray(context, run)))
+                catalogue.movies.push_back(movie);
     catalogue.series = objects(parseArray(context, "tmdb/series.json"));
     catalogue.people = objects(parseArray(context, "tmdb/people.json"));
     catalogue.collections = objects(parseArray(context, "tmdb/collections.json"));

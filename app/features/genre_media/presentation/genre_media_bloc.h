@@ -22,7 +22,8 @@ struct GenreMediaLoading {};
 struct GenreMediaLoaded : MediaGridLoaded<int> {
     int genreId() const { return key; }
 };
-struct GenreMediaError { QString message; };
+// `typeSwitch`: the films/series switch failed (else the first page).
+struct GenreMediaError { QString message; bool typeSwitch = false; };
 using GenreMediaState = std::variant<GenreMediaInitial, GenreMediaLoading, GenreMediaLoaded, GenreMediaError>;
 
 struct GenreMediaGrid {

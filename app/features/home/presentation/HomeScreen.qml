@@ -24,9 +24,8 @@ FocusScope {
 
     property int _tv: -1 // unknown until asked
     readonly property string layout: _tv < 0 ? "" : HomeViews.layoutFor(_tv === 1, width)
-    // Until the TV layout has its own file, TV sessions get the desktop one.
     readonly property var _layouts: ({
-        tv: "desktop/DesktopHomeScreen.qml",
+        tv: "tv/TvHomeScreen.qml",
         desktop: "desktop/DesktopHomeScreen.qml",
         mobile: "mobile/MobileHomeScreen.qml"
     })

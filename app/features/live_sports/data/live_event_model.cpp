@@ -169,4 +169,13 @@ QString LiveEventModel::displayTitle() const
     return title;
 }
 
+QList<LiveStreamModel> LiveEventModel::openableStreams() const
+{
+    QList<LiveStreamModel> out;
+    for (const LiveStreamModel &stream : streams)
+        if (!stream.openableUrl().isEmpty())
+            out.append(stream);
+    return out;
+}
+
 } // namespace velmora

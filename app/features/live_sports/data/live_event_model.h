@@ -29,12 +29,14 @@ LiveStreamType liveStreamTypeFromString(const QString &text);
 struct LiveLeagueModel {
     QString name;
     static LiveLeagueModel fromJson(const QJsonObject &json);
+    bool operator==(const LiveLeagueModel &) const = default;
 };
 
 struct LiveTeamModel {
     QString name;
     std::optional<QString> logo;
     static LiveTeamModel fromJson(const QJsonObject &json);
+    bool operator==(const LiveTeamModel &) const = default;
 };
 
 struct LiveStreamModel {
@@ -53,6 +55,7 @@ struct LiveStreamModel {
     static LiveStreamModel fromJson(const QJsonObject &json);
     // The feed's own address when it is a secure web address; empty otherwise (never opened).
     QString openableUrl() const;
+    bool operator==(const LiveStreamModel &) const = default;
 };
 
 struct LiveEventModel {
@@ -75,6 +78,9 @@ struct LiveEventModel {
     static LiveEventModel fromJson(const QJsonObject &json);
     // "Home vs Away" when both teams are known, else the title.
     QString displayTitle() const;
+    // The feeds that may be opened: those with a secure web address of their own.
+    QList<LiveStreamModel> openableStreams() const;
+    bool operator==(const LiveEventModel &) const = default;
 };
 
 } // namespace velmora

@@ -1,15 +1,16 @@
 #pragma once
 
-// Live events as a model for the sports screen's rows and grid.
+// Live events as a model for the sports screen's rows, grid and sheet. A new list is applied
+// in place, event by event, so the rows keep their scroll position.
 
+#include "core/models/keyed_list_model.h"
 #include "features/live_sports/data/live_event_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 
 namespace velmora {
 
-class LiveEventListModel : public QAbstractListModel {
+class LiveEventListModel : public KeyedListModel<LiveEventModel> {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
@@ -19,33 +20,31 @@ public:
         TitleRole,
         DisplayTitleRole,
         StatusRole,        // "upcoming", "live" or "finished"
+        IsLiveRole,
         StartTimeRole,     // local time
         LeagueRole,        // the league's name, "" without a league
         HasLeagueRole,
-        HomeTeamRole,
+        HomeTeamRole,      // the team's name; undefined without the team
         HomeTeamLogoRole,
         AwayTeamRole,
         AwayTeamLogoRole,
+        HasBothTeamsRole,
         PosterRole,
-        StreamCountRole,
-        StreamsRole,       // [{provider, label, quality, language, url}] with url only when it may be opened
+        StreamCountRole,   // the feeds that may be opened
+        StreamsRole,       // those feeds: [{provider, label, quality, language, url}]
     };
 
     explicit LiveEventListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_events.size()); }
-    const QList<LiveEventModel> &events() const { return m_events; }
+    int count() const { return int(rows().size()); }
+    const QList<LiveEventModel> &events() const { return rows(); }
     void setEvents(const QList<LiveEventModel> &events);
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<LiveEventModel> m_events;
 };
 
 } // namespace velmora

@@ -3,7 +3,8 @@
 namespace velmora {
 
 LiveSportsBloc::LiveSportsBloc(std::shared_ptr<LiveSportsRepository> repository, QObject *parent)
-    : Bloc(LiveSportsInitial{}, parent), m_repository(std::move(repository)), m_events(new LiveEventListModel(this))
+    : Bloc(LiveSportsInitial{}, parent), m_repository(std::move(repository)),
+      m_events(new LiveEventListModel(this)), m_sections(new LiveSportsSectionModel(this))
 {
     on<LiveSportsLoadRequested>(&LiveSportsBloc::_onLoadRequested);
     on<LiveSportsRefreshRequested>(&LiveSportsBloc::_onRefreshRequested);
@@ -16,6 +17,26 @@ QString LiveSportsBloc::selectedSport() const
     return state && state->selectedSport ? *state->selectedSport : QString();
 }
 
+QString LiveSportsBloc::contentKind() const { return contentKindOf(state()); }
+
+QString LiveSportsBloc::contentKindOf(const LiveSportsState &state)
+{
+    if (const auto *loading = std::get_if<LiveSportsLoading>(&state); loading && loading->events.isEmpty())
+        return QStringLiteral("progress");
+    const auto *loaded = std::get_if<LiveSportsLoaded>(&state);
+    const bool empty = std::visit([](const auto &s) {
+        if constexpr (requires { s.events; })
+            return s.events.isEmpty();
+        else
+            return true;
+    }, state);
+    if (empty)
+        return QStringLiteral("empty");
+    if (loaded && loaded->selectedSport && !loaded->selectedSport->isEmpty())
+        return QStringLiteral("grid");
+    return QStringLiteral("sections");
+}
+
 void LiveSportsBloc::syncModel()
 {
     const QList<LiveEventModel> shown =
@@ -26,6 +47,7 @@ void LiveSportsBloc::syncModel()
                 return {};
         }, state());
     m_events->setEvents(shown);
+    m_sections->setEvents(contentKind() == u"sections" ? shown : QList<LiveEventModel>());
 }
 
 QList<LiveEventModel> LiveSportsBloc::filterBySport(const QList<LiveEventModel> &events, const QString &sport)

@@ -5,6 +5,7 @@
 #include "core/bloc/bloc.h"
 #include "features/live_sports/data/live_sports_repository.h"
 #include "features/live_sports/presentation/live_event_list_model.h"
+#include "features/live_sports/presentation/live_sports_sections.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -35,7 +36,10 @@ class LiveSportsBloc : public Bloc<LiveSportsEvent, LiveSportsState> {
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString selectedSport READ selectedSport NOTIFY stateChanged)
+    Q_PROPERTY(QString contentKind READ contentKind NOTIFY stateChanged)
+    Q_PROPERTY(int eventCount READ eventCount NOTIFY stateChanged)
     Q_PROPERTY(QAbstractListModel *events READ events CONSTANT)
+    Q_PROPERTY(QAbstractListModel *sections READ sections CONSTANT)
 public:
     explicit LiveSportsBloc(std::shared_ptr<LiveSportsRepository> repository, QObject *parent = nullptr);
 
@@ -44,8 +48,16 @@ public:
     bool hasError() const { return stateIs<LiveSportsError>(); }
     // "" when all sports are shown.
     QString selectedSport() const;
+    // What the screen's content shows: "progress" (a first load runs), "empty" (no events),
+    // "grid" (one sport chosen) or "sections" (all sports).
+    QString contentKind() const;
+    static QString contentKindOf(const LiveSportsState &state);
+    // The number of events the state holds (the chosen sport's when one is chosen).
+    int eventCount() const { return m_events->count(); }
     // The events of the current state.
     LiveEventListModel *events() const { return m_events; }
+    // Those events by section, for the all-sports view.
+    LiveSportsSectionModel *sections() const { return m_sections; }
     const QList<LiveEventModel> &cachedEvents() const { return m_cached; }
 
     Q_INVOKABLE void loadRequested() { add(LiveSportsLoadRequested{}); }
@@ -68,6 +80,7 @@ private:
     QList<LiveEventModel> m_cached;   // the last successful list, whole
     quint64 m_generation = 0;         // loads and refreshes started; an overtaken answer is dropped
     LiveEventListModel *m_events;
+    LiveSportsSectionModel *m_sections;
 };
 
 } // namespace velmora

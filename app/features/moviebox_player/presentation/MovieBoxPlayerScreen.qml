@@ -1,11 +1,10 @@
 import QtQuick
-import Velmora.Player
-import Velmora.IntroSkip
+import Velmora.PlayerOverlay
 import Velmora.Router
 
-// The MovieBox player page ("/moviebox-player"): the shared player view over the core its
-// route built. The control layer is the player's small one until the overlay family replaces it.
-PlayerView {
+// The MovieBox player page ("/moviebox-player"): the player view with the overlay, over the
+// core and the overlay model its route built.
+OverlayPlayerView {
     objectName: "movieBoxPlayerScreen"
     property RoutePage page
 }

@@ -6,6 +6,7 @@
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_stream_source.h"
 #include "features/player/presentation/core/player_page.h"
+#include "features/player/presentation/overlay/player_overlay_model.h"
 
 namespace velmora {
 
@@ -18,6 +19,22 @@ QCoro::Task<> advertisingGate()
 
 } // namespace
 
+OverlayProfile movieBoxOverlayProfile()
+{
+    using Choice = StreamSource::Choice;
+    using L = AppLocalizations;
+    OverlayProfile profile;
+    profile.engineKey = QString::fromLatin1(engines::movieBox);
+    profile.sections = {
+        {QStringLiteral("source"), Choice::Source, QStringLiteral("music_note"), &L::audioTrack, &L::sourceLabel, 2,
+         &L::defaultQuality, &L::audioLabel},
+        {QStringLiteral("quality"), Choice::Quality, QStringLiteral("hd"), &L::qualityLabel, &L::qualityLabel, 2,
+         &L::autoLabel},
+    };
+    profile.dividerAfterEngines = true;
+    return profile;
+}
+
 void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings)
 {
     const std::shared_ptr<MovieBoxPlayerBloc> bloc = sl.get<MovieBoxPlayerBloc>();
@@ -26,8 +43,10 @@ void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> se
 
     PlayerRules rules;
     rules.beforeNextEpisode = &advertisingGate;
-    buildPlayerPage(page, std::make_unique<MovieBoxStreamSource>(bloc), std::move(rules), std::move(settings),
-                    QStringLiteral("qrc:/qt/qml/Velmora/MovieBoxPlayer/presentation/MovieBoxPlayerScreen.qml"));
+    PlayerCore *core =
+        buildPlayerPage(page, std::make_unique<MovieBoxStreamSource>(bloc), std::move(rules), std::move(settings),
+                        QStringLiteral("qrc:/qt/qml/Velmora/MovieBoxPlayer/presentation/MovieBoxPlayerScreen.qml"));
+    PlayerOverlayModel::addTo(page, *core, movieBoxOverlayProfile());
 }
 
 } // namespace velmora

@@ -2,7 +2,9 @@
 
 // The "/moviebox-player" page: its state machine and skip-segment state machine from the
 // registry (the start event added), the libmpv engine, and the shared player core over the
-// MovieBox stream source, handed to MovieBoxPlayerScreen.
+// MovieBox stream source with its overlay, handed to MovieBoxPlayerScreen.
+
+#include "features/player/presentation/overlay/overlay_profile.h"
 
 #include <functional>
 
@@ -10,6 +12,9 @@ namespace velmora {
 
 class RoutePage;
 class SettingsBloc;
+
+// The drawer offers the audio languages as sources (from two of them), then their qualities.
+OverlayProfile movieBoxOverlayProfile();
 
 // `settings` finds the root's settings state machine (none on TV).
 void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings);

@@ -83,4 +83,16 @@ QString qualityLabel(const MovieBoxSource &source, const QList<MovieBoxSource> &
     return at < 0 ? label : label + QStringLiteral(" (") + QString::number(at + 1) + QLatin1Char(')');
 }
 
+QString subtitleLabel(const SubtitleSource &track, const QString &autoLabel)
+{
+    if (const QString name = track.languageName.trimmed(); !name.isEmpty())
+        return name;
+    if (const QString language = track.language.trimmed(); !language.isEmpty())
+        return language;
+    const QString id = track.id.trimmed();
+    if (id.isEmpty() || track.id == QLatin1String("auto") || track.id == QLatin1String("no"))
+        return autoLabel;
+    return id;
+}
+
 } // namespace velmora::MovieBoxSourceOptions

@@ -4,6 +4,7 @@
 // with the product name, and the qualities of the chosen language as a second list, best
 // first, with equal qualities numbered ("720p (1)", "720p (2)").
 
+#include "core/playback/subtitle_source.h"
 #include "features/moviebox_player/data/moviebox_source.h"
 
 #include <QList>
@@ -28,5 +29,9 @@ QList<MovieBoxSource> qualityOptions(const QList<MovieBoxSource> &sources,
 // `autoLabel` stands for an empty quality.
 QString qualityLabel(const MovieBoxSource &source, const QList<MovieBoxSource> &qualityOptions,
                      const QString &autoLabel);
+
+// A subtitle track's label: its language name, else its language, else its id ("Auto" stands
+// for a blank id and the ids "auto" and "no").
+QString subtitleLabel(const SubtitleSource &track, const QString &autoLabel);
 
 } // namespace velmora::MovieBoxSourceOptions

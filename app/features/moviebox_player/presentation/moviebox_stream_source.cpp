@@ -109,4 +109,9 @@ std::optional<QString> MovieBoxStreamSource::choose(Choice choice, int index, qi
     return language;
 }
 
+QString MovieBoxStreamSource::subtitleLabel(const SubtitleSource &track) const
+{
+    return MovieBoxSourceOptions::subtitleLabel(track, autoLabel());
+}
+
 } // namespace velmora

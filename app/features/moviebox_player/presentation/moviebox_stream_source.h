@@ -23,6 +23,7 @@ public:
     PlayerChoiceModel *options(Choice choice) override;
     QString currentLabel(Choice choice) const override;
     std::optional<QString> choose(Choice choice, int index, qint64 positionMs) override;
+    QString subtitleLabel(const SubtitleSource &track) const override;
 
     // The entries of each list, in the order shown.
     const QList<MovieBoxSource> &sourceOptions() const { return m_sourceOptions; }

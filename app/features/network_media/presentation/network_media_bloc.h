@@ -22,7 +22,8 @@ struct NetworkMediaLoading {};
 struct NetworkMediaLoaded : MediaGridLoaded<QString> {
     QString networkName() const { return key; }
 };
-struct NetworkMediaError { QString message; };
+// `typeSwitch`: the films/series switch failed (else the first page).
+struct NetworkMediaError { QString message; bool typeSwitch = false; };
 using NetworkMediaState = std::variant<NetworkMediaInitial, NetworkMediaLoading, NetworkMediaLoaded, NetworkMediaError>;
 
 struct NetworkMediaGrid {

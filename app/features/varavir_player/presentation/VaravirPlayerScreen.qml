@@ -1,11 +1,11 @@
 import QtQuick
-import Velmora.Player
+import Velmora.PlayerOverlay
 import Velmora.Router
 
-// The Varavir player page ("/varavir-player", "Server 3"): the shared player view over the
-// core its route built. The control layer is the player's small one until the overlay family
-// replaces it; servers, sources, qualities and audio tracks are the core's choice lists.
-PlayerView {
+// The Varavir player page ("/varavir-player", "Server 3"): the player view with the overlay,
+// over the core and the overlay model its route built; servers, sources, qualities and audio
+// tracks are the core's choice lists, offered by the drawer.
+OverlayPlayerView {
     objectName: "varavirPlayerScreen"
     property RoutePage page
 }

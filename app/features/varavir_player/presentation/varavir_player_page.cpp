@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "features/player/presentation/core/player_page.h"
+#include "features/player/presentation/overlay/player_overlay_model.h"
 #include "features/varavir_player/presentation/varavir_player_bloc.h"
 #include "features/varavir_player/presentation/varavir_stream_source.h"
 #include "l10n/current_catalogue.h"
@@ -24,13 +25,37 @@ PlayerRules varavirPlayerRules()
     return rules;
 }
 
+OverlayProfile varavirOverlayProfile()
+{
+    using Choice = StreamSource::Choice;
+    using L = AppLocalizations;
+    OverlayProfile profile;
+    profile.engineKey = QString::fromLatin1(engines::varavir);
+    profile.sections = {
+        {QStringLiteral("server"), Choice::Server, QStringLiteral("dns"), &L::providersLabel, &L::providersLabel, 2,
+         &L::autoLabel, &L::serverLabel},
+        {QStringLiteral("source"), Choice::Source, QStringLiteral("folder_code"), &L::audioLabel, &L::audioLabel, 2,
+         &L::autoLabel},
+        {QStringLiteral("quality"), Choice::Quality, QStringLiteral("hd"), &L::qualityLabel, &L::qualityLabel, 0,
+         &L::autoLabel},
+        {QStringLiteral("audio"), Choice::Audio, QStringLiteral("music_note"), &L::audioTrack, &L::audioTrack, 2,
+         &L::defaultQuality, &L::audioLabel},
+    };
+    profile.subtitleIsEpisodeLine = true;
+    profile.tvDialogHoldsControls = true;
+    profile.tvStyleHeadings = true;
+    return profile;
+}
+
 void buildVaravirPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings)
 {
     const std::shared_ptr<VaravirPlayerBloc> bloc = sl.get<VaravirPlayerBloc>();
     page.own(bloc);
     bloc->add(VaravirPlayerInitializeRequested::fromMap(page.startEvent()));
-    buildPlayerPage(page, std::make_unique<VaravirStreamSource>(bloc), varavirPlayerRules(), std::move(settings),
-                    QStringLiteral("qrc:/qt/qml/Velmora/VaravirPlayer/presentation/VaravirPlayerScreen.qml"));
+    PlayerCore *core =
+        buildPlayerPage(page, std::make_unique<VaravirStreamSource>(bloc), varavirPlayerRules(), std::move(settings),
+                        QStringLiteral("qrc:/qt/qml/Velmora/VaravirPlayer/presentation/VaravirPlayerScreen.qml"));
+    PlayerOverlayModel::addTo(page, *core, varavirOverlayProfile());
 }
 
 } // namespace velmora

@@ -1,10 +1,11 @@
 #pragma once
 
 // The "/varavir-player" page: its state machine from the registry (the start event added) and
-// the shared player core over the Varavir stream source with the player's own rules, handed to
-// VaravirPlayerScreen.
+// the shared player core over the Varavir stream source with the player's own rules and its
+// overlay, handed to VaravirPlayerScreen.
 
 #include "features/player/presentation/core/player_rules.h"
+#include "features/player/presentation/overlay/overlay_profile.h"
 
 #include <functional>
 
@@ -18,6 +19,10 @@ class SettingsBloc;
 // seeks, keeps the next-episode card when seeking back, and moves on to the next source with a
 // notice when a stream does not open within 30 seconds, fails to open or fails while playing.
 PlayerRules varavirPlayerRules();
+
+// The drawer offers the providers and the sources (as audio versions) from two of them, the
+// qualities always, the audio tracks from two; the line under the title names the episode.
+OverlayProfile varavirOverlayProfile();
 
 // `settings` finds the root's settings state machine (none on TV).
 void buildVaravirPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings);

@@ -11,6 +11,12 @@ using varavir::ScraperSource;
 
 namespace {
 
+// A source as the lists name it: its quality (else its label) with the servers' display names.
+QString sourceLabel(const ScraperSource &source)
+{
+    return ServerNameHelper::friendlyLabel(source.quality.isEmpty() ? source.label : source.quality);
+}
+
 const AppLocalizations &messages()
 {
     return CurrentCatalogue::instance().messages();
@@ -126,7 +132,7 @@ void VaravirStreamSource::refreshOptions()
         servers << PlayerChoice{server.name, state.currentServer && state.currentServer->id == server.id};
     QList<PlayerChoice> sources;
     for (const ScraperSource &source : state.sources)
-        sources << PlayerChoice{source.label,
+        sources << PlayerChoice{sourceLabel(source),
                                 state.currentSource && VaravirPlayerBloc::sameSource(source, *state.currentSource)};
     QList<PlayerChoice> qualities{{messages().autoLabel(), !m_hls.quality()}};
     for (const HlsVariant &variant : m_hls.variants())
@@ -164,7 +170,7 @@ QString VaravirStreamSource::currentLabel(Choice choice) const
     case Choice::Server:
         return state.currentServer ? state.currentServer->name : QString();
     case Choice::Source:
-        return state.currentSource ? state.currentSource->label : QString();
+        return state.currentSource ? sourceLabel(*state.currentSource) : QString();
     case Choice::Quality:
         return m_hls.quality().value_or(messages().autoLabel());
     case Choice::Audio:

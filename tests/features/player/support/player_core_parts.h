@@ -13,14 +13,17 @@
 namespace velmora::test {
 
 struct PlayerCoreParts {
-    // Makes and starts the core over these parts.
+    // Makes and starts the core over these parts (and the subtitle style's box, when given).
     void startCore(PlayerTitle title, LibraryBloc &library, std::unique_ptr<StreamSource> source, PlayerRules rules,
-                   std::shared_ptr<PlayerSettings> settings)
+                   std::shared_ptr<PlayerSettings> settings, PlaybackBoxOpener styleBox = {})
     {
         PlayerEnvironment environment;
         environment.settings = std::move(settings);
+        environment.subtitleStyleBox = std::move(styleBox);
         environment.clock = clock;
         environment.keepAwake = &keepAwake;
+        if (tvSession)
+            environment.isTv = [] { return true; };
         core = std::make_unique<PlayerCore>(std::move(title), engine, library, std::move(source), std::move(rules),
                                             std::move(environment));
         core->start();
@@ -35,6 +38,7 @@ struct PlayerCoreParts {
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<FakePlayerClock> clock = std::make_shared<FakePlayerClock>();
     ScreenKeepAwake keepAwake;
+    bool tvSession = false; // the core runs as in a TV-like session
     std::unique_ptr<PlayerCore> core;
 };
 

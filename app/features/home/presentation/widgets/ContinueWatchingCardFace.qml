@@ -17,6 +17,9 @@ Item {
     property int captionPixelSize: 12
     property real badgeSize: 44
     property real barHeight: 3.5
+    // TV: decoded at most this wide (0: the card's width) and shown without fading in.
+    property int imageDecodeWidth: 0
+    property bool imageFades: true
 
     readonly property var _picture: HomeViews.picture(item)
     readonly property string _title: MediaTiles.title(item)
@@ -32,6 +35,8 @@ Item {
         radius: face.radius
         source: face._picture.path
         tmdbSize: face._picture.size
+        decodeWidth: face.imageDecodeWidth
+        fade: face.imageFades
     }
 
     Rectangle {

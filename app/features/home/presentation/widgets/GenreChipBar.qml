@@ -9,19 +9,26 @@ import Velmora.Home
 // The nine genre chips of the home layouts in one sideways row, the selected one filled with
 // the accent. Labels follow the interface language. On touch layouts (`centresChosen`) a tap
 // gives a selection click and brings the chip to the middle of the row; on the desktop chips
-// show the clicking hand. `genreSelected` carries the chip's genre id, 0 for All.
-Item {
+// show the clicking hand. On TV the chips are one focus region: the focused chip is filled
+// white, the selected one lightly. `genreSelected` carries the chip's genre id, 0 for All.
+RemoteFocusRegion {
     id: bar
 
     property int selectedGenreId: 0
     property real sideInset: 18
     property bool centresChosen: true
     property int highlightDuration: 260
+    property bool tv: false
     readonly property ListView list: chips
 
     signal genreSelected(int genreId)
 
     objectName: "genreChipBar"
+    regionId: "tv_genre_filters"
+    enterRule: RemoteFocusRegion.Restore
+    horizontalEdge: RemoteFocusRegion.Stop
+    verticalEdge: RemoteFocusRegion.Leave
+    flickable: chips
     implicitHeight: 48
 
     ListView {
@@ -52,8 +59,13 @@ Item {
             Accessible.checkable: true
             Accessible.checked: selected
             Accessible.onPressAction: chip.choose()
+            RemoteFocus.focusable: bar.tv
+            RemoteFocus.highlight: false
+            RemoteFocus.onActivated: chip.choose()
 
             function choose() {
+                if (bar.tv)
+                    Haptics.lightImpact()
                 if (bar.centresChosen) {
                     Haptics.selectionClick()
                     centring.centre(chip)
@@ -66,8 +78,9 @@ Item {
                 anchors.topMargin: 5
                 anchors.bottomMargin: 5
                 radius: 14
-                color: chip.selected ? AppTheme.primary : AppTheme.surfaceContainer
-                border.width: chip.selected ? 0 : 1
+                color: bar.tv ? (chip.activeFocus ? "white" : chip.selected ? AppTheme.alpha("white", 0.16) : "transparent")
+                              : chip.selected ? AppTheme.primary : AppTheme.surfaceContainer
+                border.width: chip.selected || chip.activeFocus ? 0 : 1
                 border.color: AppTheme.alpha(AppTheme.outline, 0.5)
                 Behavior on color { ColorAnimation { duration: Motion.duration(bar.highlightDuration) } }
 
@@ -75,8 +88,9 @@ Item {
                     id: label
                     anchors.centerIn: parent
                     text: chip.modelData.label
-                    color: chip.selected ? AppTheme.onPrimary : AppTheme.textPrimary
-                    font.pixelSize: 14
+                    color: bar.tv && chip.activeFocus ? AppTheme.background
+                         : chip.selected && !bar.tv ? AppTheme.onPrimary : AppTheme.textPrimary
+                    font.pixelSize: bar.tv ? 17 : 14
                     font.weight: chip.selected ? Font.DemiBold : Font.Medium
                     Behavior on color { ColorAnimation { duration: Motion.duration(bar.highlightDuration) } }
                 }

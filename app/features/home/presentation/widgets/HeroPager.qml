@@ -5,7 +5,7 @@ import Velmora.Theme
 import Velmora.Core
 
 // The hero's pages of featured titles, one per width, advancing by itself every `interval`
-// ms to the next page (the first after the last) while it is on screen; with
+// ms (never with 0) to the next page (the first after the last) while it is on screen; with
 // `pausesWhileDragging` a swipe stops the timer until `interval` after it ended. Pages stay
 // made while paged away. Below them one dot per page, the current one wider in the accent.
 // `position` is where the pages stand, in pages: a page's delegate follows its own offset
@@ -30,6 +30,8 @@ Item {
 
     property int _current: 0
     property bool _dragging: false
+    // A page chosen by goTo is current from the start of its slide.
+    property bool _going: false
 
     objectName: "heroPager"
 
@@ -37,6 +39,14 @@ Item {
         if (!pager.visible || pages.count === 0 || pages.width <= 0)
             return
         pages.flickTo((_current + 1) % pages.count)
+    }
+    // Slides to a page (TV: the remote's Left and Right past the hero's buttons).
+    function goTo(page) {
+        if (page < 0 || page >= pages.count || pages.width <= 0)
+            return
+        _current = page
+        _going = true
+        pages.flickTo(page)
     }
 
     ListView {
@@ -84,11 +94,12 @@ Item {
             duration: Motion.duration(pager.moveDuration)
             easing.type: Easing.Bezier
             easing.bezierCurve: pager.moveCurve
+            onStopped: pager._going = false
         }
     }
 
     function _settle() {
-        if (pages.width <= 0 || pages.count === 0)
+        if (pages.width <= 0 || pages.count === 0 || _going)
             return
         const page = Math.max(0, Math.min(pages.count - 1, Math.round(position)))
         if (page !== _current) {
@@ -102,7 +113,7 @@ Item {
         id: ticker
         interval: pager.interval
         repeat: true
-        running: true
+        running: pager.interval > 0
         onTriggered: pager.advance()
     }
 

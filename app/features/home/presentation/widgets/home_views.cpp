@@ -52,6 +52,11 @@ QString HomeViews::layoutFor(bool tv, double width)
     return width > desktopMinWidth ? QStringLiteral("desktop") : QStringLiteral("mobile");
 }
 
+bool HomeViews::tvHeaderTakesFocus(bool feedShown, bool heroFocused, bool headerFocused)
+{
+    return !feedShown || heroFocused || headerFocused;
+}
+
 const AppLocalizations &HomeViews::messagesFor(const QString &language)
 {
     const CurrentCatalogue &current = CurrentCatalogue::instance();

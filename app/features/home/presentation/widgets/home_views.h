@@ -57,6 +57,10 @@ public:
     // else "mobile" (exactly 1000 is mobile).
     Q_INVOKABLE static QString layoutFor(bool tv, double width);
 
+    // Whether the TV home's top header may take focus: always while the feed is not shown;
+    // while it is, only from the hero or while the header already holds focus.
+    Q_INVOKABLE static bool tvHeaderTakesFocus(bool feedShown, bool heroFocused, bool headerFocused);
+
     // The continue-watching caption: for a series "S2 E5" (1 for a missing number) and, when
     // some of it is left, " · 25 min left"; for anything else what is left, or "Movie".
     static QString caption(const MediaListModel &item, const AppLocalizations &messages);

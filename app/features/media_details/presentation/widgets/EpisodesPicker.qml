@@ -42,7 +42,7 @@ ModalSheet {
     signal downloadPicked(int seasonNumber, int episodeNumber)
 
     tv: dialog
-    tvPanelWidth: 850
+    tvWidth: 850
     maxWidth: 720
     showHandle: !dialog
     panelSidePadding: dialog ? 28 : 20

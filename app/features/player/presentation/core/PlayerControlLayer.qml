@@ -7,8 +7,8 @@ import Velmora.Theme
 
 // The small control layer every player starts with: a tap toggles the controls, which carry
 // back, the title, play and pause, ten-second steps and the scrub bar; the status line while
-// the stream is looked up, the buffering indicator, the seek badges, the next-episode card
-// and notices. Everything it does goes through the core's named actions.
+// the stream is looked up, the buffering indicator, the seek badges and the next-episode
+// card. Everything it does goes through the core's named actions.
 Item {
     id: layer
 
@@ -215,39 +215,6 @@ Item {
                     Accessible.name: text
                     onClicked: layer.core.trigger("cancelNextEpisode")
                 }
-            }
-        }
-    }
-
-    Rectangle {
-        id: noticeBar
-        objectName: "playerNotice"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: layer.controlsShown ? 72 : 24 // above the scrub bar
-        width: noticeText.implicitWidth + 32
-        height: 44
-        radius: 8
-        color: "#C62828"
-        visible: false
-
-        Text {
-            id: noticeText
-            anchors.centerIn: parent
-            text: layer.core.notice
-            color: "white"
-            font.pixelSize: 14
-        }
-        Timer {
-            id: noticeTimer
-            interval: 4000
-            onTriggered: noticeBar.visible = false
-        }
-        Connections {
-            target: layer.core
-            function onNoticeChanged() {
-                noticeBar.visible = layer.core.notice !== ""
-                noticeTimer.restart()
             }
         }
     }

@@ -12,6 +12,12 @@ FocusScope {
 
     required property PlayerCore core
     property IntroSkipBloc introSkip: null
+    // The controls drawn over the picture and the subtitles (the small control layer unless
+    // the player brings its overlay), and a panel over every layer (a settings drawer), if any.
+    property Component controls: smallControls
+    property Component panel: null
+    // The picture, for glass that blurs what lies behind it.
+    readonly property Item picture: pictureItem
 
     focus: true
     Keys.onPressed: event => { event.accepted = playerView.core.handleKey(event.key) }
@@ -36,6 +42,7 @@ FocusScope {
     }
 
     PlayerVideo {
+        id: pictureItem
         anchors.fill: parent
         core: playerView.core
     }
@@ -45,10 +52,17 @@ FocusScope {
         core: playerView.core
     }
 
-    PlayerControlLayer {
-        id: controls
+    // qmllint disable unqualified
+    Component {
+        id: smallControls
+        PlayerControlLayer { core: playerView.core }
+    }
+    // qmllint enable unqualified
+
+    Loader {
         anchors.fill: parent
-        core: playerView.core
+        focus: true
+        sourceComponent: playerView.controls
     }
 
     IntroSkipPrompt {
@@ -80,5 +94,19 @@ FocusScope {
         controlsVisible: playerView.core.showControls
         onResumeAtChanged: shown = resumeAt > 0
         onStartOver: playerView.core.trigger("startOver")
+    }
+
+    PlayerNotice {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: playerView.core.showControls ? 160 : 24
+        maximumWidth: parent.width - 48
+        core: playerView.core
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: playerView.panel !== null
+        sourceComponent: playerView.panel
     }
 }

@@ -53,6 +53,7 @@ PlayerCore::PlayerCore(PlayerTitle title, std::shared_ptr<PlayerEngine> engine, 
     m_subtitles = std::make_unique<PlayerSubtitles>(
         m_env.clock, m_env.subtitleSelection, m_env.subtitleStyleBox,
         [this](const QString &fileUrl) { return m_source->subtitleFileHeaders(fileUrl, m_streamUrl); });
+    m_subtitles->setTrackLabel([this](const SubtitleSource &track) { return m_source->subtitleLabel(track); });
     connect(m_subtitles.get(), &PlayerSubtitles::changed, this, [this] {
         Q_EMIT subtitlesChanged();
         Q_EMIT playbackChanged();
@@ -560,6 +561,17 @@ void PlayerCore::sendProgress(bool final)
 
 // ---- next episode -------------------------------------------------------------------------
 
+PlayerTitle PlayerCore::playingTitle() const
+{
+    PlayerTitle title = m_title;
+    title.title = m_currentTitle;
+    title.year = m_currentYear;
+    title.subtitle = m_currentSubtitle;
+    title.seasonNumber = m_currentSeason;
+    title.episodeNumber = m_currentEpisode;
+    return title;
+}
+
 std::optional<EpisodeRef> PlayerCore::nextEpisode() const
 {
     return nextEpisodeTarget(m_title.isEpisode(), m_currentSeason, m_currentEpisode, m_seasonEpisodeCounts);
@@ -627,9 +639,7 @@ QCoro::Task<> PlayerCore::runNextEpisode(EpisodeRef target)
     m_loadingNextEpisode = true;
     m_position = m_duration = m_bufferedPosition = 0;
     m_trackingEnabled = false;
-    PlayerTitle next = m_title;
-    next.title = m_currentTitle;
-    next.year = m_currentYear;
+    PlayerTitle next = playingTitle();
     next.subtitle = m_title.isEpisode() ? std::optional(messages().seasonEpisodeLine(target.season, target.episode))
                                         : m_currentSubtitle;
     next.seasonNumber = target.season;
@@ -936,25 +946,25 @@ void PlayerCore::setSubtitleStyle(const SubtitleStyleSettings &style)
 
 void PlayerCore::selectServer(int index)
 {
-    choose(StreamSource::Choice::Server, index);
+    selectChoice(StreamSource::Choice::Server, index);
 }
 
 void PlayerCore::selectSource(int index)
 {
-    choose(StreamSource::Choice::Source, index);
+    selectChoice(StreamSource::Choice::Source, index);
 }
 
 void PlayerCore::selectQuality(int index)
 {
-    choose(StreamSource::Choice::Quality, index);
+    selectChoice(StreamSource::Choice::Quality, index);
 }
 
 void PlayerCore::selectAudio(int index)
 {
-    choose(StreamSource::Choice::Audio, index);
+    selectChoice(StreamSource::Choice::Audio, index);
 }
 
-void PlayerCore::choose(StreamSource::Choice choice, int index)
+void PlayerCore::selectChoice(StreamSource::Choice choice, int index)
 {
     lightHaptic();
     if (const auto language = m_source->choose(choice, index, m_position); language && m_env.settings)
@@ -1067,13 +1077,7 @@ void PlayerCore::recoverStalePlayer()
     m_statusText = messages().reconnectingStream();
     Q_EMIT playbackChanged();
     disposeDriver();
-    PlayerTitle again = m_title;
-    again.title = m_currentTitle;
-    again.year = m_currentYear;
-    again.subtitle = m_currentSubtitle;
-    again.seasonNumber = m_currentSeason;
-    again.episodeNumber = m_currentEpisode;
-    restartLookup(again, position);
+    restartLookup(playingTitle(), position);
 }
 
 void PlayerCore::setNotice(const QString &text)

@@ -190,6 +190,8 @@ public:
     Q_INVOKABLE void selectSource(int index);
     Q_INVOKABLE void selectQuality(int index);
     Q_INVOKABLE void selectAudio(int index);
+    // An entry of one of the player's lists, picked at the current position.
+    void selectChoice(StreamSource::Choice choice, int index);
     Q_INVOKABLE void toggleFullScreen();
     Q_INVOKABLE void back();
     // Another player takes over at the current position: no final report, and window,
@@ -217,6 +219,8 @@ public:
     QString title() const { return m_currentTitle; }
     QString subtitleLine() const { return m_currentSubtitle.value_or(QString()); }
     QString mediaType() const { return m_title.mediaType; }
+    // The title as it plays now: the route's, with the episode, lines and year of the stream.
+    PlayerTitle playingTitle() const;
     int seasonNumber() const { return m_currentSeason.value_or(0); }
     int episodeNumber() const { return m_currentEpisode.value_or(0); }
     std::optional<EpisodeRef> nextEpisode() const;
@@ -263,6 +267,9 @@ public:
     QString currentSourceLabel() const { return m_source->currentLabel(StreamSource::Choice::Source); }
     QString currentQualityLabel() const { return m_source->currentLabel(StreamSource::Choice::Quality); }
     QString currentAudioLabel() const { return m_source->currentLabel(StreamSource::Choice::Audio); }
+    PlayerChoiceModel *choiceOptions(StreamSource::Choice choice) { return m_source->options(choice); }
+    QString choiceLabel(StreamSource::Choice choice) const { return m_source->currentLabel(choice); }
+    const std::shared_ptr<PlayerClock> &clock() const { return m_env.clock; }
     PlayerEngine *engine() const { return m_engine.get(); }
     QWindow *window() const { return m_window.window(); }
     void setWindow(QWindow *window);
@@ -317,7 +324,6 @@ private:
     void restartLookup(PlayerTitle title, qint64 startPositionMs);
     void showSeekBadge(bool back);
     void seekOnceKnown(qint64 targetMs, int attempt);
-    void choose(StreamSource::Choice choice, int index);
     void setNotice(const QString &text);
     void updateKeepAwake();
     void buildActions();

@@ -33,11 +33,6 @@ QNetworkAccessManager &listNetwork()
     return *network;
 }
 
-QString trackLabel(const SubtitleSource &track)
-{
-    return track.languageName.isEmpty() ? track.name : track.languageName;
-}
-
 } // namespace
 
 PlayerSubtitles::PlayerSubtitles(std::shared_ptr<PlayerClock> clock, std::shared_ptr<SubtitleSelectionService> selection,
@@ -77,6 +72,11 @@ int PlayerSubtitles::selectedIndex() const
     return int(m_tracks.indexOf(*m_selected));
 }
 
+QString PlayerSubtitles::defaultTrackLabel(const SubtitleSource &track)
+{
+    return track.languageName.isEmpty() ? track.name : track.languageName;
+}
+
 QString PlayerSubtitles::textAt(qint64 positionMs) const
 {
     return subtitleTextAt(m_cues, positionMs, m_style.offsetMs);
@@ -88,7 +88,7 @@ void PlayerSubtitles::offer(const SubtitleSourceList &tracks)
     m_selected = m_selection ? m_selection->resolve(tracks) : std::nullopt;
     QList<PlayerChoice> items;
     for (const SubtitleSource &track : m_tracks)
-        items << PlayerChoice{trackLabel(track), m_selected && *m_selected == track};
+        items << PlayerChoice{m_trackLabel ? m_trackLabel(track) : defaultTrackLabel(track), m_selected && *m_selected == track};
     m_model.setItems(items);
     Q_EMIT changed();
 }

@@ -28,6 +28,8 @@ class PlayerSubtitles : public QObject {
 public:
     // The request headers of a track's file.
     using FileHeaders = std::function<HttpHeaders(const QString &fileUrl)>;
+    // The label of a track in the list the controls offer.
+    using TrackLabel = std::function<QString(const SubtitleSource &track)>;
     // After a failed fetch the same file is asked for again no sooner than this.
     static constexpr int refetchAfterMs = 2000;
     static constexpr int styleSaveDelayMs = 400;
@@ -37,6 +39,9 @@ public:
     ~PlayerSubtitles() override;
 
     PlayerChoiceModel *model() { return &m_model; }
+    // The player's own labels for its tracks (the language name, else the name, without one).
+    void setTrackLabel(TrackLabel label) { m_trackLabel = std::move(label); }
+    static QString defaultTrackLabel(const SubtitleSource &track);
     const SubtitleSourceList &tracks() const { return m_tracks; }
     const std::optional<SubtitleSource> &selected() const { return m_selected; }
     int selectedIndex() const;
@@ -87,6 +92,7 @@ private:
     std::shared_ptr<SubtitleSelectionService> m_selection;
     PlaybackBoxOpener m_styleBox;
     FileHeaders m_fileHeaders;
+    TrackLabel m_trackLabel;
     PlayerChoiceModel m_model;
     SubtitleSourceList m_tracks;
     SubtitleSourceList m_kept; // loaded from track lists for the current episode

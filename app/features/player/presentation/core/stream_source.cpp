@@ -1,10 +1,17 @@
 #include "features/player/presentation/core/stream_source.h"
 
+#include "features/player/presentation/core/player_subtitles.h"
+
 namespace velmora {
 
 std::optional<QString> StreamSource::choose(Choice, int, qint64)
 {
     return std::nullopt;
+}
+
+QString StreamSource::subtitleLabel(const SubtitleSource &track) const
+{
+    return PlayerSubtitles::defaultTrackLabel(track);
 }
 
 HttpHeaders StreamSource::subtitleFileHeaders(const QString &, const QString &) const

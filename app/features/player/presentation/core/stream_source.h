@@ -40,6 +40,8 @@ public:
     // An entry picked at the given position; the audio language it names, to be remembered.
     virtual std::optional<QString> choose(Choice, int index, qint64 positionMs);
 
+    // The label of one of this player's subtitle tracks in the controls.
+    virtual QString subtitleLabel(const SubtitleSource &track) const;
     // Request headers of a subtitle file of this player's tracks.
     virtual HttpHeaders subtitleFileHeaders(const QString &fileUrl, const QString &streamUrl) const;
     // Request headers of a track list and the origin its relative addresses are resolved

@@ -1,0 +1,29 @@
+import QtQuick
+
+// The centre spinner on glass, with the status line under it while a stream is looked up.
+OverlayGlass {
+    id: spinner
+
+    property string label: ""
+
+    radius: 20
+    padding: 18
+    tint: 0.6
+
+    Column {
+        spacing: 12
+        Spinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 40
+        }
+        Text {
+            objectName: "spinnerStatusLine"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: spinner.label !== ""
+            text: spinner.label
+            color: "white"
+            font.pixelSize: 14
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

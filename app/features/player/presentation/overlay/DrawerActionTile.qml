@@ -1,0 +1,105 @@
+import QtQuick
+import Velmora.Theme
+import Velmora.Core
+
+// A row that opens a page: a glyph badge, the title, the value in use and a chevron.
+Item {
+    id: tile
+
+    property string icon
+    property string title
+    property string value
+
+    signal tapped()
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: 56
+    Accessible.role: Accessible.Button
+    Accessible.name: value !== "" ? title + ", " + value : title
+    Accessible.onPressAction: tile.tap()
+
+    function tap() {
+        Haptics.selectionClick()
+        tile.tapped()
+    }
+
+    Pressable {
+        anchors.fill: parent
+        pressedScale: 0.98
+        haptics: false
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: mouse.containsMouse ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.04)
+        }
+
+        Rectangle {
+            id: badge
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 34
+            height: 34
+            radius: 10
+            color: Qt.rgba(1, 1, 1, 0.08)
+            SymbolIcon {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                name: tile.icon
+                fill: 1
+                color: "white"
+            }
+        }
+
+        Text {
+            anchors.left: badge.right
+            anchors.leftMargin: 12
+            anchors.right: valueText.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: tile.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: "white"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
+
+        Text {
+            id: valueText
+            objectName: "rowValue"
+            anchors.right: chevron.left
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, 120)
+            visible: text !== ""
+            text: tile.value
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignRight
+            color: AppTheme.primary
+            font.pixelSize: 14
+        }
+
+        SymbolIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            name: "chevron_right"
+            color: Qt.rgba(1, 1, 1, 0.6)
+        }
+
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: tile.tap()
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import Velmora.Theme
+import Velmora.CouchMode
+import Velmora.Router
+import Velmora.Core
+import Velmora.Search
+
+// The search tab's page (route "/search"): the desktop layout in windows wider than 1000
+// pixels, the mobile landing otherwise (read again at every width change), and in a TV
+// session `tvLayout`. All of them drive the root's one search state machine, so a search
+// survives switching layouts and tabs.
+Rectangle {
+    id: screen
+
+    property RoutePage page
+    required property SearchBloc bloc
+    // The TV search screen (remote keyboard) is its own layout; until it lands TV sessions get
+    // the desktop layout. Adding it: tv/TvSearchScreen.qml, and `tvLayout` made of it.
+    property Component tvLayout: desktopLayout
+
+    readonly property string layout: ShellLayout.layoutFor(CouchMode.isTv(), width)
+
+    objectName: "searchScreen"
+    color: AppTheme.background
+
+    // The components use this file's ids, which the linter of Qt 6.4 does not follow into a
+    // component (bound components cannot be loaded by a Loader in Qt 6.4).
+    // qmllint disable unqualified
+    Loader {
+        objectName: "searchLayout"
+        anchors.fill: parent
+        focus: true
+        active: screen.width > 0
+        sourceComponent: screen.layout === "tv" ? screen.tvLayout : screen.layout === "rail" ? desktopLayout : mobileLayout
+    }
+
+    Component {
+        id: desktopLayout
+        DesktopSearchScreen { bloc: screen.bloc }
+    }
+    Component {
+        id: mobileLayout
+        SearchLandingScreen { bloc: screen.bloc }
+    }
+    // qmllint enable unqualified
+}

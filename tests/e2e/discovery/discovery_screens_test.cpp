@@ -1,0 +1,406 @@
+// The search, genre / platform grid and live sports screens of the real application, offscreen,
+// against the stand-in backend: a search shows its results, a failing one its error and its
+// retry; a grid switches type and loads its next page on scroll; the TV grid loads more near
+// its end with the remote's keys alone; a live event's feed opens the embed player at the
+// feed's own address. Each test saves screenshots of what it shows.
+
+#include "core/router/app_router.h"
+#include "core/router/quick_items.h"
+#include "e2e/velmora_session.h"
+#include "l10n/current_catalogue.h"
+#include "program/startup.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace std::chrono_literals;
+using velmora::test::await;
+using velmora::test::findItem;
+using velmora::test::findItems;
+using velmora::test::waitUntil;
+
+namespace {
+
+class DiscoveryScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { backend = new test::StandInBackend; }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+
+    void SetUp() override
+    {
+        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
+        backend->clearRequests();
+        backend->clearFaults();
+        qunsetenv("FORCE_TV_MODE");
+        AppRouter::instance().reset();
+    }
+
+    void TearDown() override
+    {
+        for (const QString &warning : std::as_const(warnings))
+            ADD_FAILURE() << "QML: " << warning.toStdString();
+        CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
+        test::endVelmora(session);
+        qunsetenv("FORCE_TV_MODE");
+    }
+
+    // The application in a desktop window of 1280 by 800, or, for the mobile layouts, maximised
+    // on the offscreen platform's 800-pixel screen (a window is never made narrower than 1060).
+    void start(bool narrow = false, bool tv = false)
+    {
+        if (tv)
+            qputenv("FORCE_TV_MODE", "1");
+        session = await(startVelmora(), 60s);
+        ASSERT_TRUE(session && session->window && session->root);
+        QObject::connect(session->engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            // Addresses of the sports fixtures lie outside this machine: their images fail to load.
+            for (const QQmlError &error : list)
+                if (error.url().toString().contains(QLatin1String("Velmora"))
+                    && !error.description().contains(QLatin1String("QQuickImage")))
+                    warnings << error.toString();
+        });
+        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        if (narrow)
+            session->window->showMaximized();
+        else
+            session->window->resize(1280, 800);
+        ASSERT_TRUE(waitUntil([&] { return narrow ? session->root->width() <= 1000 : session->root->width() == 1280; }))
+            << "window " << session->window->width() << ", root " << session->root->width();
+    }
+
+    QQuickItem *item(const QString &name) const { return findItem(session->window->contentItem(), name); }
+    QQuickItem *visibleItem(const QString &name) const
+    {
+        for (QQuickItem *found : findItems(session->window->contentItem(), name))
+            if (found->isVisible())
+                return found;
+        return nullptr;
+    }
+    bool shows(const QString &name) const { return visibleItem(name) != nullptr; }
+
+    void click(QQuickItem *target) const
+    {
+        ASSERT_TRUE(target);
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre);
+    }
+    void click(const QString &name) const { click(visibleItem(name)); }
+
+    void key(Qt::Key key) const { QTest::keyClick(session->window.data(), key); }
+    void type(const char *text) const
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(session->window.data(), *c);
+    }
+
+    // Turns the wheel over an item until the condition holds (at most `steps` notches).
+    bool scrollUntil(QQuickItem *target, const std::function<bool()> &done, int steps = 40) const
+    {
+        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        static ulong timestamp = 1000;
+        for (int step = 0; step < steps && !done(); ++step) {
+            QWheelEvent wheel(at, session->window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(timestamp += 50);
+            QCoreApplication::sendEvent(session->window.data(), &wheel);
+            QTest::qWait(50);
+        }
+        return waitUntil(done, 3s);
+    }
+
+    QString screenshot(const QString &name) const
+    {
+        QTest::qWait(400); // entrances and fades settle
+        const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+        const QImage image = session->window->grabWindow();
+        return !image.isNull() && image.save(path) ? path : QString();
+    }
+
+    static QJsonArray requestsTo(const QString &path) { return backend->requestsTo(path); }
+    static QString queryValue(const QJsonValue &request, const QString &key)
+    {
+        return test::StandInBackend::queryValue(request, key);
+    }
+    static bool askedForPage(const QString &path, int page)
+    {
+        for (const QJsonValue &request : requestsTo(path))
+            if (queryValue(request, QStringLiteral("page")) == QString::number(page))
+                return true;
+        return false;
+    }
+
+    static QObject *gridOf(QQuickItem *screen) { return screen->property("grid").value<QObject *>(); }
+
+    static test::StandInBackend *backend;
+    test::TemporaryHome home;
+    std::unique_ptr<VelmoraSession> session;
+    QStringList warnings;
+};
+
+test::StandInBackend *DiscoveryScreens::backend = nullptr;
+
+} // namespace
+
+TEST_F(DiscoveryScreens, DesktopSearchShowsResultsAndAFailedSearchItsErrorUntilRetried)
+{
+    start();
+    AppRouter::instance().goBranch(1);
+    ASSERT_TRUE(waitUntil([&] { return shows("desktopSearchScreen"); }));
+    EXPECT_TRUE(shows("exploreContent"));
+    EXPECT_EQ(findItems(session->window->contentItem(), "genreCard").size(), 8);
+    screenshot("search_desktop_explore");
+
+    click("searchInput");
+    type("glass");
+    ASSERT_TRUE(waitUntil([&] { return shows("searchResultsGrid"); }, 10s));
+    QQuickItem *results = visibleItem("searchResultsGrid");
+    QObject *bloc = visibleItem("desktopSearchScreen")->property("bloc").value<QObject *>();
+    ASSERT_TRUE(waitUntil([&] { return results->property("count").toInt() >= 2; }))
+        << results->property("count").toInt() << " results shown";
+    EXPECT_EQ(results->property("count").toInt(), bloc->property("resultCount").toInt());
+    const QJsonArray searches = requestsTo("/tmdb/3/search/multi");
+    ASSERT_FALSE(searches.isEmpty());
+    EXPECT_EQ(queryValue(searches.last(), "query"), "glass");
+    screenshot("search_desktop_results");
+
+    // The backend fails: the error with its retry, not the explore content or "no results".
+    backend->setFault("/tmdb/3/search/multi", 503);
+    click("searchClear");
+    ASSERT_TRUE(waitUntil([&] { return shows("exploreContent"); }));
+    click("searchInput");
+    type("harbour");
+    ASSERT_TRUE(waitUntil([&] { return shows("searchError"); }, 10s));
+    EXPECT_FALSE(shows("searchNoResults"));
+    EXPECT_FALSE(shows("exploreContent"));
+    screenshot("search_desktop_error");
+
+    backend->clearFaults();
+    click("errorStateRetry");
+    ASSERT_TRUE(waitUntil([&] { return shows("searchResultsGrid"); }, 10s));
+    EXPECT_FALSE(shows("searchError"));
+    EXPECT_GE(visibleItem("searchResultsGrid")->property("count").toInt(), 1);
+
+    // The successful query joins the recent searches, newest first.
+    click("searchClear");
+    ASSERT_TRUE(waitUntil([&] { return shows("history_harbour"); }));
+    EXPECT_TRUE(shows("history_glass"));
+
+    // A genre card opens its grid under the name it shows.
+    click("genreCard");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/genre/28"; }));
+    ASSERT_TRUE(waitUntil([&] { return shows("genreMediaScreen"); }));
+    EXPECT_EQ(visibleItem("genreMediaScreen")->property("title").toString(), "Action");
+}
+
+TEST_F(DiscoveryScreens, MobileSearchTypesOnItsOwnPageAndCountsTheResults)
+{
+    start(true);
+    AppRouter::instance().goBranch(1);
+    ASSERT_TRUE(waitUntil([&] { return shows("searchLandingScreen"); }));
+    screenshot("search_mobile_landing");
+
+    click("searchBox");
+    ASSERT_TRUE(waitUntil([&] { return shows("activeSearchScreen"); }));
+    ASSERT_TRUE(waitUntil([&] { return visibleItem("searchInput")->hasActiveFocus(); })) << "the field takes the focus";
+    EXPECT_TRUE(shows("searchIdleHint"));
+    type("glass");
+    ASSERT_TRUE(waitUntil([&] { return shows("searchResults"); }, 10s));
+    QQuickItem *count = visibleItem("searchResultsCount");
+    ASSERT_TRUE(count);
+    ASSERT_TRUE(waitUntil([&] { return visibleItem("searchResults")->property("count").toInt() >= 2; }));
+    const int n = visibleItem("searchResults")->property("count").toInt();
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == QStringLiteral("%1 results").arg(n); }))
+        << count->property("text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return findItems(session->window->contentItem(), "mediaSearchResultCard").size() == n; }));
+    screenshot("search_mobile_results");
+
+    // A result opens its details page with its record.
+    click("mediaSearchResultCard");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location().startsWith("/media/movie/"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/active-search"; }));
+
+    // Back on the landing, a recent search opens the typing page with its query in the field.
+    click("activeSearchBack");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/search" && shows("history_glass"); }));
+    click("history_glass");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/active-search"; }));
+    ASSERT_TRUE(waitUntil([&] { return visibleItem("searchInput") && visibleItem("searchInput")->property("text") == "glass"; }));
+}
+
+TEST_F(DiscoveryScreens, GenreGridSwitchesTypeAndLoadsItsNextPageOnScroll)
+{
+    start();
+    AppRouter::instance().push("/genre/18", QVariantMap{{"title", "Drama"}});
+    ASSERT_TRUE(waitUntil([&] { return shows("desktopMediaGridScreen"); }));
+    QObject *grid = gridOf(visibleItem("genreMediaScreen"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(waitUntil([&] { return grid->property("loaded").toBool(); }));
+    EXPECT_EQ(grid->property("mediaType").toString(), "movie");
+    const int films = grid->property("itemCount").toInt();
+    EXPECT_GT(films, 0);
+    EXPECT_EQ(visibleItem("gridFilterCount")->property("text").toString(), QStringLiteral("%1 Titles Available").arg(films));
+    EXPECT_EQ(visibleItem("gridHeroHeadline")->property("text").toString(),
+              grid->property("featured").toMap().value("title").toString());
+    screenshot("genre_desktop");
+
+    click("gridFilterTab_tv");
+    ASSERT_TRUE(waitUntil([&] { return grid->property("mediaType").toString() == "tv" && grid->property("loaded").toBool(); }));
+    EXPECT_GT(grid->property("itemCount").toInt(), 0);
+    const QJsonArray series = requestsTo("/tmdb/3/discover/tv");
+    ASSERT_FALSE(series.isEmpty());
+    EXPECT_EQ(queryValue(series.last(), "with_genres"), "18");
+
+    // A longer grid: scrolling near its end asks for the second page and appends it.
+    AppRouter::instance().push("/genre/10402", QVariantMap{{"title", "Music"}});
+    ASSERT_TRUE(waitUntil([&] { return findItems(session->window->contentItem(), "desktopMediaGridScreen").size() == 2; }));
+    QQuickItem *history = nullptr;
+    for (QQuickItem *screen : findItems(session->window->contentItem(), "genreMediaScreen"))
+        if (screen->property("title").toString() == "Music")
+            history = screen;
+    ASSERT_TRUE(history);
+    QObject *longGrid = gridOf(history);
+    ASSERT_TRUE(waitUntil([&] { return longGrid->property("itemCount").toInt() == 10; }))
+        << longGrid->property("itemCount").toInt() << " titles, error: " << longGrid->property("errorMessage").toString().toStdString();
+    EXPECT_FALSE(askedForPage("/tmdb/3/discover/movie", 2));
+    QQuickItem *tiles = findItem(history, "gridTiles");
+    ASSERT_TRUE(scrollUntil(tiles, [&] { return longGrid->property("itemCount").toInt() == 20; }))
+        << "scrolled " << tiles->property("scrolled").toDouble() << " of " << tiles->property("maxScrolled").toDouble();
+    EXPECT_TRUE(askedForPage("/tmdb/3/discover/movie", 2));
+    screenshot("genre_desktop_scrolled");
+}
+
+TEST_F(DiscoveryScreens, MobileGridAndTheFailedFirstPageWithItsRetry)
+{
+    start(true);
+    backend->setFault("/tmdb/3/discover/*", 503);
+    AppRouter::instance().push("/network/Netflix", QVariantMap{{"title", "Netflix"}});
+    ASSERT_TRUE(waitUntil([&] { return shows("mobileMediaGridScreen"); }));
+    QObject *grid = gridOf(visibleItem("networkMediaScreen"));
+    ASSERT_TRUE(waitUntil([&] { return grid->property("hasError").toBool(); }));
+    EXPECT_TRUE(shows("gridError"));
+    EXPECT_FALSE(shows("gridEmpty")) << "a failed page is no empty grid";
+    EXPECT_EQ(grid->property("mediaType").toString(), "tv") << "the platform grid starts with series";
+    screenshot("network_mobile_error");
+
+    backend->clearFaults();
+    click("errorStateRetry");
+    ASSERT_TRUE(waitUntil([&] { return grid->property("loaded").toBool() && grid->property("itemCount").toInt() > 0; }));
+    EXPECT_FALSE(shows("gridError"));
+    screenshot("network_mobile");
+}
+
+TEST_F(DiscoveryScreens, TvGridLoadsMoreNearItsEndWithTheRemoteKeysAlone)
+{
+    start(false, true);
+    AppRouter::instance().push("/genre/10402", QVariantMap{{"title", "Music"}});
+    ASSERT_TRUE(waitUntil([&] { return shows("tvMediaGridScreen"); }));
+    QObject *grid = gridOf(visibleItem("genreMediaScreen"));
+    ASSERT_TRUE(waitUntil([&] { return grid->property("itemCount").toInt() == 10; }));
+    EXPECT_TRUE(shows("tv_grid_movie"));
+    screenshot("genre_tv");
+
+    for (int press = 0; press < 6 && grid->property("itemCount").toInt() == 10; ++press) {
+        key(Qt::Key_Down);
+        QTest::qWait(150);
+    }
+    ASSERT_TRUE(waitUntil([&] { return grid->property("itemCount").toInt() == 20; }));
+    EXPECT_TRUE(askedForPage("/tmdb/3/discover/movie", 2));
+    // The strip names the focused title.
+    QQuickItem *focused = session->window->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), "tvGridPoster");
+    EXPECT_FALSE(visibleItem("tvGridInfoTitle")->property("text").toString().isEmpty());
+    screenshot("genre_tv_more");
+
+    // The tab of the other type switches the grid; select on the back button leaves.
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *now = session->window->activeFocusItem();
+        return now && now->objectName() == "tvGridBack";
+    })) << (session->window->activeFocusItem() ? session->window->activeFocusItem()->objectName().toStdString() : "");
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return grid->property("mediaType").toString() == "tv"; }));
+}
+
+TEST_F(DiscoveryScreens, LiveEventFeedOpensTheEmbedPlayerAtItsOwnAddress)
+{
+    start();
+    AppRouter::instance().push("/live-sports");
+    ASSERT_TRUE(waitUntil([&] { return shows("liveSportsScreen"); }));
+    QObject *bloc = visibleItem("liveSportsScreen")->property("bloc").value<QObject *>();
+    ASSERT_TRUE(waitUntil([&] { return bloc->property("contentKind").toString() == "sections"; }));
+    EXPECT_EQ(visibleItem("liveActiveCount")->property("text").toString(), "5 Active");
+    EXPECT_EQ(findItems(session->window->contentItem(), "liveEventSection").size(), 6)
+        << "popular, SOCCER, CRICKET, SOCCER, OTHER, BASKETBALL";
+    screenshot("live_sports");
+
+    click("sportChip_cricket");
+    ASSERT_TRUE(waitUntil([&] { return bloc->property("contentKind").toString() == "grid"; }));
+    EXPECT_EQ(visibleItem("liveActiveCount")->property("text").toString(), "1 Active");
+    click("sportChip_all");
+    ASSERT_TRUE(waitUntil([&] { return bloc->property("contentKind").toString() == "sections"; }));
+
+    // The first card is the live derby: its plain-http feed is not offered, its https one opens.
+    click("liveEventCard");
+    ASSERT_TRUE(waitUntil([&] { return shows("streamTile"); }));
+    EXPECT_EQ(findItems(session->window->contentItem(), "streamTile").size(), 1);
+    screenshot("live_sports_feeds");
+    click("streamTile");
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/embed-player"; }));
+    auto *player = qobject_cast<RoutePage *>(AppRouter::instance().topPage());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->argument("url").toString(), "https://live.example.org/derby/master.m3u8");
+
+    // Back from the player: the feeds are there again.
+    QTest::qWait(300);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/live-sports"; }))
+        << AppRouter::instance().location().toStdString() << ", focus on "
+        << (session->window->activeFocusItem() ? session->window->activeFocusItem()->metaObject()->className() : "none");
+    EXPECT_TRUE(waitUntil([&] { return shows("streamTile"); }));
+}
+
+TEST_F(DiscoveryScreens, GermanSearchAndGrid)
+{
+    start();
+    QObject *settings = session->root->property("settings").value<QObject *>();
+    ASSERT_TRUE(settings);
+    QMetaObject::invokeMethod(settings, "changeAppLocale", Q_ARG(QString, QStringLiteral("de")));
+    ASSERT_TRUE(waitUntil([] { return CurrentCatalogue::instance().language() == QLatin1String("de"); }));
+    AppRouter::instance().goBranch(1);
+    ASSERT_TRUE(waitUntil([&] { return shows("desktopSearchScreen"); }));
+    screenshot("search_desktop_de");
+
+    AppRouter::instance().push("/genre/35", QVariantMap{{"title", "Komödie"}});
+    ASSERT_TRUE(waitUntil([&] { return shows("desktopMediaGridScreen"); }));
+    QObject *grid = gridOf(visibleItem("genreMediaScreen"));
+    ASSERT_TRUE(waitUntil([&] { return grid->property("loaded").toBool(); }));
+    const int n = grid->property("itemCount").toInt();
+    const QString count = visibleItem("gridFilterCount")->property("text").toString();
+    EXPECT_EQ(count, CurrentCatalogue::instance().messages().titlesAvailableCount(n));
+    EXPECT_NE(count, QStringLiteral("%1 Titles Available").arg(n));
+    screenshot("genre_desktop_de");
+}
