@@ -31,6 +31,7 @@ const QByteArray flags = R"({"success": true, "features": [
 // Generous: the walk shares the machine with the rest of the suite.
 constexpr auto screenTimeout = 30s;
 constexpr auto playbackTimeout = 90s;
+constexpr int lookupDelayMs = 2500;
 
 // A record kept in a QML `var` property comes back as a script value.
 QVariantMap asMap(QVariant value)
@@ -53,6 +54,11 @@ protected:
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
         qunsetenv("FORCE_TV_MODE");
         backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags);
+        // The players' lookups answer after their video surface has drawn once: the engine loses
+        // the address of a stream opened before that (it loads an empty one), which the walk
+        // would otherwise hit on most runs.
+        for (const char *lookup : {"/moviebox/api/moviebox/streams", "/varavir/api/varavir/session"})
+            backend->setFault(QString::fromLatin1(lookup), 0, lookupDelayMs);
         AppRouter::instance().reset();
     }
     void TearDown() override
@@ -325,6 +331,7 @@ TEST_F(MainRoad, AUserWatchesAFilmAndAnEpisodeAndSwitchesToFrench)
     EXPECT_EQ(item("railItem_0")->property("label").toString(), french.navHome());
     feed = waitFor(QStringLiteral("homeFeed"));
     ASSERT_TRUE(scrollTo(feed, [&] { return continueWatchingCard(filmId); }, -1));
+    EXPECT_TRUE(continueWatchingCard(seriesId)) << "the episode just watched is in continue watching too";
     EXPECT_EQ(rowTitle(HomeListId::continueWatching), HomeListIds::title(HomeListId::continueWatching, french));
     screenshot(QStringLiteral("09_home_french"));
 }
