@@ -305,6 +305,7 @@ TEST_F(MainRoad, AUserWatchesAFilmAndAnEpisodeAndSwitchesToFrench)
     ASSERT_TRUE(varavir) << "the Varavir player did not play past 2 s";
     EXPECT_TRUE(varavir->streamUrl().contains(QStringLiteral("%1-").arg(seriesId))) << varavir->streamUrl().toStdString();
     EXPECT_GT(episodeNumber, 0);
+    EXPECT_EQ(varavir->episodeNumber(), episodeNumber) << "the episode picked is the one playing";
     screenshot(QStringLiteral("07_varavir_playing"));
     ASSERT_NO_FATAL_FAILURE(backToHome(QStringLiteral("varavirPlayerScreen")));
 
