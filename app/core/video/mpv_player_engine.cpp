@@ -9,6 +9,7 @@
 #include <atomic>
 #include <clocale>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -256,8 +257,9 @@ bool MpvPlayerEngine::loadNow(const QByteArray &target)
 void MpvPlayerEngine::noteRenderContextReady()
 {
     m_renderContextReady = true;
-    if (m_pendingLoad && m_handle)
-        loadNow(*m_pendingLoad);
+    // Taken out first: loading clears the pending address, which must not be the one it reads.
+    if (std::optional<QByteArray> target = std::exchange(m_pendingLoad, std::nullopt); target && m_handle)
+        loadNow(*target);
 }
 
 bool MpvPlayerEngine::open(const QString &address, const HttpHeaders &headers, const QString &formatHint)
