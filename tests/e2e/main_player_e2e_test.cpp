@@ -61,14 +61,8 @@ MediaListModel fightClub()
     return film;
 }
 
-class MainPlayerRoad : public ::testing::Test {
+class MainPlayerRoad : public test::StandInSuite {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(test::webEngineReady);
@@ -125,13 +119,11 @@ protected:
         return {};
     }
 
-    static test::StandInBackend *backend;
     test::TemporaryHome home;
     std::unique_ptr<VelmoraSession> session;
     std::shared_ptr<LibraryBloc> library;
 };
 
-test::StandInBackend *MainPlayerRoad::backend = nullptr;
 
 } // namespace
 

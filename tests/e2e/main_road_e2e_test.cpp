@@ -40,14 +40,8 @@ QVariantMap asMap(QVariant value)
     return value.toMap();
 }
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public test::StandInSuite {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
     void SetUp() override
     {
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
@@ -227,7 +221,6 @@ protected:
         return rowItem ? rowItem->property("title").toString() : QString();
     }
 
-    static inline test::StandInBackend *backend = nullptr;
     test::TemporaryHome home;
     ulong m_wheelTime = 1000;
     std::unique_ptr<VelmoraSession> session;

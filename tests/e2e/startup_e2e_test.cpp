@@ -41,11 +41,8 @@ namespace {
 const QStringList nineBoxes = {"search_history", "settings_box", "library_box", "playlists_box", "analytics_box",
                                "feature_flags_box", "ad_links_box", "ad_manager_box", "subtitle_style_box"};
 
-class Startup : public ::testing::Test {
+class Startup : public test::StandInSuite {
 protected:
-    // One backend for the suite: starting and stopping it per test only costs time.
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite() { delete backend; backend = nullptr; }
 
     void SetUp() override
     {
@@ -75,13 +72,11 @@ protected:
     bool exitHintShown() { return item("exitHint") && item("exitHint")->property("shown").toBool(); }
 
     test::TemporaryHome home;
-    static test::StandInBackend *backend;
     std::unique_ptr<VelmoraSession> session;
     qint64 nowUs = 50'000'000;
     int exits = 0;
 };
 
-test::StandInBackend *Startup::backend = nullptr;
 
 bool requested(const test::StandInBackend &backend, const QString &pathEnd)
 {

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include <gtest/gtest.h>
+
 namespace velmora::test {
 
 // Runs the event loop until the task completes (or the timeout passes) and returns its value.
@@ -90,5 +92,18 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds timeout)
         std::rethrow_exception(failure);
     return std::move(*result);
 }
+
+// A suite of tests sharing one stand-in backend: starting it per test only costs time.
+class StandInSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { backend = new StandInBackend; }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+
+    static inline StandInBackend *backend = nullptr;
+};
 
 } // namespace velmora::test

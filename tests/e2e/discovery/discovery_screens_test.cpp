@@ -32,14 +32,8 @@ using velmora::test::waitUntil;
 
 namespace {
 
-class DiscoveryScreens : public ::testing::Test {
+class DiscoveryScreens : public test::StandInSuite {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
 
     void SetUp() override
     {
@@ -148,13 +142,11 @@ protected:
 
     static QObject *gridOf(QQuickItem *screen) { return screen->property("grid").value<QObject *>(); }
 
-    static test::StandInBackend *backend;
     test::TemporaryHome home;
     std::unique_ptr<VelmoraSession> session;
     QStringList warnings;
 };
 
-test::StandInBackend *DiscoveryScreens::backend = nullptr;
 
 } // namespace
 

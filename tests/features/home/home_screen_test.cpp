@@ -73,14 +73,8 @@ MediaListModel inProgress(int id, const QString &type, double progress, int minu
     return item;
 }
 
-class HomeScreens : public ::testing::Test {
+class HomeScreens : public test::StandInSuite {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
     void SetUp() override
     {
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
@@ -225,12 +219,10 @@ protected:
     }
 
     static constexpr QSize phone{420, 860};
-    static test::StandInBackend *backend;
     test::TemporaryHome home;
     std::unique_ptr<VelmoraSession> session;
 };
 
-test::StandInBackend *HomeScreens::backend = nullptr;
 
 } // namespace
 

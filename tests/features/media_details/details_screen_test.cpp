@@ -56,14 +56,8 @@ QString screenshot(QQuickWindow *window, const QString &name)
     return !image.isNull() && image.save(path) ? path : QString();
 }
 
-class DetailsScreen : public ::testing::Test {
+class DetailsScreen : public test::StandInSuite {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
 
     void SetUp() override
     {
@@ -207,13 +201,11 @@ protected:
     }
 
     test::TemporaryHome home;
-    static test::StandInBackend *backend;
     std::unique_ptr<VelmoraSession> session;
     std::function<void(const QString &, const QVariant &)> routerPush;
     QList<QPair<QString, QVariant>> playerPushes;
 };
 
-test::StandInBackend *DetailsScreen::backend = nullptr;
 
 } // namespace
 

@@ -26,10 +26,8 @@ using velmora::test::waitUntil;
 
 namespace {
 
-class SettingsInTheApp : public ::testing::Test {
+class SettingsInTheApp : public test::StandInSuite {
 protected:
-    static void SetUpTestSuite() { backend = new test::StandInBackend; }
-    static void TearDownTestSuite() { delete backend; backend = nullptr; }
 
     void SetUp() override
     {
@@ -66,11 +64,9 @@ protected:
     }
 
     test::TemporaryHome home;
-    static test::StandInBackend *backend;
     std::unique_ptr<VelmoraSession> session;
 };
 
-test::StandInBackend *SettingsInTheApp::backend = nullptr;
 
 TEST_F(SettingsInTheApp, GermanAsTheInterfaceLanguageRelabelsTheShellAndTheSettingsPageAtOnce)
 {
