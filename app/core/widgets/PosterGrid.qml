@@ -103,7 +103,7 @@ RemoteFocusRegion {
 
         // A header that grows (its pictures and rows arriving) keeps a view at its start there.
         property bool _atStart: true
-        onOriginYChanged: if (_atStart) Qt.callLater(_toStart)
+        onOriginYChanged: if (_atStart) Qt.callLater(_toStart) // qmllint disable
         function _toStart() {
             if (_atStart)
                 contentY = originY

@@ -8,6 +8,9 @@ import Velmora.Router
 import Velmora.Library
 import Velmora.Watchlist
 import Velmora.MovieCollection
+// qmllint disable
+// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
+// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The body of the collection page, the same in its three forms: the skeleton while loading,
 // the error view with its retry, the empty view, or the page itself (the hero under a bar with

@@ -5,6 +5,9 @@ import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
 import Velmora.PersonDetails
+// qmllint disable
+// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
+// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The person page ("/person/:id"): the TV layout in a TV session, otherwise desktop above 1000
 // pixels of window width and mobile below, swapped when the width crosses (the state machine

@@ -23,7 +23,7 @@ ModalSheet {
 
     function _run(action) {
         close()
-        Qt.callLater(action)
+        Qt.callLater(action) // qmllint disable
     }
 
     Text {

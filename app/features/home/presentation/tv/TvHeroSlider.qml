@@ -47,6 +47,6 @@ RemoteFocusRegion {
         pager.goTo(target)
         const page = pager.list.itemAtIndex(target)
         if (page)
-            (step > 0 ? page.watchNowButton : page.watchlistButton).forceActiveFocus()
+            (step > 0 ? page.watchNowButton : page.watchlistButton).forceActiveFocus() // qmllint disable
     }
 }

@@ -195,6 +195,6 @@ FocusScope {
     function openMenu(record) {
         Haptics.lightImpact()
         const dialog = menuComponent.createObject(screen, { item: record })
-        dialog.open()
+        dialog.open() // qmllint disable
     }
 }

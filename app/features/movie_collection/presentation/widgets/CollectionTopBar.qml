@@ -3,6 +3,9 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
+// qmllint disable
+// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
+// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The row over the collection page: the round back button, the title, and (when `saveable`)
 // the save button with the bookmark filled while the collection is in the watchlist. Both are

@@ -4,6 +4,9 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.PersonDetails
+// qmllint disable
+// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
+// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The person page in a wide window: under the pinned bar one scroll of the large header
 // (picture card, name, fact badges, biography with its link), "Known For" and the filmography

@@ -5,6 +5,9 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Watchlist
 import Velmora.PersonDetails
+// qmllint disable
+// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
+// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The person page in a narrow window: the pinned bar with the name, then one scroll of the
 // header (picture and facts, the unfolding biography, "Known For"), the filter chips and a

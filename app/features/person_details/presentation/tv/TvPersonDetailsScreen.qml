@@ -4,6 +4,9 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.PersonDetails
+// qmllint disable
+// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
+// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The person page on TV, under the TV header: picture and facts, the biography card (it takes
 // the first focus; select unfolds it; focusing it scrolls back to the top), "Known For", the

@@ -57,7 +57,7 @@ FocusScope {
     Component {
         id: dialogComponent
         TvSettingsDialog {
-            onClosed: layout.settingsClosed()
+            onClosed: layout.settingsClosed() // qmllint disable
         }
     }
 
