@@ -12,6 +12,7 @@
 #include "core/bloc/bloc.h"
 #include "core/playback/audio_language_utils.h"
 #include "core/playback/player_status.h"
+#include "core/playback/source_player_support.h"
 #include "core/playback/subtitle_source.h"
 #include "features/player/data/streaming_repository.h"
 
@@ -26,21 +27,14 @@
 
 namespace velmora {
 
-struct PlayerInitializeRequested {
-    int mediaId = 0;
-    QString mediaType = QStringLiteral("movie");
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;
+// The title and audio choice as every player's start event carries them (this player looks
+// up a continuation as any other start: isContinuation is not read), and its own keys.
+struct PlayerInitializeRequested : SourcePlayerStartArguments {
     // The route's flag (true); kept and handed on unchanged in the ready state.
     bool flag = true;
     std::optional<bool> isOffline;
     std::optional<QString> streamUrl;
     std::optional<SubtitleSourceList> subtitles;
-    QString preferredAudioLanguage = QString::fromLatin1(AudioLanguageUtils::originalLanguage);
-    QString lastSelectedAudioLanguage;
 
     // From the route's start-event map (the same keys; "subtitles" holds SubtitleSource values).
     static PlayerInitializeRequested fromMap(const QVariantMap &arguments);
