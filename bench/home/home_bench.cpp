@@ -7,21 +7,19 @@
 
 #include "core/router/quick_items.h"
 #include "program/startup.h"
+#include "support/bench_support.h"
 #include "support/first_frame.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -30,20 +28,12 @@
 
 namespace {
 
+using velmora::bench::ChildBackend;
+using velmora::bench::median;
+using velmora::bench::residentKb;
 using velmora::test::findItem;
 using velmora::test::findItems;
 using namespace std::chrono_literals;
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // Polls the event loop every 5 ms until the condition holds (or 30 s pass).
 QCoro::Task<bool> until(std::function<bool()> condition)
@@ -186,12 +176,6 @@ Sample sample(const QString &program, const QString &mode, const QProcessEnviron
     return result;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -200,32 +184,14 @@ int main(int argc, char **argv)
         return runHome(argc, argv);
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 7;
-    QTemporaryDir home;
-    QTemporaryDir backendDir;
-    const QString envFile = backendDir.filePath(QStringLiteral(".env"));
-    QProcess backend;
-    backend.start(QStringLiteral(VELMORA_STAND_IN_BINARY), {"--port", "0", "--env-out", envFile});
-    QByteArray banner;
-    QDeadlineTimer ready(15000);
-    while (!banner.contains("listening") && !ready.hasExpired()) {
-        backend.waitForReadyRead(100);
-        banner += backend.readAllStandardOutput();
-    }
-    if (!banner.contains("listening")) {
-        std::fprintf(stderr, "the stand-in backend did not start\n");
+    const int runs = velmora::bench::runCount(argc, argv, 7);
+    ChildBackend backend;
+    if (!backend.start())
         return 1;
-    }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-    environment.insert("VELMORA_ENV_FILE", envFile);
-    if (!environment.contains("QT_QPA_PLATFORM"))
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment &environment = backend.environment();
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
+    const QString bareProgram = velmora::bench::bareWindowProgram();
     // One warm-up of each: the first home run also creates the box key, the files and the caches.
     sample(bareProgram, QString(), environment);
     sample(self, "--home", environment);
@@ -247,7 +213,5 @@ int main(int argc, char **argv)
     std::printf("after scrolling every row to its end:             %6.1f MB resident\n", median(scrolledRss));
     std::printf("ratio %.2fx (aim 4x), resident %.1f MB (aim 250 MB)\n", median(shown) / median(bare),
                 median(scrolledRss));
-    backend.terminate();
-    backend.waitForFinished(3000);
     return 0;
 }

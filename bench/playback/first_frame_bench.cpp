@@ -172,6 +172,27 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The iteration's time: from `timer`'s start until the page's video surface has drawn a frame.
+void timeFirstDrawnFrame(benchmark::State &state, QQuickItem *content, const QElapsedTimer &timer)
+{
+    QQuickItem *surface = nullptr;
+    waitFor([&] {
+        surface = findItem(content, QStringLiteral("videoSurface"));
+        return surface && surface->property("renderedFrames").toInt() > 0;
+    }, 60000);
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    if (!surface || surface->property("renderedFrames").toInt() == 0)
+        state.SkipWithError("no first frame");
+}
+
+// Back from the player page: until it has gone, and a short settling pause after.
+void closePlayer(QQuickItem *content, const QString &screen)
+{
+    velmora::AppRouter::instance().pop();
+    waitFor([&] { return !findItem(content, screen); }, 5000);
+    waitFor([] { return false; }, 300);
+}
+
 void MovieBoxPage(benchmark::State &state)
 {
     if (!g_session) {
@@ -186,17 +207,8 @@ void MovieBoxPage(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         router.push(QStringLiteral("/moviebox-player"), title);
-        QQuickItem *surface = nullptr;
-        waitFor([&] {
-            surface = findItem(content, QStringLiteral("videoSurface"));
-            return surface && surface->property("renderedFrames").toInt() > 0;
-        }, 60000);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!surface || surface->property("renderedFrames").toInt() == 0)
-            state.SkipWithError("no first frame");
-        router.pop();
-        waitFor([&] { return !findItem(content, QStringLiteral("movieBoxPlayerScreen")); }, 5000);
-        waitFor([] { return false; }, 300);
+        timeFirstDrawnFrame(state, content, timer);
+        closePlayer(content, QStringLiteral("movieBoxPlayerScreen"));
     }
 }
 
@@ -232,17 +244,8 @@ void StartToFirstFrame(benchmark::State &state)
         timer.start();
         velmora::ServerSelectorHelper::show(g_session->root, film, std::nullopt, std::nullopt,
                                             velmora::ServerSelectorHelper::Resume::StartOver);
-        QQuickItem *surface = nullptr;
-        waitFor([&] {
-            surface = findItem(content, QStringLiteral("videoSurface"));
-            return surface && surface->property("renderedFrames").toInt() > 0;
-        }, 60000);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!surface || surface->property("renderedFrames").toInt() == 0)
-            state.SkipWithError("no first frame");
-        velmora::AppRouter::instance().pop();
-        waitFor([&] { return !findItem(content, QString::fromLatin1(playerScreens[player])); }, 5000);
-        waitFor([] { return false; }, 300);
+        timeFirstDrawnFrame(state, content, timer);
+        closePlayer(content, QString::fromLatin1(playerScreens[player]));
     }
     setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", 0}});
 }

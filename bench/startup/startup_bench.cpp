@@ -4,35 +4,26 @@
 // Each child prints "frame <resident kB>" at its first frame and exits.
 
 #include "program/startup.h"
+#include "support/bench_support.h"
 #include "support/first_frame.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using velmora::bench::ChildBackend;
+using velmora::bench::median;
+using velmora::bench::residentKb;
 
 void reportFirstFrame(QQuickWindow *window)
 {
@@ -85,12 +76,6 @@ Sample sample(const QString &program, const QString &mode, const QProcessEnviron
     return {ms, out.mid(6).trimmed().toLong()};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -99,32 +84,14 @@ int main(int argc, char **argv)
         return runShell(argc, argv);
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
-    QTemporaryDir home;
-    QTemporaryDir backendDir;
-    const QString envFile = backendDir.filePath(QStringLiteral(".env"));
-    QProcess backend;
-    backend.start(QStringLiteral(VELMORA_STAND_IN_BINARY), {"--port", "0", "--env-out", envFile});
-    QByteArray banner;
-    QDeadlineTimer ready(15000);
-    while (!banner.contains("listening") && !ready.hasExpired()) {
-        backend.waitForReadyRead(100);
-        banner += backend.readAllStandardOutput();
-    }
-    if (!banner.contains("listening")) {
-        std::fprintf(stderr, "the stand-in backend did not start\n");
+    const int runs = velmora::bench::runCount(argc, argv, 9);
+    ChildBackend backend;
+    if (!backend.start())
         return 1;
-    }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-    environment.insert("VELMORA_ENV_FILE", envFile);
-    if (!environment.contains("QT_QPA_PLATFORM"))
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment &environment = backend.environment();
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
+    const QString bareProgram = velmora::bench::bareWindowProgram();
     // One warm-up of each: the first shell run also creates the box key and files.
     sample(bareProgram, QString(), environment);
     sample(self, "--shell", environment);
@@ -144,7 +111,5 @@ int main(int argc, char **argv)
     std::printf("bare Qt Quick window: %7.1f ms to first frame, %6.1f MB resident\n", median(bare), median(bareRss));
     std::printf("Velmora shell:        %7.1f ms to first frame, %6.1f MB resident\n", median(shell), median(shellRss));
     std::printf("ratio %.2fx (bar 1.5x), resident %.1f MB (bar 250 MB)\n", ratio, median(shellRss));
-    backend.terminate();
-    backend.waitForFinished(3000);
     return 0;
 }

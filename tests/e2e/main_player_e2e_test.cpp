@@ -5,8 +5,6 @@
 // its SRT (Latin-1) played offline without a single lookup; and the embed player showing a
 // web player's stand-in page over the current page.
 
-#include "core/api/app_directory.h"
-#include "core/constants/dot_env.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
@@ -19,11 +17,11 @@
 #include "program/route_pages.h"
 #include "program/startup.h"
 #include "velmora_session.h"
+#include "support/screenshot.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -36,20 +34,12 @@ using namespace velmora;
 using namespace std::chrono_literals;
 using velmora::test::await;
 using velmora::test::findItem;
+using velmora::test::screenshot;
 using velmora::test::waitUntil;
 
 namespace {
 
 constexpr int filmId = 550;
-
-QString screenshot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = window->grabWindow();
-    return !image.isNull() && image.save(path) ? path : QString();
-}
 
 MediaListModel fightClub()
 {
@@ -74,21 +64,14 @@ protected:
         backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
         AppRouter::instance().reset();
-        session = await(startVelmora(), 60s);
-        ASSERT_TRUE(session && session->window);
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session));
         library = sl.get<LibraryBloc>();
         backend->clearRequests();
     }
     void TearDown() override
     {
         library.reset();
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
+        test::endVelmora(session);
     }
 
     QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }

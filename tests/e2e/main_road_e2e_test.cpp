@@ -9,13 +9,14 @@
 #include "features/home/data/models/home_list_config.h"
 #include "l10n/current_catalogue.h"
 #include "player_page_e2e.h"
+#include "support/qml_values.h"
 
 #include <QGuiApplication>
-#include <QJSValue>
 #include <QWheelEvent>
 
 using namespace velmora;
 using namespace std::chrono_literals;
+using velmora::test::asMap;
 using velmora::test::findItem;
 using velmora::test::findItems;
 using velmora::test::waitUntil;
@@ -31,14 +32,6 @@ const QByteArray flags = R"({"success": true, "features": [
 // Generous: the walk shares the machine with the rest of the suite.
 constexpr auto screenTimeout = 30s;
 constexpr auto playbackTimeout = 90s;
-
-// A record kept in a QML `var` property comes back as a script value.
-QVariantMap asMap(QVariant value)
-{
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        value = value.value<QJSValue>().toVariant();
-    return value.toMap();
-}
 
 class MainRoad : public test::StandInSuite {
 protected:
@@ -231,9 +224,7 @@ protected:
 TEST_F(MainRoad, AUserWatchesAFilmAndAnEpisodeAndSwitchesToFrench)
 {
     // Start: the desktop home with its rows and their posters.
-    session = test::await(startVelmora(), 60s);
-    ASSERT_TRUE(session && session->window);
-    ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && window()->isExposed(); }, screenTimeout));
+    ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session, {}, screenTimeout));
     ASSERT_TRUE(waitFor(QStringLiteral("desktopHomeScreen")));
     ASSERT_TRUE(waitFor(QStringLiteral("mediaPosterTile"), waitFor(QStringLiteral("homeFeed"))));
     EXPECT_TRUE(item("homeRow_trending"));

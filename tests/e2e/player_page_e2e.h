@@ -7,10 +7,9 @@
 #include "core/router/quick_items.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
+#include "support/screenshot.h"
 #include "velmora_session.h"
 
-#include <QDir>
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -19,33 +18,15 @@
 
 namespace velmora::test {
 
-inline QString screenshot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = window->grabWindow();
-    return !image.isNull() && image.save(path) ? path : QString();
-}
-
-class PlayerPageE2E : public ::testing::Test {
+class PlayerPageE2E : public StandInSuite {
 protected:
     static constexpr int filmId = 550;
 
-    static void SetUpTestSuite() { backend = new StandInBackend; }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
     void SetUp() override
     {
-        using namespace std::chrono_literals;
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
         AppRouter::instance().reset();
-        session = await(startVelmora(), 60s);
-        ASSERT_TRUE(session && session->window);
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_NO_FATAL_FAILURE(startVelmoraShown(session));
         library = sl.get<LibraryBloc>();
         // What the player chooser does before it opens a player.
         MediaListModel film;
@@ -115,7 +96,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !item(screen); }));
     }
 
-    static inline StandInBackend *backend = nullptr;
     TemporaryHome home;
     std::unique_ptr<VelmoraSession> session;
     std::shared_ptr<LibraryBloc> library;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The end of a test's run of the real application: the session, its boxes, the registry,
-// the configuration and the router, so the next test starts afresh.
+// A test's run of the real application: started, its window shown, and at its end the
+// session, its boxes, the registry, the configuration and the router let go, so the next test
+// starts afresh.
 
 #include "core/api/app_directory.h"
 #include "core/constants/dot_env.h"
@@ -12,6 +13,10 @@
 #include "program/velmora_application.h"
 #include "support/test_support.h"
 
+#include <QQuickWindow>
+
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace velmora::test {
@@ -22,6 +27,19 @@ inline const bool webEngineReady = [] {
     prepareWebEngine();
     return true;
 }();
+
+// Starts the application (against the backend the env file names) into `session` and waits
+// until its window is prepared and shown; `started` runs in between, to hear the engine from
+// the first load on.
+inline void startVelmoraShown(std::unique_ptr<VelmoraSession> &session, const std::function<void()> &started = {},
+                              std::chrono::milliseconds shownWithin = std::chrono::seconds(10))
+{
+    session = await(startVelmora(), std::chrono::seconds(60));
+    ASSERT_TRUE(session && session->window);
+    if (started)
+        started();
+    ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }, shownWithin));
+}
 
 inline void endVelmora(std::unique_ptr<VelmoraSession> &session)
 {

@@ -60,6 +60,18 @@ void SourcePlayerStartArguments::readFrom(const QVariantMap &arguments)
     lastSelectedAudioLanguage = arguments.value(QStringLiteral("lastSelectedAudioLanguage")).toString();
 }
 
+void PlayerReadyTitle::takeTitle(const SourcePlayerStartArguments &start, std::optional<qint64> startPosition,
+                                 const SubtitleSourceList &tracks)
+{
+    title = start.title;
+    subtitle = start.subtitle;
+    mediaId = start.mediaId;
+    seasonNumber = start.seasonNumber;
+    episodeNumber = start.episodeNumber;
+    startPositionMs = startPosition;
+    subtitles = tracks;
+}
+
 QVariantMap SeasonEpisodeCounts::toVariantMap(const QMap<int, int> &counts)
 {
     QVariantMap map;

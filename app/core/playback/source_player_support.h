@@ -1,10 +1,12 @@
 #pragma once
 
 // What the two source players' repositories share: reading answer values as text, and the
-// episode counts of a series' seasons from the TMDB series record.
+// episode counts of a series' seasons from the TMDB series record; and what the players'
+// start events and ready states carry about the title.
 
 #include "core/api/api_client.h"
 #include "core/playback/audio_language_utils.h"
+#include "core/playback/subtitle_source.h"
 
 #include <QCoroTask>
 #include <QJsonValue>
@@ -42,6 +44,24 @@ struct SourcePlayerStartArguments {
 
     // The same keys from a route's argument map; absent ones keep their defaults.
     void readFrom(const QVariantMap &arguments);
+};
+
+// What the ready state of the main and MovieBox players says of the title whose stream opens.
+struct PlayerReadyTitle {
+    QString title;
+    std::optional<QString> subtitle;
+    int mediaId = 0;
+    std::optional<int> seasonNumber;
+    std::optional<int> episodeNumber;
+    std::optional<qint64> startPositionMs;
+    SubtitleSourceList subtitles;
+    // Grows with every ready state that asks for the stream to be (re)opened, even at the
+    // same address; ready states that only bring subtitles, counts or lists keep it.
+    int reloadCount = 0;
+
+    // The title of a start, opened at `startPosition`, with these tracks.
+    void takeTitle(const SourcePlayerStartArguments &start, std::optional<qint64> startPosition,
+                   const SubtitleSourceList &tracks);
 };
 
 // Records as the screens read them: each item's toVariantMap().

@@ -1,5 +1,6 @@
 #include "core/widgets/saved_media.h"
 
+#include "core/models/switch_source.h"
 #include "core/widgets/media_tiles.h"
 #include "core/widgets/shell_navigation.h"
 
@@ -37,12 +38,8 @@ SavedMediaFilter::SavedMediaFilter(QObject *parent) : QObject(parent), m_items(n
 
 void SavedMediaFilter::setSource(QAbstractListModel *source)
 {
-    auto *list = qobject_cast<MediaListModelList *>(source);
-    if (list == m_source)
+    if (!switchSource(m_source, qobject_cast<MediaListModelList *>(source), this))
         return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = list;
     if (m_source)
         connect(m_source, &MediaListModelList::updated, this, &SavedMediaFilter::refresh);
     refresh();

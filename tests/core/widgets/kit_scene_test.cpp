@@ -10,13 +10,13 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/shell_navigation.h"
 #include "qml_scene.h"
+#include "support/qml_values.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJSValue>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,6 +24,8 @@
 
 namespace velmora {
 namespace {
+
+using test::asMap;
 
 // Twelve titles with posters from the stand-in's image service, one without a poster.
 QByteArray titles()
@@ -121,14 +123,6 @@ protected:
     test::StandInBackend backend;
     QTemporaryDir cacheDir;
 };
-
-// A record handed through QML, as a map.
-QVariantMap asMap(QVariant value)
-{
-    if (value.canConvert<QJSValue>() && value.metaType() == QMetaType::fromType<QJSValue>())
-        value = value.value<QJSValue>().toVariant();
-    return value.toMap();
-}
 
 double offsetOf(QQuickItem *row)
 {

@@ -1,6 +1,7 @@
 #include "qml_scene.h"
 
-#include <QDir>
+#include "support/screenshot.h"
+
 #include <QQmlComponent>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -97,13 +98,7 @@ void QmlScene::settle(int ms) const
 
 QString QmlScene::screenshot(const QString &name) const
 {
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = m_window->grabWindow();
-    if (image.isNull() || !image.save(path))
-        return QString();
-    return path;
+    return test::screenshot(m_window.get(), name);
 }
 
 } // namespace velmora::test

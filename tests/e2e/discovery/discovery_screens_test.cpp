@@ -9,10 +9,9 @@
 #include "e2e/velmora_session.h"
 #include "l10n/current_catalogue.h"
 #include "program/startup.h"
+#include "support/screenshot.h"
 #include "support/test_support.h"
 
-#include <QDir>
-#include <QImage>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -59,16 +58,16 @@ protected:
     {
         if (tv)
             qputenv("FORCE_TV_MODE", "1");
-        session = await(startVelmora(), 60s);
-        ASSERT_TRUE(session && session->window && session->root);
-        QObject::connect(session->engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            // Addresses of the sports fixtures lie outside this machine: their images fail to load.
-            for (const QQmlError &error : list)
-                if (error.url().toString().contains(QLatin1String("Velmora"))
-                    && !error.description().contains(QLatin1String("QQuickImage")))
-                    warnings << error.toString();
-        });
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session, [this] {
+            QObject::connect(session->engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+                // Addresses of the sports fixtures lie outside this machine: their images fail to load.
+                for (const QQmlError &error : list)
+                    if (error.url().toString().contains(QLatin1String("Velmora"))
+                        && !error.description().contains(QLatin1String("QQuickImage")))
+                        warnings << error.toString();
+            });
+        }));
+        ASSERT_TRUE(session->root);
         if (narrow)
             session->window->showMaximized();
         else
@@ -120,11 +119,7 @@ protected:
     QString screenshot(const QString &name) const
     {
         QTest::qWait(400); // entrances and fades settle
-        const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        const QImage image = session->window->grabWindow();
-        return !image.isNull() && image.save(path) ? path : QString();
+        return test::screenshot(session->window, name);
     }
 
     static QJsonArray requestsTo(const QString &path) { return backend->requestsTo(path); }

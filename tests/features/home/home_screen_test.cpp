@@ -4,24 +4,21 @@
 // key), the error view with its clock hint, and screenshots of the desktop and mobile home
 // in English and German.
 
-#include "core/api/app_directory.h"
-#include "core/constants/dot_env.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
 #include "core/storage/box.h"
 #include "core/widgets/motion.h"
+#include "e2e/velmora_session.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/data/library_repository.h"
 #include "features/library/presentation/library_bloc.h"
 #include "l10n/current_catalogue.h"
 #include "program/app_providers.h"
 #include "program/startup.h"
+#include "support/qml_values.h"
+#include "support/screenshot.h"
 #include "support/test_support.h"
 
-#include <QDir>
-#include <QImage>
-#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -31,29 +28,14 @@
 
 using namespace velmora;
 using namespace std::chrono_literals;
+using velmora::test::asMap;
 using velmora::test::await;
 using velmora::test::findItem;
 using velmora::test::findItems;
+using velmora::test::screenshot;
 using velmora::test::waitUntil;
 
 namespace {
-
-QString screenshot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = window->grabWindow();
-    return !image.isNull() && image.save(path) ? path : QString();
-}
-
-// A record kept in a QML `var` property comes back as a script value.
-QVariantMap asMap(QVariant value)
-{
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        value = value.value<QJSValue>().toVariant();
-    return value.toMap();
-}
 
 MediaListModel inProgress(int id, const QString &type, double progress, int minutesAgo)
 {
@@ -85,12 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        session.reset();
-        await(BoxStore::closeAll());
-        sl.reset();
-        DotEnv::reset();
-        AppDirectory::reset();
-        AppRouter::instance().reset();
+        test::endVelmora(session);
         CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
         Motion::instance().setDisableAnimations(false);
         backend->clearFaults();
@@ -98,9 +75,7 @@ protected:
 
     void start(QSize size = QSize(1280, 800))
     {
-        session = await(startVelmora(), 60s);
-        ASSERT_TRUE(session && session->window);
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session));
         ASSERT_TRUE(waitUntil([&] { return item("homeScreen") != nullptr; }));
         resize(size);
     }

@@ -63,6 +63,20 @@ protected:
     }
     void releaseBloc() override { bloc.reset(); }
 
+    // A screenshot of one screen shown afresh: the one before goes first.
+    struct Shot {
+        const char *screen;
+        QSize size;
+        int count;
+        const char *name;
+    };
+    void shoot(const Shot &shot)
+    {
+        TearDown();
+        show(shot.screen, shot.size, shot.count);
+        screenshot(shot.name);
+    }
+
     BlocPtr<LibraryBloc> bloc;
 };
 
@@ -372,20 +386,15 @@ protected:
 
 TEST_F(LibraryScreenshots, WindowLayouts)
 {
-    show("LibraryScreen", QSize(1400, 900), 12);
-    screenshot("library_desktop");
-    TearDown();
-    show("LibraryScreen", QSize(420, 900), 12);
-    screenshot("library_mobile");
+    shoot({"LibraryScreen", QSize(1400, 900), 12, "library_desktop"});
+    shoot({"LibraryScreen", QSize(420, 900), 12, "library_mobile"});
     TearDown();
     show("WatchHistoryScreen", QSize(1400, 900), 12);
     click(find(QStringLiteral("selectButton")));
     click(find(QStringLiteral("hist_550")));
     click(find(QStringLiteral("hist_603")));
     screenshot("history_desktop_selection");
-    TearDown();
-    show("WatchHistoryScreen", QSize(420, 900), 12);
-    screenshot("history_mobile");
+    shoot({"WatchHistoryScreen", QSize(420, 900), 12, "history_mobile"});
     longPress(find(QStringLiteral("hist_550")));
     click(find(QStringLiteral("selectionDelete")));
     screenshot("history_mobile_delete_dialog");
@@ -393,25 +402,21 @@ TEST_F(LibraryScreenshots, WindowLayouts)
 
 TEST_F(TvLibraryScreenshots, TvLayouts)
 {
-    show("LibraryScreen", QSize(1280, 720), 12);
-    screenshot("library_tv");
-    TearDown();
-    show("WatchHistoryScreen", QSize(1280, 720), 12);
-    screenshot("history_tv");
+    shoot({"LibraryScreen", QSize(1280, 720), 12, "library_tv"});
+    shoot({"WatchHistoryScreen", QSize(1280, 720), 12, "history_tv"});
     click(find(QStringLiteral("clearAllButton")));
     screenshot("history_tv_clear_dialog");
 }
 
 TEST_F(GermanLibraryScreenshots, WindowLayoutsInGerman)
 {
-    show("LibraryScreen", QSize(1400, 900), 12);
-    screenshot("library_desktop_de");
-    TearDown();
-    show("WatchHistoryScreen", QSize(420, 900), 12);
-    screenshot("history_mobile_de");
-    TearDown();
-    show("LibraryScreen", QSize(420, 900), 0);
-    screenshot("library_mobile_empty_de");
+    const Shot shots[] = {
+        {"LibraryScreen", QSize(1400, 900), 12, "library_desktop_de"},
+        {"WatchHistoryScreen", QSize(420, 900), 12, "history_mobile_de"},
+        {"LibraryScreen", QSize(420, 900), 0, "library_mobile_empty_de"},
+    };
+    for (const Shot &shot : shots)
+        shoot(shot);
 }
 
 } // namespace

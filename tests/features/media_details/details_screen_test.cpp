@@ -18,11 +18,11 @@
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "program/startup.h"
 #include "e2e/velmora_session.h"
+#include "support/screenshot.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
@@ -37,6 +37,7 @@ using namespace std::chrono_literals;
 using velmora::test::await;
 using velmora::test::findItem;
 using velmora::test::findItems;
+using velmora::test::screenshot;
 using velmora::test::waitUntil;
 
 namespace {
@@ -46,15 +47,6 @@ const QByteArray flags = R"({"success": true, "features": [
     {"_id": "1", "key": "show_ads", "enabled": false},
     {"_id": "2", "key": "media_download", "enabled": true},
     {"_id": "3", "key": "server_1_player", "enabled": true}]})";
-
-QString screenshot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = window->grabWindow();
-    return !image.isNull() && image.save(path) ? path : QString();
-}
 
 class DetailsScreen : public test::StandInSuite {
 protected:
@@ -81,14 +73,13 @@ protected:
     {
         qputenv("FORCE_TV_MODE", tv ? "1" : "0");
         AppRouter::instance().reset();
-        session = await(startVelmora(), 60s);
-        ASSERT_TRUE(session && session->window);
-        // The application drops QML warnings; a failing test shows them.
-        QObject::connect(session->engine.get(), &QQmlEngine::warnings, session.get(), [](const QList<QQmlError> &errors) {
-            for (const QQmlError &error : errors)
-                std::fprintf(stderr, "QML: %s\n", qPrintable(error.toString()));
-        });
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session, [this] {
+            // The application drops QML warnings; a failing test shows them.
+            QObject::connect(session->engine.get(), &QQmlEngine::warnings, session.get(), [](const QList<QQmlError> &errors) {
+                for (const QQmlError &error : errors)
+                    std::fprintf(stderr, "QML: %s\n", qPrintable(error.toString()));
+            });
+        }));
         // A normal desktop window keeps 1060 pixels at least; a maximised one takes the screen's
         // width, which is how narrower views (the mobile layout) happen. Maximised here, the size
         // is the test's.

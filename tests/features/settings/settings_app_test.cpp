@@ -9,9 +9,9 @@
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "l10n/current_catalogue.h"
 #include "program/startup.h"
+#include "support/screenshot.h"
 #include "support/test_support.h"
 
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -35,9 +35,8 @@ protected:
         qunsetenv("FORCE_TV_MODE");
         Motion::instance().setDisableAnimations(true);
         AppRouter::instance().reset();
-        session = await(startVelmora(), std::chrono::seconds(60));
-        ASSERT_TRUE(session && session->window && session->root);
-        ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }));
+        ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session));
+        ASSERT_TRUE(session->root);
     }
     void TearDown() override
     {
@@ -51,9 +50,7 @@ protected:
     void screenshot(const QString &name)
     {
         QTest::qWait(200);
-        const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(session->window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_FALSE(test::screenshot(session->window, name).isEmpty());
     }
     void click(QQuickItem *target)
     {

@@ -1,5 +1,6 @@
 #include "features/downloads/presentation/downloads_view.h"
 
+#include "core/models/switch_source.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/downloads/presentation/download_labels.h"
 #include "l10n/current_catalogue.h"
@@ -118,11 +119,8 @@ DownloadsView::~DownloadsView() = default;
 
 void DownloadsView::setBloc(DownloadsBloc *bloc)
 {
-    if (m_bloc == bloc)
+    if (!switchSource(m_bloc, bloc, this))
         return;
-    if (m_bloc)
-        m_bloc->disconnect(this);
-    m_bloc = bloc;
     if (m_bloc) {
         connect(m_bloc, &BlocBase::stateChanged, this, &DownloadsView::_onState);
         connect(m_bloc, &DownloadsBloc::subtitlesFinished, this, [this](const QString &, bool saved) {

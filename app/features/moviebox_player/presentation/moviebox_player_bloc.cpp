@@ -38,17 +38,10 @@ MovieBoxPlayerBloc::MovieBoxPlayerBloc(std::shared_ptr<MovieBoxStreamingReposito
     on<MovieBoxPlayerPlaybackFailedRequested>(&MovieBoxPlayerBloc::onPlaybackFailed);
 
     // A closed player has no use for the tracks still being fetched.
-    connect(this, &BlocBase::closedChanged, this, [this] { cancelSubtitleFetch(); });
+    connect(this, &BlocBase::closedChanged, this, [this] { m_extras.cancel(); });
     connect(this, &BlocBase::stateChanged, this, &MovieBoxPlayerBloc::statusTextChanged);
     connect(&CurrentCatalogue::instance(), &CurrentCatalogue::languageChanged, this,
             &MovieBoxPlayerBloc::statusTextChanged);
-}
-
-void MovieBoxPlayerBloc::cancelSubtitleFetch()
-{
-    if (m_subtitleToken)
-        m_subtitleToken->cancel();
-    m_subtitleToken.reset();
 }
 
 // ---- handlers ---------------------------------------------------------------------------
@@ -68,13 +61,9 @@ QCoro::Task<> MovieBoxPlayerBloc::onInitialize(MovieBoxPlayerInitializeRequested
                                                               event.preferredAudioLanguage);
     emit(MovieBoxPlayerResolving{});
 
-    cancelSubtitleFetch();
-    CancelToken token;
-    m_subtitleToken = token;
-    track(loadSubtitlesInBackground(operation, event.mediaId, event.mediaType, event.seasonNumber,
-                                    event.episodeNumber, token));
+    track(m_extras.subtitles<MovieBoxMetadataLoaded>(this, m_repository, operation, event));
     if (event.mediaType == QLatin1String("tv"))
-        track(loadSeasonCountsInBackground(operation, event.mediaId));
+        track(TitleExtrasLoader::seasonCounts<MovieBoxMetadataLoaded>(this, m_repository, operation, event.mediaId));
 
     try {
         std::shared_ptr<MovieBoxStreamingRepository> repository = m_repository;
@@ -102,32 +91,6 @@ QCoro::Task<> MovieBoxPlayerBloc::onInitialize(MovieBoxPlayerInitializeRequested
         error.sources = m_sources;
         error.message = QString::fromUtf8(failure.what());
         emit(std::move(error));
-    }
-}
-
-QCoro::Task<> MovieBoxPlayerBloc::loadSubtitlesInBackground(int operation, int mediaId, QString mediaType,
-                                                            std::optional<int> season, std::optional<int> episode,
-                                                            CancelToken token)
-{
-    try {
-        std::shared_ptr<MovieBoxStreamingRepository> repository = m_repository;
-        auto lookup = repository->getSubtitles(mediaId, mediaType, season, episode, token);
-        SubtitleSourceList list = co_await std::move(lookup);
-        if (isCurrentOperation(operation))
-            add(MovieBoxMetadataLoaded{operation, std::move(list), std::nullopt});
-    } catch (const std::exception &) {
-    }
-}
-
-QCoro::Task<> MovieBoxPlayerBloc::loadSeasonCountsInBackground(int operation, int mediaId)
-{
-    try {
-        std::shared_ptr<MovieBoxStreamingRepository> repository = m_repository;
-        auto lookup = repository->getSeasonEpisodeCounts(mediaId);
-        QMap<int, int> counts = co_await std::move(lookup);
-        if (isCurrentOperation(operation))
-            add(MovieBoxMetadataLoaded{operation, std::nullopt, std::move(counts)});
-    } catch (const std::exception &) {
     }
 }
 
@@ -204,13 +167,7 @@ void MovieBoxPlayerBloc::emitReady(Emitter &emit, const MovieBoxSource &source, 
     ready.seasonEpisodeCounts = m_seasonEpisodeCounts;
     ready.url = source.url;
     ready.headers = source.headers;
-    ready.title = m_request->title;
-    ready.subtitle = m_request->subtitle;
-    ready.mediaId = m_request->mediaId;
-    ready.seasonNumber = m_request->seasonNumber;
-    ready.episodeNumber = m_request->episodeNumber;
-    ready.startPositionMs = startPositionMs;
-    ready.subtitles = m_mergedSubtitles;
+    ready.takeTitle(*m_request, startPositionMs, m_mergedSubtitles);
     ready.reloadCount = reopen ? ++m_reloadCount : m_reloadCount;
     emit(std::move(ready));
 }

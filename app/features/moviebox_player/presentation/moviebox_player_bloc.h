@@ -10,6 +10,7 @@
 #include "core/playback/player_status.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
 #include "core/playback/source_player_support.h"
+#include "core/playback/title_extras_loader.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -54,19 +55,9 @@ struct MovieBoxPlayerResolving : MovieBoxPlayerStateBase {
     QString serverName = QStringLiteral("Server 1");
     std::optional<QString> errorText;
 };
-struct MovieBoxPlayerReady : MovieBoxPlayerStateBase {
+struct MovieBoxPlayerReady : MovieBoxPlayerStateBase, PlayerReadyTitle {
     QString url;
     QMap<QString, QString> headers;
-    QString title;
-    std::optional<QString> subtitle;
-    int mediaId = 0;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;
-    SubtitleSourceList subtitles;
-    // Grows with every ready state that asks the screen to (re)open the stream, even at the
-    // same address; ready states that only bring subtitles or counts keep it.
-    int reloadCount = 0;
 };
 struct MovieBoxPlayerError : MovieBoxPlayerStateBase {
     std::optional<QString> message;
@@ -151,16 +142,11 @@ private:
     QCoro::Task<> onChangeSource(MovieBoxPlayerChangeSourceRequested event, Emitter &emit);
     QCoro::Task<> onPlaybackFailed(MovieBoxPlayerPlaybackFailedRequested event, Emitter &emit);
 
-    QCoro::Task<> loadSubtitlesInBackground(int operation, int mediaId, QString mediaType, std::optional<int> season,
-                                            std::optional<int> episode, CancelToken token);
-    QCoro::Task<> loadSeasonCountsInBackground(int operation, int mediaId);
-
     void emitReady(Emitter &emit, const MovieBoxSource &source, std::optional<qint64> startPositionMs, bool reopen);
     void refreshSubtitles();
     std::optional<MovieBoxSource> findNextPlayableSource() const;
     std::optional<MovieBoxSource> findFirstPlayable() const;
     bool isCurrentOperation(int operation) const { return operation == m_operation && !isClosed(); }
-    void cancelSubtitleFetch();
 
     std::shared_ptr<MovieBoxStreamingRepository> m_repository;
     // The start being served; absent before the first.
@@ -175,7 +161,7 @@ private:
     QSet<QString> m_retriedUrls;
     int m_operation = 0;
     int m_reloadCount = 0;
-    std::optional<CancelToken> m_subtitleToken;
+    TitleExtrasLoader m_extras;
 };
 
 } // namespace velmora

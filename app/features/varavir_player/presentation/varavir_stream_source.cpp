@@ -38,13 +38,9 @@ QByteArray embedOriginWithoutSlash()
 } // namespace
 
 VaravirStreamSource::VaravirStreamSource(std::shared_ptr<VaravirPlayerBloc> bloc, QObject *parent)
-    : StreamSource(parent), m_bloc(std::move(bloc))
+    : HlsStreamSource(QualityList::Always, parent), m_bloc(std::move(bloc))
 {
     connect(m_bloc.get(), &BlocBase::stateChanged, this, &VaravirStreamSource::onStateChanged);
-    connect(&m_hls, &HlsVariantChoice::changed, this, &VaravirStreamSource::refreshOptions);
-    connect(&m_hls, &HlsVariantChoice::reopen, this, &VaravirStreamSource::reopen);
-    connect(&m_hls, &HlsVariantChoice::failed, this,
-            [this] { Q_EMIT notice(messages().streamChoiceFailed()); });
 }
 
 HttpHeaders VaravirStreamSource::streamHeaders(const QString &url)
@@ -69,16 +65,18 @@ bool VaravirStreamSource::isHlsAddress(const QString &url)
     return lower.contains(QLatin1String(".m3u8")) || lower.contains(QLatin1String("proxy"));
 }
 
-PlayableStream VaravirStreamSource::playable(const VaravirPlayerStreamReady &ready) const
+std::optional<PlayableStream> VaravirStreamSource::playingStream() const
 {
+    if (!m_ready)
+        return std::nullopt;
     PlayableStream stream;
-    stream.url = m_playingUrl;
-    stream.headers = streamHeaders(m_playingUrl);
+    stream.url = playingUrl();
+    stream.headers = streamHeaders(playingUrl());
     stream.onlyOwnHeaders = true;
-    stream.hls = isHlsAddress(m_playingUrl);
-    copyTitleFields(stream, ready);
-    stream.subtitleListUrl = ready.currentSource ? ready.currentSource->subtitleListUrl : QString();
-    stream.reloadCount = m_reload;
+    stream.hls = isHlsAddress(playingUrl());
+    copyTitleFields(stream, *m_ready);
+    stream.subtitleListUrl = m_ready->currentSource ? m_ready->currentSource->subtitleListUrl : QString();
+    stream.reloadCount = reloadCount();
     return stream;
 }
 
@@ -92,36 +90,14 @@ void VaravirStreamSource::onStateChanged()
     if (const auto *state = m_bloc->stateAs<VaravirPlayerStreamReady>()) {
         // A new opening asked for by the state machine starts the choice over; a ready state
         // that only brings more servers keeps the stream, and the quality picked for it.
-        if (!m_ready || state->reloadCount != m_ready->reloadCount) {
-            m_playingUrl = state->url;
-            ++m_reload;
-            m_hls.reset();
-        }
+        if (!m_ready || state->reloadCount != m_ready->reloadCount)
+            openAt(state->url);
         m_ready = *state;
         refreshOptions();
-        Q_EMIT ready(playable(*state));
+        Q_EMIT ready(*playingStream());
         return;
     }
-    refreshOptions();
-    if (m_bloc->isResolving())
-        Q_EMIT resolving(m_bloc->statusText());
-    else if (m_bloc->isFailed())
-        Q_EMIT failed(StreamFailure{m_bloc->statusText(), StreamFailure::Shown::Notice});
-}
-
-void VaravirStreamSource::reopen(const QString &url)
-{
-    if (!m_ready)
-        return;
-    m_playingUrl = url;
-    ++m_reload;
-    Q_EMIT ready(playable(*m_ready));
-}
-
-void VaravirStreamSource::opened(const PlayableStream &stream, const HttpHeaders &headers)
-{
-    if (isHlsAddress(stream.url) && !m_hls.hasMaster())
-        m_hls.read(stream.url, headers);
+    reportLookup(*m_bloc, StreamFailure::Shown::Notice);
 }
 
 void VaravirStreamSource::refreshOptions()
@@ -134,17 +110,9 @@ void VaravirStreamSource::refreshOptions()
     for (const ScraperSource &source : state.sources)
         sources << PlayerChoice{sourceLabel(source),
                                 state.currentSource && VaravirPlayerBloc::sameSource(source, *state.currentSource)};
-    QList<PlayerChoice> qualities{{messages().autoLabel(), !m_hls.quality()}};
-    for (const HlsVariant &variant : m_hls.variants())
-        qualities << PlayerChoice{variant.label, m_hls.quality() == variant.label};
-    QList<PlayerChoice> audio;
-    for (const HlsAudioRendition &rendition : m_hls.audioRenditions())
-        audio << PlayerChoice{ServerNameHelper::friendlyLabel(rendition.name),
-                              m_hls.audio() && m_hls.audio()->name == rendition.name};
     m_serverModel.setItems(servers);
     m_sourceModel.setItems(sources);
-    m_qualityModel.setItems(qualities);
-    m_audioModel.setItems(audio);
+    setHlsOptions();
     Q_EMIT optionsChanged();
 }
 
@@ -156,9 +124,8 @@ PlayerChoiceModel *VaravirStreamSource::options(Choice choice)
     case Choice::Source:
         return &m_sourceModel;
     case Choice::Quality:
-        return &m_qualityModel;
     case Choice::Audio:
-        return &m_audioModel;
+        return HlsStreamSource::options(choice);
     }
     return nullptr;
 }
@@ -172,15 +139,15 @@ QString VaravirStreamSource::currentLabel(Choice choice) const
     case Choice::Source:
         return state.currentSource ? sourceLabel(*state.currentSource) : QString();
     case Choice::Quality:
-        return m_hls.quality().value_or(messages().autoLabel());
+        return HlsStreamSource::currentLabel(choice);
     case Choice::Audio:
-        return m_hls.audio() ? ServerNameHelper::friendlyLabel(m_hls.audio()->name)
+        return hls().audio() ? HlsStreamSource::currentLabel(choice)
                              : ServerNameHelper::friendlyLabel(messages().defaultQuality());
     }
     return QString();
 }
 
-std::optional<QString> VaravirStreamSource::choose(Choice choice, int index, qint64)
+std::optional<QString> VaravirStreamSource::choose(Choice choice, int index, qint64 positionMs)
 {
     const VaravirPlayerStateBase &state = m_bloc->base();
     switch (choice) {
@@ -192,22 +159,13 @@ std::optional<QString> VaravirStreamSource::choose(Choice choice, int index, qin
         if (index < 0 || index >= state.sources.size())
             return std::nullopt;
         return chooseSource(state.sources.at(index));
-    case Choice::Quality: {
-        if (index < 0 || index > m_hls.variants().size())
-            return std::nullopt;
-        if (m_hls.variants().isEmpty())
+    case Choice::Quality:
+        // Without variants the only entry, "Auto", asks for the source again.
+        if (index == 0 && hls().variants().isEmpty())
             return chooseSourceByQuality(autoQuality);
-        m_hls.chooseQuality(index == 0 ? std::nullopt : std::optional(m_hls.variants().at(index - 1).label));
-        return std::nullopt;
-    }
-    case Choice::Audio: {
-        if (index < 0 || index >= m_hls.audioRenditions().size())
-            return std::nullopt;
-        const HlsAudioRendition rendition = m_hls.audioRenditions().at(index);
-        if (!m_hls.chooseAudio(rendition))
-            return std::nullopt;
-        return AudioLanguageUtils::detectLanguage(rendition.name.isEmpty() ? rendition.language : rendition.name);
-    }
+        return HlsStreamSource::choose(choice, index, positionMs);
+    case Choice::Audio:
+        return HlsStreamSource::choose(choice, index, positionMs);
     }
     return std::nullopt;
 }
@@ -243,11 +201,6 @@ void VaravirStreamSource::start(const StreamRequest &request)
 void VaravirStreamSource::tryNext()
 {
     m_bloc->add(VaravirPlayerPlaybackFailedRequested{});
-}
-
-void VaravirStreamSource::close()
-{
-    m_hls.close();
 }
 
 HttpHeaders VaravirStreamSource::subtitleFileHeaders(const QString &fileUrl, const QString &streamUrl) const

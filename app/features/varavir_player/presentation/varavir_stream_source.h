@@ -6,8 +6,7 @@
 // server and source choices, and the HLS master of the stream that plays as the quality and
 // audio choices, served from a loopback server when one is picked.
 
-#include "features/player/presentation/core/hls_variant_choice.h"
-#include "features/player/presentation/core/stream_source.h"
+#include "features/player/presentation/core/hls_stream_source.h"
 #include "features/varavir_player/presentation/varavir_player_bloc.h"
 
 #include <memory>
@@ -15,7 +14,7 @@
 
 namespace velmora {
 
-class VaravirStreamSource : public StreamSource {
+class VaravirStreamSource : public HlsStreamSource {
     Q_OBJECT
 public:
     explicit VaravirStreamSource(std::shared_ptr<VaravirPlayerBloc> bloc, QObject *parent = nullptr);
@@ -23,8 +22,6 @@ public:
     void sync() override;
     void start(const StreamRequest &request) override;
     void tryNext() override;
-    void close() override;
-    void opened(const PlayableStream &stream, const HttpHeaders &headers) override;
 
     PlayerChoiceModel *options(Choice choice) override;
     QString currentLabel(Choice choice) const override;
@@ -41,30 +38,20 @@ public:
     // address, in any letter case.
     static bool isHlsAddress(const QString &url);
 
-    const HlsVariantChoice &hls() const { return m_hls; }
-
 private:
     void onStateChanged();
-    void refreshOptions();
-    void reopen(const QString &url);
-    PlayableStream playable(const VaravirPlayerStreamReady &ready) const;
+    void refreshOptions() override;
+    std::optional<PlayableStream> playingStream() const override;
+    bool hasMaster(const PlayableStream &stream) const override { return isHlsAddress(stream.url); }
     // A quality of a playlist without variants: the source of that name, asked for again.
     std::optional<QString> chooseSourceByQuality(const QString &label);
     std::optional<QString> chooseSource(const varavir::ScraperSource &source);
 
     std::shared_ptr<VaravirPlayerBloc> m_bloc;
-    HlsVariantChoice m_hls;
-    // The state whose stream is open, and the address it plays from (the loopback server's
-    // after a choice).
+    // The state whose stream is open.
     std::optional<VaravirPlayerStreamReady> m_ready;
-    QString m_playingUrl;
-    // What the core sees grow: every new opening of the state machine and every reopening
-    // for a choice.
-    int m_reload = 0;
     PlayerChoiceModel m_serverModel;
     PlayerChoiceModel m_sourceModel;
-    PlayerChoiceModel m_qualityModel;
-    PlayerChoiceModel m_audioModel;
 };
 
 } // namespace velmora

@@ -8,8 +8,8 @@
 #include "l10n/current_catalogue.h"
 #include "overlay_fixture.h"
 #include "program/qml_modules.h"
+#include "support/screenshot.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -96,10 +96,7 @@ protected:
     }
     QString screenshot(const QString &name) const
     {
-        const QString dir = qEnvironmentVariable("VELMORA_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        return window->grabWindow().save(path) ? path : QString();
+        return test::screenshot(window.get(), name);
     }
 
     // The page, given "core" and "overlay".

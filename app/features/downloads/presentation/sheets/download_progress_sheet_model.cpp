@@ -1,5 +1,6 @@
 #include "features/downloads/presentation/sheets/download_progress_sheet_model.h"
 
+#include "core/models/switch_source.h"
 #include "features/downloads/presentation/download_labels.h"
 #include "l10n/current_catalogue.h"
 
@@ -9,11 +10,8 @@ DownloadProgressSheetModel::DownloadProgressSheetModel(QObject *parent) : QObjec
 
 void DownloadProgressSheetModel::setBloc(DownloadsBloc *bloc)
 {
-    if (m_bloc == bloc)
+    if (!switchSource(m_bloc, bloc, this))
         return;
-    if (m_bloc)
-        m_bloc->disconnect(this);
-    m_bloc = bloc;
     if (m_bloc)
         connect(m_bloc, &BlocBase::stateChanged, this, [this] { _onState(true); });
     _onState(false);

@@ -1,6 +1,7 @@
 #include "features/downloads/presentation/sheets/download_quality_sheet_model.h"
 
 #include "core/models/media_list_model.h"
+#include "core/models/switch_source.h"
 #include "features/downloads/presentation/download_labels.h"
 #include "features/downloads/presentation/sheets/download_sources.h"
 #include "features/feature_flag/data/feature_flags.h"
@@ -66,11 +67,8 @@ DownloadQualitySheetModel::~DownloadQualitySheetModel() = default;
 
 void DownloadQualitySheetModel::setBloc(DownloadsBloc *bloc)
 {
-    if (m_bloc == bloc)
+    if (!switchSource(m_bloc, bloc, this))
         return;
-    if (m_bloc)
-        m_bloc->disconnect(this);
-    m_bloc = bloc;
     if (m_bloc)
         connect(m_bloc, &BlocBase::stateChanged, this, &DownloadQualitySheetModel::_syncRows);
     _syncRows();

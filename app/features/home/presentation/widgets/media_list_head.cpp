@@ -1,24 +1,22 @@
 #include "features/home/presentation/widgets/media_list_head.h"
 
+#include "core/models/switch_source.h"
+
 namespace velmora {
 
 MediaListHead::MediaListHead(QObject *parent) : MediaListModelList(parent) {}
 
 void MediaListHead::setSource(QAbstractListModel *source)
 {
-    auto *list = qobject_cast<MediaListModelList *>(source);
-    if (list == m_source)
+    if (!switchSource(m_source, qobject_cast<MediaListModelList *>(source), this))
         return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = list;
-    if (list) {
+    if (m_source) {
         // Every kind of change of the source ends in the same place: its first rows again.
-        connect(list, &QAbstractItemModel::rowsInserted, this, &MediaListHead::follow);
-        connect(list, &QAbstractItemModel::rowsRemoved, this, &MediaListHead::follow);
-        connect(list, &QAbstractItemModel::rowsMoved, this, &MediaListHead::follow);
-        connect(list, &QAbstractItemModel::dataChanged, this, &MediaListHead::follow);
-        connect(list, &QAbstractItemModel::modelReset, this, &MediaListHead::follow);
+        connect(m_source, &QAbstractItemModel::rowsInserted, this, &MediaListHead::follow);
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this, &MediaListHead::follow);
+        connect(m_source, &QAbstractItemModel::rowsMoved, this, &MediaListHead::follow);
+        connect(m_source, &QAbstractItemModel::dataChanged, this, &MediaListHead::follow);
+        connect(m_source, &QAbstractItemModel::modelReset, this, &MediaListHead::follow);
     }
     follow();
     Q_EMIT sourceChanged();

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-DesktopControls::DesktopControls(PlayerCore &core, QObject *parent) : QObject(parent), m_core(core)
+DesktopControls::DesktopControls(PlayerCore &core, QObject *parent) : LayoutControls(core, parent)
 {
     PlayerClock &clock = *core.clock();
     m_inactivity = makePlayerTimer(clock, this, [this] { onIdle(); });
@@ -27,17 +27,13 @@ DesktopControls::DesktopControls(PlayerCore &core, QObject *parent) : QObject(pa
     connect(&core, &PlayerCore::preferencesChanged, this, &DesktopControls::onVolumeChanged);
 }
 
-void DesktopControls::setActive(bool active)
+void DesktopControls::activated()
 {
-    if (active == m_active)
-        return;
-    m_active = active;
-    Q_EMIT activeChanged();
-    if (active) {
-        m_wasPlaying = m_core.isPlaying();
-        restartInactivity();
-        return;
-    }
+    restartInactivity();
+}
+
+void DesktopControls::deactivated()
+{
     for (PlayerTimer *timer : {m_inactivity, m_singleClick, m_level})
         timer->stop();
 }

@@ -6,7 +6,8 @@
 // volume level shows for 1.4 s when the volume changes without the pointer on its slider.
 // Runs only while the desktop layout is on screen (`active`).
 
-#include <QObject>
+#include "features/player/presentation/overlay/layout_controls.h"
+
 #include <QPointF>
 #include <qqmlregistration.h>
 
@@ -14,14 +15,13 @@
 
 namespace velmora {
 
-class PlayerCore;
 class PlayerTimer;
 
-class DesktopControls : public QObject {
+// The base named in full: QML type registration finds it by that name.
+class DesktopControls : public velmora::LayoutControls {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("part of the player overlay")
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool cursorVisible READ cursorVisible NOTIFY cursorVisibleChanged)
     Q_PROPERTY(bool volumeHovered READ volumeHovered WRITE setVolumeHovered NOTIFY levelChanged)
     Q_PROPERTY(bool levelShown READ levelShown NOTIFY levelChanged)
@@ -31,8 +31,6 @@ public:
 
     explicit DesktopControls(PlayerCore &core, QObject *parent = nullptr);
 
-    bool active() const { return m_active; }
-    void setActive(bool active);
     bool cursorVisible() const { return m_cursorVisible; }
     bool volumeHovered() const { return m_volumeHovered; }
     void setVolumeHovered(bool hovered);
@@ -50,11 +48,12 @@ public:
     Q_INVOKABLE void doubleClicked();
 
 Q_SIGNALS:
-    void activeChanged();
     void cursorVisibleChanged();
     void levelChanged();
 
 private:
+    void activated() override;
+    void deactivated() override;
     void noteActivity(bool revealControls);
     void restartInactivity();
     void onIdle();
@@ -63,13 +62,10 @@ private:
     void setCursorVisible(bool visible);
     bool controlsVisible() const;
 
-    PlayerCore &m_core;
     PlayerTimer *m_inactivity = nullptr;
     PlayerTimer *m_singleClick = nullptr;
     PlayerTimer *m_level = nullptr;
-    bool m_active = false;
     bool m_cursorVisible = true;
-    bool m_wasPlaying = false;
     bool m_volumeHovered = false;
     bool m_levelShown = false;
     double m_volume = 0;

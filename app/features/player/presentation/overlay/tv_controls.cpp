@@ -87,7 +87,7 @@ void HoldSeek::clearLastStep()
 // ---- the TV controls -----------------------------------------------------------------------------
 
 TvControls::TvControls(PlayerCore &core, bool dialogHoldsControls, QObject *parent)
-    : QObject(parent), m_core(core), m_idleHold(core, false), m_barHold(core, true),
+    : LayoutControls(core, parent), m_idleHold(core, false), m_barHold(core, true),
       m_dialogHoldsControls(dialogHoldsControls)
 {
     connect(&m_idleHold, &HoldSeek::stepped, this, &TvControls::changed);
@@ -100,20 +100,16 @@ TvControls::TvControls(PlayerCore &core, bool dialogHoldsControls, QObject *pare
     });
 }
 
-void TvControls::setActive(bool active)
+void TvControls::activated()
 {
-    if (active == m_active)
-        return;
-    m_active = active;
-    Q_EMIT activeChanged();
-    if (active) {
-        m_wasPlaying = m_core.isPlaying();
-        m_hadControls = m_core.showControls();
-        m_hadCard = m_core.showNextEpisodeCountdown();
-        if (m_wasPlaying)
-            m_core.keepControlsAlive();
-        return;
-    }
+    m_hadControls = m_core.showControls();
+    m_hadCard = m_core.showNextEpisodeCountdown();
+    if (m_wasPlaying)
+        m_core.keepControlsAlive();
+}
+
+void TvControls::deactivated()
+{
     m_idleHold.stop();
     m_barHold.stop();
 }

@@ -7,6 +7,8 @@
 // dialog keeps the controls shown while it is open. Runs only while the TV layout is on
 // screen (`active`).
 
+#include "features/player/presentation/overlay/layout_controls.h"
+
 #include <QObject>
 #include <qqmlregistration.h>
 
@@ -48,11 +50,11 @@ private:
     int m_lastStep = 0;
 };
 
-class TvControls : public QObject {
+// The base named in full: QML type registration finds it by that name.
+class TvControls : public velmora::LayoutControls {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("part of the player overlay")
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool settingsDialogOpen READ settingsDialogOpen NOTIFY changed)
     // The controls show (also while only the dialog holds them).
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY changed)
@@ -66,8 +68,6 @@ public:
     // (else the dialog only keeps the controls drawn).
     TvControls(PlayerCore &core, bool dialogHoldsControls, QObject *parent = nullptr);
 
-    bool active() const { return m_active; }
-    void setActive(bool active);
     bool settingsDialogOpen() const { return m_dialogOpen; }
     bool controlsVisible() const;
     bool backBadgeShown() const;
@@ -93,23 +93,21 @@ public:
     Q_INVOKABLE void dialogClosed();
 
 Q_SIGNALS:
-    void activeChanged();
     void changed();
     void focusUpRequested();
     // The controls or the card went: the idle target takes focus again.
     void idleFocusRequested();
 
 private:
+    void activated() override;
+    void deactivated() override;
     void onCoreControlsChanged();
     void wake();
 
-    PlayerCore &m_core;
     HoldSeek m_idleHold;
     HoldSeek m_barHold;
     bool m_dialogHoldsControls;
-    bool m_active = false;
     bool m_dialogOpen = false;
-    bool m_wasPlaying = false;
     bool m_hadControls = false;
     bool m_hadCard = false;
 };

@@ -51,16 +51,9 @@ PlayerBloc::PlayerBloc(std::shared_ptr<StreamingRepository> repository, QObject 
     on<PlayerChangeSourceRequested>(&PlayerBloc::onChangeSource);
 
     // A closed player has no use for the tracks still being fetched.
-    connect(this, &BlocBase::closedChanged, this, [this] { cancelSubtitleFetch(); });
+    connect(this, &BlocBase::closedChanged, this, [this] { m_extras.cancel(); });
     connect(this, &BlocBase::stateChanged, this, &PlayerBloc::statusTextChanged);
     connect(&CurrentCatalogue::instance(), &CurrentCatalogue::languageChanged, this, &PlayerBloc::statusTextChanged);
-}
-
-void PlayerBloc::cancelSubtitleFetch()
-{
-    if (m_subtitleToken)
-        m_subtitleToken->cancel();
-    m_subtitleToken.reset();
 }
 
 // ---- reads ------------------------------------------------------------------------------------
@@ -116,7 +109,7 @@ PlayerStateBase PlayerBloc::snapshot() const
 QCoro::Task<> PlayerBloc::onInitialize(PlayerInitializeRequested event, Emitter &emit)
 {
     const int operation = ++m_operation;
-    cancelSubtitleFetch();
+    m_extras.cancel();
     m_request = event;
     m_audioPreference = AudioLanguageUtils::resolvePreference(event.lastSelectedAudioLanguage,
                                                               event.preferredAudioLanguage);
@@ -149,13 +142,10 @@ QCoro::Task<> PlayerBloc::onInitialize(PlayerInitializeRequested event, Emitter 
         emitResolving(emit, PlayerStatusKey::loadingAllStreams);
     }
 
-    if (!event.subtitles || event.subtitles->isEmpty()) {
-        CancelToken token;
-        m_subtitleToken = token;
-        track(loadSubtitles(operation, event, token));
-    }
+    if (!event.subtitles || event.subtitles->isEmpty())
+        track(m_extras.subtitles<PlayerMetadataLoaded>(this, m_repository, operation, event));
     if (event.mediaType == QLatin1String("tv"))
-        track(loadSeasonCounts(operation, event.mediaId));
+        track(TitleExtrasLoader::seasonCounts<PlayerMetadataLoaded>(this, m_repository, operation, event.mediaId));
 
     QList<ScraperServer> servers;
     try {
@@ -210,31 +200,6 @@ QCoro::Task<> PlayerBloc::askServer(int operation, int serverIndex, ScraperServe
     }
     if (isCurrentOperation(operation))
         add(std::move(answer));
-}
-
-QCoro::Task<> PlayerBloc::loadSubtitles(int operation, PlayerInitializeRequested request, CancelToken token)
-{
-    try {
-        std::shared_ptr<StreamingRepository> repository = m_repository;
-        auto lookup = repository->getSubtitles(request.mediaId, request.mediaType, request.seasonNumber,
-                                               request.episodeNumber, token);
-        SubtitleSourceList list = co_await std::move(lookup);
-        if (isCurrentOperation(operation))
-            add(PlayerMetadataLoaded{operation, std::move(list), std::nullopt});
-    } catch (const std::exception &) {
-    }
-}
-
-QCoro::Task<> PlayerBloc::loadSeasonCounts(int operation, int mediaId)
-{
-    try {
-        std::shared_ptr<StreamingRepository> repository = m_repository;
-        auto lookup = repository->getSeasonEpisodeCounts(mediaId);
-        QMap<int, int> counts = co_await std::move(lookup);
-        if (isCurrentOperation(operation))
-            add(PlayerMetadataLoaded{operation, std::nullopt, std::move(counts)});
-    } catch (const std::exception &) {
-    }
 }
 
 QCoro::Task<> PlayerBloc::onServerAnswered(PlayerServerAnswered event, Emitter &emit)
@@ -370,42 +335,31 @@ void PlayerBloc::emitReady(Emitter &emit, int server, int source, std::optional<
     m_currentServer = server;
     m_currentSource = source;
     const ScraperSource &chosen = m_servers.at(server).sources.at(source);
-    PlayerReady ready;
-    static_cast<PlayerStateBase &>(ready) = snapshot();
-    ready.url = chosen.url;
+    PlayerReady ready = readyFor(chosen.url, startPositionMs, reopen);
     for (const auto &[name, value] : chosen.headers)
         ready.headers.insert(QString::fromUtf8(name), QString::fromUtf8(value));
     ready.hls = chosen.isHls();
-    ready.flag = m_request->flag;
-    ready.title = m_request->title;
-    ready.subtitle = m_request->subtitle;
-    ready.mediaId = m_request->mediaId;
-    ready.seasonNumber = m_request->seasonNumber;
-    ready.episodeNumber = m_request->episodeNumber;
-    ready.startPositionMs = startPositionMs;
-    ready.subtitles = m_subtitles;
-    ready.reloadCount = reopen ? ++m_reloadCount : m_reloadCount;
     emit(std::move(ready));
 }
 
 void PlayerBloc::emitHandedOver(Emitter &emit, bool reopen)
 {
-    PlayerReady ready;
-    static_cast<PlayerStateBase &>(ready) = snapshot();
-    ready.url = *m_handedOverUrl;
+    PlayerReady ready = readyFor(*m_handedOverUrl, m_request->startPositionMs, reopen);
     ready.isOffline = m_request->isOffline.value_or(false);
     // A downloaded file is played as it is; an address from another player may be a master.
     ready.hls = !ready.isOffline && ready.url.contains(QLatin1String(".m3u8"));
-    ready.flag = m_request->flag;
-    ready.title = m_request->title;
-    ready.subtitle = m_request->subtitle;
-    ready.mediaId = m_request->mediaId;
-    ready.seasonNumber = m_request->seasonNumber;
-    ready.episodeNumber = m_request->episodeNumber;
-    ready.startPositionMs = m_request->startPositionMs;
-    ready.subtitles = m_subtitles;
-    ready.reloadCount = reopen ? ++m_reloadCount : m_reloadCount;
     emit(std::move(ready));
+}
+
+PlayerReady PlayerBloc::readyFor(const QString &url, std::optional<qint64> startPositionMs, bool reopen)
+{
+    PlayerReady ready;
+    static_cast<PlayerStateBase &>(ready) = snapshot();
+    ready.url = url;
+    ready.flag = m_request->flag;
+    ready.takeTitle(*m_request, startPositionMs, m_subtitles);
+    ready.reloadCount = reopen ? ++m_reloadCount : m_reloadCount;
+    return ready;
 }
 
 void PlayerBloc::reemitReady(Emitter &emit)

@@ -12,7 +12,9 @@
 #include "core/bloc/bloc.h"
 #include "core/playback/audio_language_utils.h"
 #include "core/playback/player_status.h"
+#include "core/playback/source_player_support.h"
 #include "core/playback/subtitle_source.h"
+#include "core/playback/title_extras_loader.h"
 #include "features/player/data/streaming_repository.h"
 
 #include <QMap>
@@ -26,21 +28,14 @@
 
 namespace velmora {
 
-struct PlayerInitializeRequested {
-    int mediaId = 0;
-    QString mediaType = QStringLiteral("movie");
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;
+// The title and audio choice as every player's start event carries them (this player looks
+// up a continuation as any other start: isContinuation is not read), and its own keys.
+struct PlayerInitializeRequested : SourcePlayerStartArguments {
     // The route's flag (true); kept and handed on unchanged in the ready state.
     bool flag = true;
     std::optional<bool> isOffline;
     std::optional<QString> streamUrl;
     std::optional<SubtitleSourceList> subtitles;
-    QString preferredAudioLanguage = QString::fromLatin1(AudioLanguageUtils::originalLanguage);
-    QString lastSelectedAudioLanguage;
 
     // From the route's start-event map (the same keys; "subtitles" holds SubtitleSource values).
     static PlayerInitializeRequested fromMap(const QVariantMap &arguments);
@@ -90,22 +85,12 @@ struct PlayerResolving : PlayerStateBase {
     PlayerStatusKey statusKey = PlayerStatusKey::loadingAllStreams;
     std::optional<QString> serverName;
 };
-struct PlayerReady : PlayerStateBase {
+struct PlayerReady : PlayerStateBase, PlayerReadyTitle {
     QString url;
     QMap<QString, QString> headers;
     bool hls = false;
     bool isOffline = false;
     bool flag = true;
-    QString title;
-    std::optional<QString> subtitle;
-    int mediaId = 0;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;
-    SubtitleSourceList subtitles;
-    // Grows with every ready state that asks for the stream to be (re)opened, even at the
-    // same address; ready states that only bring subtitles, counts or lists keep it.
-    int reloadCount = 0;
 };
 struct PlayerError : PlayerStateBase {
     PlayerStatusKey statusKey = PlayerStatusKey::playbackFailedAllStreams;
@@ -155,19 +140,18 @@ private:
     QCoro::Task<> onChangeSource(PlayerChangeSourceRequested event, Emitter &emit);
 
     QCoro::Task<> askServer(int operation, int serverIndex, ScraperServer server, PlayerInitializeRequested request);
-    QCoro::Task<> loadSubtitles(int operation, PlayerInitializeRequested request, CancelToken token);
-    QCoro::Task<> loadSeasonCounts(int operation, int mediaId);
 
     // Opens the first source not given up, servers in the backend's order; waits while a
     // server that could still have one has not answered; the error when none is left.
     void playNextAvailable(Emitter &emit);
     void emitReady(Emitter &emit, int server, int source, std::optional<qint64> startPositionMs, bool reopen);
     void emitHandedOver(Emitter &emit, bool reopen);
+    // The ready state of the request that plays, opening `url`.
+    PlayerReady readyFor(const QString &url, std::optional<qint64> startPositionMs, bool reopen);
     void emitResolving(Emitter &emit, PlayerStatusKey key, std::optional<QString> serverName = std::nullopt);
     void reemitReady(Emitter &emit);
     PlayerStateBase snapshot() const;
     bool isCurrentOperation(int operation) const { return operation == m_operation && !isClosed(); }
-    void cancelSubtitleFetch();
     static QString sourceKey(int server, int source);
 
     std::shared_ptr<StreamingRepository> m_repository;
@@ -184,7 +168,7 @@ private:
     bool m_waitingForServer = false;
     int m_operation = 0;
     int m_reloadCount = 0;
-    std::optional<CancelToken> m_subtitleToken;
+    TitleExtrasLoader m_extras;
 };
 
 } // namespace velmora

@@ -5,8 +5,7 @@
 // sources as the source choice of the controls, and the HLS master of the stream that plays
 // as the quality and audio choices, served from a loopback server when one is picked.
 
-#include "features/player/presentation/core/hls_variant_choice.h"
-#include "features/player/presentation/core/stream_source.h"
+#include "features/player/presentation/core/hls_stream_source.h"
 #include "features/player/presentation/video_player/player_bloc.h"
 
 #include <QPair>
@@ -16,7 +15,7 @@
 
 namespace velmora {
 
-class PlayerStreamSource : public StreamSource {
+class PlayerStreamSource : public HlsStreamSource {
     Q_OBJECT
 public:
     explicit PlayerStreamSource(std::shared_ptr<PlayerBloc> bloc, QObject *parent = nullptr);
@@ -24,8 +23,6 @@ public:
     void sync() override;
     void start(const StreamRequest &request) override;
     void tryNext() override;
-    void close() override;
-    void opened(const PlayableStream &stream, const HttpHeaders &headers) override;
 
     PlayerChoiceModel *options(Choice choice) override;
     QString currentLabel(Choice choice) const override;
@@ -36,27 +33,18 @@ public:
     static QString sourceLabel(const ScraperServer &server, const ScraperSource &source);
     // The (server, source) pairs of the source choice, in its order.
     const QList<QPair<int, int>> &sourceEntries() const { return m_entries; }
-    const HlsVariantChoice &hls() const { return m_hls; }
 
 private:
     void onStateChanged();
-    void refreshOptions();
-    void reopen(const QString &url);
+    void refreshOptions() override;
     // The bloc's ready state as the core opens it: from the address a choice plays from.
-    PlayableStream current(const PlayerReady &ready) const;
+    std::optional<PlayableStream> playingStream() const override;
 
     std::shared_ptr<PlayerBloc> m_bloc;
-    HlsVariantChoice m_hls;
-    // The bloc's opening that plays (its address and reload count), the address it plays
-    // from (the loopback server's after a choice), and what the core sees grow: every new
-    // opening of the bloc and every reopening for a choice.
+    // The bloc's opening that plays (its address and reload count).
     std::optional<QPair<QString, int>> m_opening;
-    QString m_playingUrl;
-    int m_reload = 0;
     QList<QPair<int, int>> m_entries;
     PlayerChoiceModel m_sourceModel;
-    PlayerChoiceModel m_qualityModel;
-    PlayerChoiceModel m_audioModel;
 };
 
 } // namespace velmora
