@@ -40,7 +40,7 @@ FocusScope {
     // Focus that had nowhere to stay (its part of the panel gave way to another, or the screen
     // came back from a page above it) returns to the panel's last item, else to the keyboard.
     function keepFocus() {
-        const panel = rightPanel.item
+        const panel = rightPanel.item as RemoteFocusRegion
         if (!screen.activeFocus || keyboard.containsFocus || header.containsFocus || (panel && panel.containsFocus))
             return
         if (panel && panel.lastFocused)
@@ -48,7 +48,7 @@ FocusScope {
         else
             keyboard.takeFocus()
     }
-    onActiveFocusChanged: if (activeFocus) Qt.callLater(screen.keepFocus)
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(screen.keepFocus) // qmllint disable
 
     Keys.onPressed: event => {
         event.accepted = TvKeyboard.backClears(event.key, event.isAutoRepeat, screen.text)
@@ -106,7 +106,7 @@ FocusScope {
             sourceComponent: screen.status === "loading" ? loadingView
                            : screen.status === "success" ? resultsView
                            : screen.status === "empty" ? emptyView : exploreView
-            onLoaded: Qt.callLater(screen.keepFocus)
+            onLoaded: Qt.callLater(screen.keepFocus) // qmllint disable
         }
     }
 
