@@ -509,11 +509,13 @@ TEST_F(TvSearchScreen, TypingDuneOnTheKeyboardRunsOneSearchAfterTheDebounceAndSh
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/search" && shows("tvSearchScreen"); }));
     EXPECT_EQ(typed(), "dune");
     EXPECT_TRUE(shows("tvSearchResults"));
+    EXPECT_TRUE(waitUntil([&] { return focused() == person; })) << "focus is back on the result: " << focusedName().toStdString();
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return shows("tvHistoryChip"); }));
     EXPECT_EQ(typed(), "");
     ASSERT_TRUE(steerTo(visibleItem("tvHistoryChip")));
     press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return inPart("tvOnScreenKeyboard"); })) << "the chip gave way: focus on the keys";
     EXPECT_EQ(typed(), "dune");
     EXPECT_EQ(visibleItem("tvQueryText")->property("text").toString(), "dune");
     ASSERT_TRUE(waitUntil([&] { return shows("tvSearchResults"); }, 10s));

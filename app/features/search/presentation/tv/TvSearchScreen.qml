@@ -37,18 +37,21 @@ FocusScope {
             Router.push(path, SearchExplore.resultExtra(record))
     }
 
-    // Focus that had nowhere to stay (its part of the panel gave way to another, or the screen
-    // came back from a page above it) returns to the panel's last item, else to the keyboard.
+    // While this tab is on top, focus that has nowhere to stay (the tab just opened, a page
+    // above it closed, or its part of the panel gave way to another) goes to the panel's last
+    // item, else to the keyboard.
+    readonly property bool onTop: Router.location === NavDestinations.items[header.selectedIndex].path
     function keepFocus() {
         const panel = rightPanel.item as RemoteFocusRegion
-        if (!screen.activeFocus || keyboard.containsFocus || header.containsFocus || (panel && panel.containsFocus))
+        if (!screen.onTop || keyboard.containsFocus || header.containsFocus || (panel && panel.containsFocus))
             return
         if (panel && panel.lastFocused)
             panel.lastFocused.forceActiveFocus()
         else
             keyboard.takeFocus()
     }
-    onActiveFocusChanged: if (activeFocus) Qt.callLater(screen.keepFocus) // qmllint disable
+    onOnTopChanged: if (onTop) Qt.callLater(screen.keepFocus) // qmllint disable
+    Component.onCompleted: Qt.callLater(screen.keepFocus) // qmllint disable
 
     Keys.onPressed: event => {
         event.accepted = TvKeyboard.backClears(event.key, event.isAutoRepeat, screen.text)
