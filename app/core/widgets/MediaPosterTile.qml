@@ -23,6 +23,10 @@ Item {
     property string displayTitle: _title
     // The line under the title; screens of saved titles leave out the separator without a year.
     property string caption: MediaTiles.caption(item)
+    // The star before the caption (a line that is no rating turns it off).
+    property bool captionStar: true
+    // The glyph shown when the poster is missing or fails.
+    property string fallbackIcon: "movie"
     property real hoverScale: 1.03
     // Laid over the poster (a corner button, a selection mark); it fills the poster.
     default property alias posterOverlay: overlay.data
@@ -75,6 +79,7 @@ Item {
             tmdbSize: "w500"
             fade: !tile.tv
             decodeWidth: tile.tv ? 200 : 0
+            fallbackIcon: tile.fallbackIcon
         }
 
         // The frame lies over the poster: strong while highlighted (or hovered), faint otherwise.
@@ -121,6 +126,7 @@ Item {
 
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
+            visible: tile.captionStar
             width: 13
             height: 13
             name: "star"
@@ -131,7 +137,7 @@ Item {
         Text {
             objectName: "posterCaption"
             anchors.verticalCenter: parent.verticalCenter
-            width: tile.width - 16
+            width: tile.width - (tile.captionStar ? 16 : 0)
             text: tile.caption
             color: AppTheme.textSecondary
             font.pixelSize: 12

@@ -36,10 +36,17 @@ double across(const QRectF &rect, Direction direction)
     return isHorizontal(direction) ? rect.center().y() : rect.center().x();
 }
 
+// Whether two rectangles share some extent across the direction's axis.
+bool inLineWith(const QRectF &from, const QRectF &to, Direction direction)
+{
+    return isHorizontal(direction) ? to.top() < from.bottom() && to.bottom() > from.top()
+                                   : to.left() < from.right() && to.right() > from.left();
+}
+
 // The nearest item in that direction inside `scope`, leaving out `excluded` (a region already
-// searched).
+// searched), and with `inLineOnly` every item not in line with the current one.
 int nearest(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction,
-            int scope, int excluded)
+            int scope, int excluded, bool inLineOnly)
 {
     int best = -1;
     double bestScore = none;
@@ -47,6 +54,8 @@ int nearest(const std::vector<Region> &regions, const std::vector<Item> &items, 
         if (int(i) == current || !inside(regions, items[i].region, scope))
             continue;
         if (excluded >= 0 && inside(regions, items[i].region, excluded))
+            continue;
+        if (inLineOnly && !inLineWith(items[size_t(current)].rect, items[i].rect, direction))
             continue;
         const double score = directionalScore(items[size_t(current)].rect, items[i].rect, direction);
         if (score < bestScore) {
@@ -155,9 +164,8 @@ double directionalScore(const QRectF &from, const QRectF &to, Direction directio
         return none;
     const double major = std::max(0.0, sign > 0 ? low(to, true) - high(from, true) : low(from, true) - high(to, true));
     const double minor = std::abs(mid(to, false) - mid(from, false));
-    const bool overlaps = low(to, false) < high(from, false) && high(to, false) > low(from, false);
     // Items in line with the current one win over diagonal ones; then the nearest.
-    return (overlaps ? 0.0 : 1e7) + major * major * 13 + minor * minor;
+    return (inLineWith(from, to, direction) ? 0.0 : 1e7) + major * major * 13 + minor * minor;
 }
 
 Step next(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction)
@@ -171,8 +179,9 @@ Step next(const std::vector<Region> &regions, const std::vector<Item> &items, in
         // The first level of an ordered region walks its own items in order; every other
         // search is by place.
         const bool inOrder = level >= 0 && horizontal && excluded < 0 && regions[size_t(level)].ordered;
+        const bool inLine = level >= 0 && horizontal && regions[size_t(level)].inLine;
         const int found = inOrder ? orderedNeighbour(items, current, direction, level)
-                                  : nearest(regions, items, current, direction, level, excluded);
+                                  : nearest(regions, items, current, direction, level, excluded, inLine);
         if (found >= 0)
             return {Step::Move, resolveEnter(regions, items, current, found), -1};
         if (level < 0)

@@ -22,6 +22,9 @@ struct Region {
     int parent = -1; // the enclosing region, -1 for none
     // Left and right follow the items' order instead of their places.
     bool ordered = false;
+    // Left and right reach only the items in line with the current one (rows of keys): past a
+    // row's end the edge rule applies instead of a step to a longer row.
+    bool inLine = false;
     Edge horizontal = Edge::Stop;
     Edge vertical = Edge::Leave;
     Enter enter = Enter::Restore;

@@ -71,12 +71,14 @@ public:
 // item that had focus last (else the item nearest to where it was). Before an edge rule
 // applies, the region's scrollable content (`flickable`, else the nearest one around the
 // focused item) is scrolled to reveal more. With `ordered`, left and right follow the items'
-// order instead of their places. Regions nest; a screen only declares them.
+// order instead of their places; with `inLine`, they reach only the items in line with the
+// focused one (rows of keys of different lengths). Regions nest; a screen only declares them.
 class RemoteFocusRegion : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString regionId READ regionId WRITE setRegionId NOTIFY regionIdChanged)
     Q_PROPERTY(bool ordered READ ordered WRITE setOrdered NOTIFY rulesChanged)
+    Q_PROPERTY(bool inLine READ inLine WRITE setInLine NOTIFY rulesChanged)
     Q_PROPERTY(EnterRule enterRule READ enterRule WRITE setEnterRule NOTIFY rulesChanged)
     Q_PROPERTY(EdgeRule horizontalEdge READ horizontalEdge WRITE setHorizontalEdge NOTIFY rulesChanged)
     Q_PROPERTY(EdgeRule verticalEdge READ verticalEdge WRITE setVerticalEdge NOTIFY rulesChanged)
@@ -94,6 +96,8 @@ public:
     void setRegionId(const QString &id);
     bool ordered() const { return m_ordered; }
     void setOrdered(bool value);
+    bool inLine() const { return m_inLine; }
+    void setInLine(bool value);
     EnterRule enterRule() const { return m_enter; }
     void setEnterRule(EnterRule rule);
     EdgeRule horizontalEdge() const { return m_horizontal; }
@@ -121,6 +125,7 @@ Q_SIGNALS:
 private:
     QString m_regionId;
     bool m_ordered = false;
+    bool m_inLine = false;
     EnterRule m_enter = Restore;
     EdgeRule m_horizontal = Stop;
     EdgeRule m_vertical = Leave;

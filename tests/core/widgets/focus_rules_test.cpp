@@ -124,6 +124,30 @@ TEST(FocusRules, EnterEdgeAndRestore)
     }
 }
 
+// Two rows of keys, the second shorter and centred, in a region that lets focus leave
+// sideways; a panel to their right.
+TEST(FocusRules, AnInLineRegionLeavesPastTheEndOfAShortRow)
+{
+    std::vector<Region> regions(2);
+    regions[0].horizontal = Edge::Leave;
+    regions[0].vertical = Edge::Stop;
+    regions[1].horizontal = Edge::Leave;
+    const std::vector<Item> items{
+        {QRectF(0, 0, 40, 40), 0},    // 0: first row
+        {QRectF(50, 0, 40, 40), 0},   // 1
+        {QRectF(100, 0, 40, 40), 0},  // 2: the first row's end
+        {QRectF(25, 50, 40, 40), 0},  // 3: the short row's only key
+        {QRectF(300, 50, 100, 150), 1}, // 4: the panel
+    };
+    EXPECT_EQ(next(regions, items, 3, Direction::Right), (Step{Step::Move, 1, -1})) << "by place: up into the longer row";
+    regions[0].inLine = true;
+    EXPECT_EQ(next(regions, items, 3, Direction::Right), (Step{Step::Move, 4, -1})) << "in line: out to the panel";
+    EXPECT_EQ(next(regions, items, 0, Direction::Right), (Step{Step::Move, 1, -1}));
+    EXPECT_EQ(next(regions, items, 2, Direction::Right), (Step{Step::Move, 4, -1}));
+    EXPECT_EQ(next(regions, items, 3, Direction::Up), (Step{Step::Move, 0, -1})) << "up and down still go by place";
+    EXPECT_EQ(next(regions, items, 0, Direction::Up), Step{});
+}
+
 TEST(FocusRules, ItemsOutsideEveryRegionMoveByPlace)
 {
     std::vector<Region> regions;

@@ -1,8 +1,9 @@
 // The search, genre / platform grid and live sports screens of the real application, offscreen,
 // against the stand-in backend: a search shows its results, a failing one its error and its
 // retry; a grid switches type and loads its next page on scroll; the TV grid loads more near
-// its end with the remote's keys alone; a live event's feed opens the embed player at the
-// feed's own address. Each test saves screenshots of what it shows.
+// its end with the remote's keys alone; the TV search is typed on its on-screen keyboard with
+// the remote's keys alone; a live event's feed opens the embed player at the feed's own
+// address. Each test saves screenshots of what it shows.
 
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
@@ -17,6 +18,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -140,6 +142,62 @@ protected:
     test::TemporaryHome home;
     std::unique_ptr<VelmoraSession> session;
     QStringList warnings;
+};
+
+// The TV search tab, driven by the remote's keys alone: arrows walk the keyboard, select types.
+class TvSearchScreen : public DiscoveryScreens {
+protected:
+    void open()
+    {
+        start(false, true);
+        AppRouter::instance().goBranch(1);
+        ASSERT_TRUE(waitUntil([&] { return shows("tvSearchScreen"); }));
+        // The first arrow gives focus to the screen when nothing holds it yet.
+        for (int i = 0; i < 6 && !inPart("tvOnScreenKeyboard"); ++i)
+            press(inPart("tvHeaderWidget") ? Qt::Key_Down : Qt::Key_Left);
+        ASSERT_TRUE(inPart("tvOnScreenKeyboard")) << focusedName().toStdString();
+    }
+    QQuickItem *focused() const { return session->window->activeFocusItem(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+    bool inPart(const char *name) const
+    {
+        for (QQuickItem *at = focused(); at; at = at->parentItem())
+            if (at->objectName() == QLatin1String(name))
+                return true;
+        return false;
+    }
+    QString typed() const { return visibleItem("tvSearchScreen")->property("text").toString(); }
+    QObject *bloc() const { return visibleItem("tvSearchScreen")->property("bloc").value<QObject *>(); }
+    void press(Qt::Key which) const
+    {
+        key(which);
+        QTest::qWait(20);
+    }
+    static QRectF box(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    // Walks the remote's focus onto the item, a row at a time, then along the row.
+    bool steerTo(QQuickItem *target) const
+    {
+        for (int step = 0; step < 40 && target && focused() != target; ++step) {
+            const QRectF from = box(focused());
+            const QRectF to = box(target);
+            press(to.center().y() > from.bottom() ? Qt::Key_Down
+                  : to.center().y() < from.top() ? Qt::Key_Up
+                  : to.center().x() > from.center().x() ? Qt::Key_Right : Qt::Key_Left);
+        }
+        return target && focused() == target;
+    }
+    // Selects the keyboard's key of that label (a character) or name (tvKeySpace, ...).
+    void select(const QString &keyName) const
+    {
+        QQuickItem *target = visibleItem(keyName.size() == 1 ? "tvKey_" + keyName : keyName);
+        ASSERT_TRUE(steerTo(target)) << keyName.toStdString() << " from " << focusedName().toStdString();
+        press(Qt::Key_Return);
+    }
+    QQuickItem *tile(const QString &name, int index) const
+    {
+        const QList<QQuickItem *> all = findItems(session->window->contentItem(), name);
+        return index < all.size() ? all.at(index) : nullptr;
+    }
 };
 
 
@@ -390,4 +448,142 @@ TEST_F(DiscoveryScreens, GermanSearchAndGrid)
     EXPECT_EQ(count, CurrentCatalogue::instance().messages().titlesAvailableCount(n));
     EXPECT_NE(count, QStringLiteral("%1 Titles Available").arg(n));
     screenshot("genre_desktop_de");
+}
+
+TEST_F(TvSearchScreen, TypingDuneOnTheKeyboardRunsOneSearchAfterTheDebounceAndShowsResults)
+{
+    open();
+    EXPECT_TRUE(shows("tvSearchExplore"));
+    EXPECT_FALSE(shows("tvClearHistory")) << "no recent searches yet";
+    EXPECT_EQ(visibleItem("tvQueryText")->property("text").toString(), "Search…");
+    screenshot("search_tv_idle");
+    backend->clearRequests();
+
+    select("D");
+    EXPECT_EQ(typed(), "d");
+    EXPECT_TRUE(shows("tvSearchSkeletons")) << "still tiles at once";
+    EXPECT_EQ(findItems(session->window->contentItem(), "tvSearchSkeletonTile").size(), 6);
+    select("U");
+    select("N");
+    select("E");
+    EXPECT_EQ(typed(), "dune");
+    EXPECT_EQ(visibleItem("tvQueryText")->property("text").toString(), "dune");
+    EXPECT_TRUE(requestsTo("/tmdb/3/search/multi").isEmpty()) << "nothing is searched while typing";
+    // The TV quiet time is 3 seconds (its timer may fire a little early).
+    QTest::qWait(2500);
+    EXPECT_TRUE(shows("tvSearchSkeletons"));
+    EXPECT_TRUE(requestsTo("/tmdb/3/search/multi").isEmpty()) << "still waiting for the quiet time";
+
+    ASSERT_TRUE(waitUntil([&] { return shows("tvSearchResults"); }, 10s));
+    const QJsonArray searches = requestsTo("/tmdb/3/search/multi");
+    EXPECT_EQ(searches.size(), 2) << "one search: two pages in English";
+    for (const QJsonValue &request : searches)
+        EXPECT_EQ(queryValue(request, "query"), "dune");
+    ASSERT_TRUE(waitUntil([&] { return tile("tvSearchPosterTile", 0) != nullptr; }));
+    QQuickItem *person = tile("tvSearchPosterTile", 0);
+    EXPECT_EQ(person->property("displayTitle").toString(), "Amara Dunewood");
+    EXPECT_EQ(person->property("caption").toString(), "Writing") << "a person's known-for line, no rating";
+    screenshot("search_tv_results");
+
+    // Right past the end of a row of keys reaches the results; a person opens their page.
+    ASSERT_TRUE(steerTo(visibleItem("tvKey_P")));
+    press(Qt::Key_Right);
+    ASSERT_EQ(focused(), person);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), visibleItem("tvKey_P")) << "back to the key that had focus";
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/person/40002"; }));
+    const QVariantMap extra = qobject_cast<RoutePage *>(AppRouter::instance().topPage())->extra().toMap();
+    EXPECT_EQ(extra.value("name").toString(), "Amara Dunewood");
+    EXPECT_TRUE(extra.value("profileUrl").toString().endsWith("/profile_40002.jpg")) << extra.value("profileUrl").toString().toStdString();
+
+    // Back on the search, the query and its results are still there; the query joined the
+    // recent searches, and picking it fills the box and searches again.
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/search" && shows("tvSearchScreen"); }));
+    EXPECT_EQ(typed(), "dune");
+    EXPECT_TRUE(shows("tvSearchResults"));
+    EXPECT_TRUE(waitUntil([&] { return focused() == person; })) << "focus is back on the result: " << focusedName().toStdString();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shows("tvHistoryChip"); }));
+    EXPECT_EQ(typed(), "");
+    ASSERT_TRUE(steerTo(visibleItem("tvHistoryChip")));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return inPart("tvOnScreenKeyboard"); })) << "the chip gave way: focus on the keys";
+    EXPECT_EQ(typed(), "dune");
+    EXPECT_EQ(visibleItem("tvQueryText")->property("text").toString(), "dune");
+    ASSERT_TRUE(waitUntil([&] { return shows("tvSearchResults"); }, 10s));
+}
+
+TEST_F(TvSearchScreen, BackClearsThenLeaves)
+{
+    open();
+    select("A");
+    select("tvKeySpace");
+    EXPECT_EQ(typed(), "a ");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(typed(), "");
+    EXPECT_EQ(AppRouter::instance().location(), "/search") << "the first Back only clears";
+    ASSERT_TRUE(waitUntil([&] { return shows("tvSearchExplore"); }));
+    EXPECT_EQ(bloc()->property("status").toString(), "idle");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/"; })) << "then the shell goes back home";
+}
+
+TEST_F(TvSearchScreen, SymbolsBackspaceAndTheExploreGenres)
+{
+    open();
+    QQuickItem *toggle = visibleItem("tvKeyToggle");
+    EXPECT_EQ(toggle->property("label").toString(), "&123");
+    select("tvKeyToggle");
+    EXPECT_EQ(toggle->property("label").toString(), "ABC");
+    EXPECT_TRUE(shows("tvKey_@"));
+    EXPECT_FALSE(shows("tvKey_Q"));
+    EXPECT_EQ(typed(), "") << "the switch types nothing";
+    screenshot("search_tv_symbols");
+    select("@");
+    EXPECT_EQ(typed(), "@") << "signs are typed as they are";
+    EXPECT_EQ(toggle->property("label").toString(), "ABC") << "typing keeps the layout";
+
+    // BACKSPACE on nothing still tells the state machine, which stays idle.
+    select("tvKeyBackspace");
+    EXPECT_EQ(typed(), "");
+    QSignalSpy states(bloc(), SIGNAL(stateChanged()));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return states.count() == 1; }));
+    EXPECT_EQ(bloc()->property("status").toString(), "idle");
+
+    // The last two genres keep focus on Down; Up from the top row reaches the header.
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), "tvKeyClear");
+    press(Qt::Key_Right);
+    ASSERT_TRUE(inPart("tvSearchExplore")) << focusedName().toStdString();
+    const QList<QQuickItem *> genres = findItems(session->window->contentItem(), "tvExploreGenreTile");
+    ASSERT_EQ(genres.size(), 8);
+    for (int index : {6, 7}) {
+        ASSERT_TRUE(steerTo(genres.at(index)));
+        press(Qt::Key_Down);
+        EXPECT_EQ(focused(), genres.at(index)) << "genre " << index;
+    }
+    ASSERT_TRUE(steerTo(genres.at(0)));
+    press(Qt::Key_Up);
+    EXPECT_TRUE(inPart("tvHeaderWidget")) << focusedName().toStdString();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(steerTo(genres.at(7)));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/genre/10749"; }));
+    EXPECT_EQ(qobject_cast<RoutePage *>(AppRouter::instance().topPage())->extra().toMap().value("title").toString(), "Romance");
+}
+
+TEST_F(TvSearchScreen, GermanTvSearch)
+{
+    open();
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("de"));
+    select("K");
+    select("tvKeyBackspace");
+    ASSERT_TRUE(waitUntil([&] { return shows("tvSearchExplore"); }));
+    EXPECT_EQ(visibleItem("tvQueryText")->property("text").toString(), "Suchen…");
+    EXPECT_EQ(visibleItem("tvKeySpace")->property("accessibleName").toString(), "LEERZEICHEN");
+    screenshot("search_tv_de");
 }

@@ -5,18 +5,15 @@ import Velmora.Router
 import Velmora.Core
 import Velmora.Search
 
-// The search tab's page (route "/search"): the desktop layout in windows wider than 1000
-// pixels, the mobile landing otherwise (read again at every width change), and in a TV
-// session `tvLayout`. All of them drive the root's one search state machine, so a search
+// The search tab's page (route "/search"): the TV layout in a TV session, else the desktop
+// layout in windows wider than 1000 pixels and the mobile landing otherwise (read again at
+// every width change). All of them drive the root's one search state machine, so a search
 // survives switching layouts and tabs.
 Rectangle {
     id: screen
 
     property RoutePage page
     required property SearchBloc bloc
-    // The TV search screen (remote keyboard) is its own layout; until it lands TV sessions get
-    // the desktop layout. Adding it: tv/TvSearchScreen.qml, and `tvLayout` made of it.
-    property Component tvLayout: desktopLayout
 
     readonly property string layout: ShellLayout.layoutFor(CouchMode.isTv(), width)
 
@@ -31,9 +28,13 @@ Rectangle {
         anchors.fill: parent
         focus: true
         active: screen.width > 0
-        sourceComponent: screen.layout === "tv" ? screen.tvLayout : screen.layout === "rail" ? desktopLayout : mobileLayout
+        sourceComponent: screen.layout === "tv" ? tvLayout : screen.layout === "rail" ? desktopLayout : mobileLayout
     }
 
+    Component {
+        id: tvLayout
+        TvSearchScreen { bloc: screen.bloc }
+    }
     Component {
         id: desktopLayout
         DesktopSearchScreen { bloc: screen.bloc }
