@@ -22,6 +22,8 @@ struct Region {
     int parent = -1; // the enclosing region, -1 for none
     // Left and right follow the items' order instead of their places.
     bool ordered = false;
+    // Up and Down never pass over the region (a short row off to the side, such as chips).
+    bool wholeLine = false;
     Edge horizontal = Edge::Stop;
     Edge vertical = Edge::Leave;
     Enter enter = Enter::Restore;
