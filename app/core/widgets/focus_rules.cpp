@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <tuple>
+#include <utility>
 
 namespace velmora::focus {
 
@@ -43,24 +45,70 @@ bool inLineWith(const QRectF &from, const QRectF &to, Direction direction)
                                    : to.left() < from.right() && to.right() > from.left();
 }
 
+// The outermost region that moving focus from `current` to `target` enters; -1 for none.
+int enteredRegion(const std::vector<Region> &regions, const std::vector<Item> &items, int current, int target)
+{
+    int entered = -1;
+    for (int r = items[size_t(target)].region; r >= 0; r = regions[size_t(r)].parent) {
+        if (!inside(regions, items[size_t(current)].region, r))
+            entered = r;
+    }
+    return entered;
+}
+
+// How far `to`'s near and far edges lie from `from`'s edge on the way there.
+std::pair<double, double> edgeDistances(const QRectF &from, const QRectF &to, Direction direction)
+{
+    switch (direction) {
+    case Direction::Up: return {from.top() - to.bottom(), from.top() - to.top()};
+    case Direction::Down: return {to.top() - from.bottom(), to.bottom() - from.bottom()};
+    case Direction::Left: return {from.left() - to.right(), from.left() - to.left()};
+    case Direction::Right: break;
+    }
+    return {to.left() - from.right(), to.right() - from.right()};
+}
+
 // The nearest item in that direction inside `scope`, leaving out `excluded` (a region already
-// searched), and with `inLineOnly` every item not in line with the current one.
+// searched), and with `inLineOnly` every item not in line with the current one. Up and Down
+// never pass over a whole-line region: when one lies wholly between the current item and the
+// item found, its nearest item is taken instead.
 int nearest(const std::vector<Region> &regions, const std::vector<Item> &items, int current, Direction direction,
             int scope, int excluded, bool inLineOnly)
 {
+    struct Line { int best = -1; double bestScore = none; double farEdge = -none; };
+    std::map<int, Line> lines; // by whole-line region
     int best = -1;
     double bestScore = none;
+    const QRectF &from = items[size_t(current)].rect;
     for (size_t i = 0; i < items.size(); ++i) {
         if (int(i) == current || !inside(regions, items[i].region, scope))
             continue;
         if (excluded >= 0 && inside(regions, items[i].region, excluded))
             continue;
-        if (inLineOnly && !inLineWith(items[size_t(current)].rect, items[i].rect, direction))
+        if (inLineOnly && !inLineWith(from, items[i].rect, direction))
             continue;
-        const double score = directionalScore(items[size_t(current)].rect, items[i].rect, direction);
+        const double score = directionalScore(from, items[i].rect, direction);
+        if (score == none)
+            continue;
         if (score < bestScore) {
             bestScore = score;
             best = int(i);
+        }
+        const int entered = enteredRegion(regions, items, current, int(i));
+        if (isHorizontal(direction) || entered < 0 || !regions[size_t(entered)].wholeLine)
+            continue;
+        Line &line = lines[entered];
+        line.farEdge = std::max(line.farEdge, edgeDistances(from, items[i].rect, direction).second);
+        if (score < line.bestScore) {
+            line.bestScore = score;
+            line.best = int(i);
+        }
+    }
+    double passed = best >= 0 ? edgeDistances(from, items[size_t(best)].rect, direction).first : none;
+    for (const auto &[region, line] : lines) {
+        if (line.farEdge <= passed) {
+            passed = line.farEdge;
+            best = line.best;
         }
     }
     return best;
@@ -118,11 +166,7 @@ int wrapTarget(const std::vector<Region> &regions, const std::vector<Item> &item
 // them decides by its enter rule.
 int resolveEnter(const std::vector<Region> &regions, const std::vector<Item> &items, int current, int target)
 {
-    int entered = -1;
-    for (int r = items[size_t(target)].region; r >= 0; r = regions[size_t(r)].parent) {
-        if (!inside(regions, items[size_t(current)].region, r))
-            entered = r;
-    }
+    const int entered = enteredRegion(regions, items, current, target);
     if (entered < 0)
         return target;
     const Region &region = regions[size_t(entered)];

@@ -25,6 +25,8 @@ struct Region {
     // Left and right reach only the items in line with the current one (rows of keys): past a
     // row's end the edge rule applies instead of a step to a longer row.
     bool inLine = false;
+    // Up and Down never pass over the region (a short row off to the side, such as chips).
+    bool wholeLine = false;
     Edge horizontal = Edge::Stop;
     Edge vertical = Edge::Leave;
     Enter enter = Enter::Restore;

@@ -98,6 +98,7 @@ void assign(RemoteFocusRegion *region, T &field, T value)
 
 void RemoteFocusRegion::setOrdered(bool value) { assign(this, m_ordered, value); }
 void RemoteFocusRegion::setInLine(bool value) { assign(this, m_inLine, value); }
+void RemoteFocusRegion::setWholeLine(bool value) { assign(this, m_wholeLine, value); }
 void RemoteFocusRegion::setEnterRule(EnterRule rule) { assign(this, m_enter, rule); }
 void RemoteFocusRegion::setHorizontalEdge(EdgeRule rule) { assign(this, m_horizontal, rule); }
 void RemoteFocusRegion::setVerticalEdge(EdgeRule rule) { assign(this, m_vertical, rule); }
@@ -302,6 +303,7 @@ struct Snapshot {
         rules.parent = regionIndex(regionOf(region), from);
         rules.ordered = region->ordered();
         rules.inLine = region->inLine();
+        rules.wholeLine = region->wholeLine();
         rules.horizontal = toRule(region->horizontalEdge());
         rules.vertical = toRule(region->verticalEdge());
         rules.enter = region->enterRule() == RemoteFocusRegion::Restore ? focus::Enter::Restore : focus::Enter::Nearest;

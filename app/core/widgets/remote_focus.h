@@ -72,13 +72,16 @@ public:
 // applies, the region's scrollable content (`flickable`, else the nearest one around the
 // focused item) is scrolled to reveal more. With `ordered`, left and right follow the items'
 // order instead of their places; with `inLine`, they reach only the items in line with the
-// focused one (rows of keys of different lengths). Regions nest; a screen only declares them.
+// focused one (rows of keys of different lengths). With `wholeLine`, Up and Down never pass over
+// the region: a short row off to the side (chips) takes focus before an item in line beyond it.
+// Regions nest; a screen only declares them.
 class RemoteFocusRegion : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString regionId READ regionId WRITE setRegionId NOTIFY regionIdChanged)
     Q_PROPERTY(bool ordered READ ordered WRITE setOrdered NOTIFY rulesChanged)
     Q_PROPERTY(bool inLine READ inLine WRITE setInLine NOTIFY rulesChanged)
+    Q_PROPERTY(bool wholeLine READ wholeLine WRITE setWholeLine NOTIFY rulesChanged)
     Q_PROPERTY(EnterRule enterRule READ enterRule WRITE setEnterRule NOTIFY rulesChanged)
     Q_PROPERTY(EdgeRule horizontalEdge READ horizontalEdge WRITE setHorizontalEdge NOTIFY rulesChanged)
     Q_PROPERTY(EdgeRule verticalEdge READ verticalEdge WRITE setVerticalEdge NOTIFY rulesChanged)
@@ -98,6 +101,8 @@ public:
     void setOrdered(bool value);
     bool inLine() const { return m_inLine; }
     void setInLine(bool value);
+    bool wholeLine() const { return m_wholeLine; }
+    void setWholeLine(bool value);
     EnterRule enterRule() const { return m_enter; }
     void setEnterRule(EnterRule rule);
     EdgeRule horizontalEdge() const { return m_horizontal; }
@@ -126,6 +131,7 @@ private:
     QString m_regionId;
     bool m_ordered = false;
     bool m_inLine = false;
+    bool m_wholeLine = false;
     EnterRule m_enter = Restore;
     EdgeRule m_horizontal = Stop;
     EdgeRule m_vertical = Leave;

@@ -148,6 +148,32 @@ TEST(FocusRules, AnInLineRegionLeavesPastTheEndOfAShortRow)
     EXPECT_EQ(next(regions, items, 0, Direction::Up), Step{});
 }
 
+TEST(FocusRules, UpAndDownNeverPassOverAWholeLineRegion)
+{
+    // A page region holding a row of wide cards, below it three chips at the left (a region
+    // that restores its last chip), then a grid whose top row lies in line with the last card.
+    enum { Page, Row, Chips };
+    std::vector<Region> regions(3);
+    regions[Row].parent = Page;
+    regions[Chips].parent = Page;
+    regions[Chips].horizontal = Edge::Leave;
+    const std::vector<Item> items{
+        {QRectF(40, 500, 160, 290), Row},    {QRectF(530, 500, 160, 290), Row},  // 0, 1
+        {QRectF(40, 800, 70, 44), Chips},    {QRectF(120, 800, 90, 44), Chips},  // 2, 3
+        {QRectF(220, 800, 70, 44), Chips},                                        // 4
+        {QRectF(40, 865, 240, 400), Page},   {QRectF(550, 865, 240, 400), Page}, // 5, 6
+    };
+    EXPECT_EQ(next(regions, items, 1, Direction::Down), (Step{Step::Move, 6, -1}))
+        << "an ordinary region off to the side is passed over for the item in line";
+    regions[Chips].wholeLine = true;
+    EXPECT_EQ(next(regions, items, 1, Direction::Down), (Step{Step::Move, 4, -1})) << "the chip nearest the card";
+    EXPECT_EQ(next(regions, items, 4, Direction::Down), (Step{Step::Move, 5, -1})) << "the cell in line";
+    regions[Chips].remembered = 3;
+    EXPECT_EQ(next(regions, items, 6, Direction::Up), (Step{Step::Move, 3, -1})) << "back to the chip last focused";
+    EXPECT_EQ(next(regions, items, 6, Direction::Left), (Step{Step::Move, 5, -1})) << "sideways nothing changes";
+    EXPECT_EQ(next(regions, items, 3, Direction::Up), (Step{Step::Move, 0, -1})) << "out of the chips as before";
+}
+
 TEST(FocusRules, ItemsOutsideEveryRegionMoveByPlace)
 {
     std::vector<Region> regions;

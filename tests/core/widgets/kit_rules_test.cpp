@@ -1,7 +1,8 @@
-// The numbers behind the screen kit: row arrows and paging, the collapsing header's veil, the
-// sheets' bottom margin, which image addresses may be fetched, and the paged grid's columns and
-// next-page triggers.
+// The numbers behind the screen kit: row arrows and paging, the collapsing header's size,
+// parallax, zoom and veil, the sheets' bottom margin, which image addresses may be fetched, and
+// the paged grid's columns and next-page triggers.
 
+#include "core/widgets/collapsing_header.h"
 #include "core/widgets/effects.h"
 #include "core/widgets/image_source.h"
 #include "core/widgets/media_tiles.h"
@@ -61,6 +62,35 @@ TEST(CollapseFadeRule, NoVeilDownToSeventyPercentThenEaseOutToFull)
     EXPECT_DOUBLE_EQ(Effects::shimmerOffset(0, 200), -200);
     EXPECT_DOUBLE_EQ(Effects::shimmerOffset(0.5, 200), 0);
     EXPECT_DOUBLE_EQ(Effects::shimmerOffset(1, 200), 200);
+}
+
+TEST(CollapsingHeaderRule, CollapsesWithParallaxAndZoomsWhenPulled)
+{
+    // A 300 high header collapsing to 64, the picture following half the scroll.
+    struct Case { double scroll; bool stretch; double extent, top, offset, scale; };
+    const Case cases[] = {
+        {0, true, 300, 0, 0, 1},          // open
+        {100, true, 200, 0, -50, 1},      // collapsing: the picture moves at half the scroll
+        {236, true, 64, 0, -118, 1},      // just collapsed
+        {500, true, 64, 0, -118, 1},      // scrolled on: stays at the collapsed height
+        {-60, true, 360, 0, 0, 1.2},      // pulled past the top: stretched and zoomed
+        {-60, false, 300, 60, 0, 1},      // reduced effects: moves down with the page, no zoom
+        {100, false, 200, 0, -50, 1},     // collapsing is the same either way
+    };
+    for (const Case &c : cases) {
+        CollapsingHeader header;
+        header.setExpandedHeight(300);
+        header.setCollapsedHeight(64);
+        header.setStretch(c.stretch);
+        header.setScroll(c.scroll);
+        EXPECT_DOUBLE_EQ(header.extent(), c.extent) << c.scroll << " stretch " << c.stretch;
+        EXPECT_DOUBLE_EQ(header.top(), c.top) << c.scroll << " stretch " << c.stretch;
+        EXPECT_DOUBLE_EQ(header.pictureOffset(), c.offset) << c.scroll << " stretch " << c.stretch;
+        EXPECT_DOUBLE_EQ(header.pictureScale(), c.scale) << c.scroll << " stretch " << c.stretch;
+    }
+    CollapsingHeader unset; // not laid out yet
+    EXPECT_DOUBLE_EQ(unset.pictureScale(), 1);
+    EXPECT_DOUBLE_EQ(unset.pictureOffset(), 0);
 }
 
 TEST(SheetLayoutRule, KeyboardAwareBottomMargin)

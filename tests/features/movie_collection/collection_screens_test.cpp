@@ -1,8 +1,11 @@
 // The collection page in its three forms, in real QML scenes over the real state machines,
 // the stand-in TMDB and the real library, watchlist and playlist boxes: the timeline marks the
 // watched, in-progress and next films from the library; the watchlist mark follows the store;
-// the TV save dialog toggles a playlist and its mark follows; screenshots of each form.
+// the TV save dialog toggles a playlist and its mark follows; the hero collapses with parallax
+// and zooms when pulled; screenshots of each form.
 
+#include "core/theme/device_perf.h"
+#include "core/widgets/effects.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/library/presentation/library_bloc.h"
@@ -162,6 +165,72 @@ TEST_F(CollectionScreens, TheBookmarkFollowsTheWatchlistStore)
     click(sheet);
     ASSERT_TRUE(waitUntil([&] { return watchlist->runningHandlers() == 0 && storedInWatchlist(); }));
     EXPECT_TRUE(save->property("active").toBool());
+}
+
+TEST_F(CollectionScreens, TheHeroCollapsesWithParallaxUnderTheBarAndZoomsWhenPulled)
+{
+    // The app-wide switch goes back off however the case ends.
+    struct ReducedEffects {
+        explicit ReducedEffects(bool on) { DevicePerf::instance().setReduceEffects(on); }
+        ~ReducedEffects() { DevicePerf::instance().setReduceEffects(false); }
+    };
+    for (const bool reduced : {false, true}) {
+        const ReducedEffects effects(reduced);
+        show(QSize(420, 900)); // mobile: a 300 high hero
+        QQuickItem *timeline = find(QStringLiteral("collectionTimeline"));
+        QQuickItem *hero = find(QStringLiteral("collectionHero"));
+        ASSERT_TRUE(timeline && hero);
+        QQuickItem *picture = inside(hero, QStringLiteral("collectionHeroPicture"));
+        QQuickItem *veil = inside(hero, QStringLiteral("collapseVeil"));
+        QQuickItem *title = find(QStringLiteral("collectionBarTitle"));
+        ASSERT_TRUE(picture && veil && title);
+        const double collapsed = hero->property("geometry").value<QObject *>()->property("collapsedHeight").toDouble();
+        const double originY = timeline->property("originY").toDouble();
+        auto scrollTo = [&](double offset) {
+            timeline->setProperty("contentY", originY + offset);
+            scene->settle(400);
+        };
+
+        // Scrolling: the hero shrinks with the page while its picture moves at half the rate, and
+        // the page colour rises over it.
+        scrollTo(100);
+        EXPECT_DOUBLE_EQ(hero->height(), 200);
+        EXPECT_DOUBLE_EQ(picture->y(), -50);
+        EXPECT_DOUBLE_EQ(picture->scale(), 1);
+        EXPECT_NEAR(veil->opacity(), Effects::collapseFadeAmount(collapsed, 300, 200), 1e-6);
+        EXPECT_GT(veil->opacity(), 0);
+        EXPECT_FALSE(title->isVisible()) << "the bar's title waits until the hero has nearly collapsed";
+        scrollTo(191);
+        EXPECT_DOUBLE_EQ(picture->y(), -95.5);
+        EXPECT_DOUBLE_EQ(title->opacity(), 1);
+        scrollTo(190);
+        EXPECT_FALSE(title->isVisible());
+        scrollTo(600);
+        EXPECT_DOUBLE_EQ(hero->height(), collapsed) << "pinned under the bar";
+        EXPECT_DOUBLE_EQ(veil->opacity(), 1);
+
+        // Pulled past the top: the hero stretches and its picture zooms, unless effects are reduced.
+        scrollTo(0);
+        const QPoint start(210, 450);
+        QTest::mousePress(scene->window(), Qt::LeftButton, {}, start);
+        for (int dy = 20; dy <= 240; dy += 20)
+            QTest::mouseMove(scene->window(), start + QPoint(0, dy), 10);
+        const double pulled = originY - timeline->property("contentY").toDouble();
+        ASSERT_GT(pulled, 20) << "the mobile page bounces at its top";
+        if (reduced) {
+            EXPECT_DOUBLE_EQ(picture->scale(), 1);
+            EXPECT_DOUBLE_EQ(hero->height(), 300);
+            EXPECT_NEAR(hero->y(), pulled, 0.01) << "it moves down with the page";
+        } else {
+            EXPECT_NEAR(hero->height(), 300 + pulled, 0.01);
+            EXPECT_NEAR(picture->scale(), (300 + pulled) / 300, 1e-6);
+            EXPECT_GT(picture->scale(), 1);
+        }
+        QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, start + QPoint(0, 240));
+        EXPECT_TRUE(waitUntil([&] { return std::abs(timeline->property("contentY").toDouble() - originY) < 0.01; }));
+        EXPECT_NEAR(picture->scale(), 1, 1e-3) << "back at rest";
+        TearDown();
+    }
 }
 
 TEST_F(CollectionScreens, ABadCollectionShowsTheErrorViewWithItsRetry)

@@ -141,10 +141,24 @@ TEST_F(TvPersonScreens, TheBiographyTakesTheFirstFocusAndTheChipsFilterTheGrid)
     ASSERT_TRUE(focused());
     EXPECT_TRUE(focused()->objectName().startsWith("knownFor_")) << focused()->objectName().toStdString();
 
-    // Selecting the TV chip shows the series only.
-    QMetaObject::invokeMethod(find(QStringLiteral("filterChip_tv")), "clicked");
+    // Down again reaches the chips (the one nearest the poster), Left and select pick "Movies".
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->objectName().toStdString(), "filterChip_tv");
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->objectName().toStdString(), "filterChip_movies");
+    key(Qt::Key_Return);
     scene->settle(50);
-    EXPECT_EQ(gridCount(), bloc->tvModel()->count());
+    EXPECT_EQ(gridCount(), bloc->moviesModel()->count());
+
+    // Into the grid and back up: the chip that had focus takes it again.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focused());
+    EXPECT_TRUE(focused()->objectName().startsWith("credit_movie_")) << focused()->objectName().toStdString();
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->objectName().toStdString(), "filterChip_movies");
 }
 
 TEST_F(PersonScreens, Screenshots)

@@ -1,4 +1,3 @@
-
 import QtQuick
 import Velmora.Theme
 import Velmora.CouchMode
@@ -9,13 +8,15 @@ import Velmora.Library
 import Velmora.Watchlist
 import Velmora.MovieCollection
 // qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
+// The timeline's header and footer read the page's ids: Qt 6.4's item views cannot create them
+// as bound components, and its qmllint cannot follow ids into unbound ones. The screen tests
+// load every file of this page.
 
 // The body of the collection page, the same in its three forms: the skeleton while loading,
 // the error view with its retry, the empty view, or the page itself (the hero under a bar with
 // back and save, the title, the stats card, the overview, "Watch order" and the timeline, built
-// as it scrolls). The bar's title shows once the hero has scrolled away. Save opens the
+// as it scrolls). The hero collapses under the bar with parallax and zooms when the page is
+// pulled past its top; the bar's title shows once the hero has nearly collapsed. Save opens the
 // folders sheet, or on TV the save dialog; the marks follow the watchlist and the library.
 Item {
     id: content
@@ -67,7 +68,7 @@ Item {
         if (!loaded)
             return
         if (tv)
-            saveDialog.createObject(content).open()
+            (saveDialog.createObject(content) as CollectionSaveDialog).open()
         else
             FolderSheets.showWatchlistAndFolders(content, libraryBloc, saveMarks.item, saveMarks.inWatchlist,
                                                  () => saveMarks.toggle())
@@ -83,9 +84,10 @@ Item {
     }
 
     component Body: StateFade {
+        id: body
         required property string key
         shown: content.stateKey === key
-        transform: Translate { y: content.mobile && !content.reduceEffects ? (1 - opacity) * 0.015 * height : 0 }
+        transform: Translate { y: content.mobile && !content.reduceEffects ? (1 - body.opacity) * 0.015 * body.height : 0 }
     }
 
     Body {
@@ -165,13 +167,8 @@ Item {
             header: Column {
                 width: timeline.width
 
-                CollectionHero {
-                    width: parent.width
-                    height: content.heroHeight
-                    source: content.bloc ? (content.bloc.backdropUrl.length > 0 ? content.bloc.backdropUrl : content.bloc.posterUrl) : ""
-                    tv: content.tv
-                    reduceEffects: content.reduceEffects
-                }
+                // The room of the open hero, which lies pinned over the page.
+                Item { width: 1; height: content.heroHeight }
 
                 Column {
                     x: content.horizontalPadding
@@ -260,13 +257,21 @@ Item {
             footer: Item { width: 1; height: content.mobile ? 40 : 48 }
         }
 
-        Rectangle {
-            objectName: "collectionBarBackground"
-            width: parent.width
-            height: bar.y + bar.height + 4
-            color: AppTheme.background
-            opacity: timeline.collapsed ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: Motion.duration(content.reduceEffects ? 0 : 240) } }
+        CollapsingHeader {
+            id: heroGeometry
+            expandedHeight: content.heroHeight
+            collapsedHeight: bar.y + bar.height + 4
+            scroll: timeline.scrolled
+            stretch: !content.reduceEffects
+        }
+
+        CollectionHero {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: timeline.width
+            geometry: heroGeometry
+            source: content.bloc ? (content.bloc.backdropUrl.length > 0 ? content.bloc.backdropUrl : content.bloc.posterUrl) : ""
+            tv: content.tv
+            reduceEffects: content.reduceEffects
         }
 
         CollectionTopBar {

@@ -5,9 +5,6 @@ import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
 import Velmora.PersonDetails
-// qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The person page ("/person/:id"): the TV layout in a TV session, otherwise desktop above 1000
 // pixels of window width and mobile below, swapped when the width crosses (the state machine
@@ -40,6 +37,9 @@ Item {
         sourceComponent: screen.layout === "tv" ? tvLayout : screen.layout === "desktop" ? desktopLayout : mobileLayout
     }
 
+    // The loaded layouts take the screen's properties: Qt 6.4's qmllint calls that unqualified,
+    // and its components bound to this file cannot be loaded by a Loader.
+    // qmllint disable unqualified
     Component {
         id: tvLayout
         TvPersonDetailsScreen {
@@ -66,4 +66,5 @@ Item {
             filmography: PersonFilmography { bloc: screen.personBloc }
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,8 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora.Core
-// qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The collection page while it loads, shaped like the page to come (header, hero, title,
 // stats, heading and timeline rows), sized by `form`. The boxes share one sweep, which stands

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
@@ -7,9 +8,6 @@ import Velmora.Core
 import Velmora.Library
 import Velmora.Playlist
 import Velmora.MovieCollection
-// qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
 
 // Saving a collection on TV: the watchlist tile, one tile per playlist (select adds the
 // collection to it or takes it out; the check follows the library), and the close tile. The

@@ -1,11 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-// qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The row over the collection page: the round back button, the title, and (when `saveable`)
 // the save button with the bookmark filled while the collection is in the watchlist. Both are
@@ -39,6 +38,7 @@ Item {
     }
 
     Text {
+        id: barTitle
         objectName: "collectionBarTitle"
         anchors.left: back.right
         anchors.leftMargin: 12
@@ -53,7 +53,7 @@ Item {
         maximumLineCount: 1
         opacity: bar.titleShown ? 1 : 0
         visible: opacity > 0
-        transform: Translate { y: (1 - opacity) * 0.35 * height }
+        transform: Translate { y: (1 - barTitle.opacity) * 0.35 * barTitle.height }
         Behavior on opacity {
             enabled: !bar.reduceEffects
             NumberAnimation { duration: Motion.duration(240); easing.type: Easing.Bezier; easing.bezierCurve: Motion.panel }

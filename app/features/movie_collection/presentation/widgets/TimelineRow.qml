@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-// qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
 
 // One film of the watch-order timeline: the rail with its numbered node (a check once
 // watched; the rail turns to the accent along watched films) and the card with the poster,

@@ -5,8 +5,9 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.PersonDetails
 // qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
+// The grid's header and footer read the page's ids: Qt 6.4's item views cannot create them as
+// bound components, and its qmllint cannot follow ids into unbound ones. The screen tests load
+// every file of this page.
 
 // The person page in a wide window: under the pinned bar one scroll of the large header
 // (picture card, name, fact badges, biography with its link), "Known For" and the filmography

@@ -6,8 +6,9 @@ import Velmora.Core
 import Velmora.Watchlist
 import Velmora.PersonDetails
 // qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
+// The grid's header and footer read the page's ids: Qt 6.4's item views cannot create them as
+// bound components, and its qmllint cannot follow ids into unbound ones. The screen tests load
+// every file of this page.
 
 // The person page in a narrow window: the pinned bar with the name, then one scroll of the
 // header (picture and facts, the unfolding biography, "Known For"), the filter chips and a

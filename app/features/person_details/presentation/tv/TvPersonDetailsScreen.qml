@@ -5,8 +5,9 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.PersonDetails
 // qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
+// The grid's header and footer read the page's ids: Qt 6.4's item views cannot create them as
+// bound components, and its qmllint cannot follow ids into unbound ones. The screen tests load
+// every file of this page.
 
 // The person page on TV, under the TV header: picture and facts, the biography card (it takes
 // the first focus; select unfolds it; focusing it scrolls back to the top), "Known For", the

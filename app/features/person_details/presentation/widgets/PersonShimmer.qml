@@ -1,9 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora.Theme
 import Velmora.Core
-// qmllint disable
-// Loaded layouts and delegates read their page's ids and C++ models, which Qt 6.4's qmllint
-// cannot follow across a Loader; the screen tests load every file of this page.
 
 // The person page while it loads, shaped like the page to come. Mobile and desktop sweep a
 // light band across the boxes (still with reduced effects); TV shows still boxes.
