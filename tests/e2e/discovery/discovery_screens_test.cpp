@@ -545,6 +545,11 @@ TEST_F(TvSearchScreen, SymbolsBackspaceAndTheExploreGenres)
     select("@");
     EXPECT_EQ(typed(), "@") << "signs are typed as they are";
     EXPECT_EQ(toggle->property("label").toString(), "ABC") << "typing keeps the layout";
+    // Nothing matches: the search-off view names the query.
+    ASSERT_TRUE(waitUntil([&] { return shows("tvSearchNoResults"); }, 10s));
+    EXPECT_EQ(findItem(visibleItem("tvSearchNoResults"), "emptyStateTitle")->property("text").toString(),
+              "No results for \"@\"");
+    EXPECT_TRUE(inPart("tvOnScreenKeyboard"));
 
     // BACKSPACE on nothing still tells the state machine, which stays idle.
     select("tvKeyBackspace");

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Router
@@ -40,10 +41,23 @@ FocusScope {
     // While this tab is on top, focus that has nowhere to stay (the tab just opened, a page
     // above it closed, or its part of the panel gave way to another) goes to the panel's last
     // item, else to the keyboard.
+    // Focus held by the root itself, by nothing shown, or by something of this screen that is no
+    // item of the remote is such stray focus; a page or dialog above keeps its own.
     readonly property bool onTop: Router.location === NavDestinations.items[header.selectedIndex].path
+    function _strayFocus() {
+        const focused = screen.Window.activeFocusItem
+        if (!focused || !focused.visible || focused.objectName === "remoteFocusRoot")
+            return true
+        for (let at = focused; at; at = at.parent) {
+            if (at === screen)
+                return true
+        }
+        return false
+    }
     function keepFocus() {
         const panel = rightPanel.item as RemoteFocusRegion
-        if (!screen.onTop || keyboard.containsFocus || header.containsFocus || (panel && panel.containsFocus))
+        if (!screen.onTop || keyboard.containsFocus || header.containsFocus || (panel && panel.containsFocus)
+                || !screen._strayFocus())
             return
         if (panel && panel.lastFocused)
             panel.lastFocused.forceActiveFocus()
@@ -52,6 +66,11 @@ FocusScope {
     }
     onOnTopChanged: if (onTop) Qt.callLater(screen.keepFocus) // qmllint disable
     Component.onCompleted: Qt.callLater(screen.keepFocus) // qmllint disable
+    // A page above may hand focus back only as it goes (its own items took it while closing).
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(screen.keepFocus) } // qmllint disable
+    }
 
     Keys.onPressed: event => {
         event.accepted = TvKeyboard.backClears(event.key, event.isAutoRepeat, screen.text)
