@@ -14,10 +14,13 @@ Item {
     property color selectedColor: AppTheme.primary
     property color selectedTextColor: AppTheme.onPrimary
     property color focusedColor: AppTheme.surfaceContainer
+    // On TV, the focused chip is drawn white with a dark bold label, over its selected look.
+    property bool focusedFill: false
     property real pixelSize: 14
     property real pressedScale: 0.94
     readonly property bool tv: CouchMode.isTv()
     readonly property bool focusedLook: tv && activeFocus
+    readonly property bool filledFocus: focusedLook && focusedFill
 
     signal clicked()
 
@@ -40,7 +43,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: chip.selected ? chip.selectedColor : chip.focusedLook ? chip.focusedColor : AppTheme.surfaceContainer
+            color: chip.filledFocus ? "white" : chip.selected ? chip.selectedColor : chip.focusedLook ? chip.focusedColor : AppTheme.surfaceContainer
             border.width: chip.focusedLook ? 2 : chip.selected ? 0 : 1
             border.color: chip.focusedLook ? "white" : AppTheme.alpha(AppTheme.outline, 0.8)
             Behavior on color { ColorAnimation { duration: Motion.duration(200) } }
@@ -49,9 +52,9 @@ Item {
                 id: label
                 anchors.centerIn: parent
                 text: chip.text
-                color: chip.selected ? chip.selectedTextColor : AppTheme.textSecondary
+                color: chip.filledFocus ? "black" : chip.selected ? chip.selectedTextColor : AppTheme.textSecondary
                 font.pixelSize: chip.pixelSize
-                font.weight: chip.selected ? Font.Bold : Font.Medium
+                font.weight: chip.selected || chip.filledFocus ? Font.Bold : Font.Medium
                 Behavior on color { ColorAnimation { duration: Motion.duration(260) } }
             }
         }

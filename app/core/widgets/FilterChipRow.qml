@@ -21,6 +21,7 @@ RemoteFocusRegion {
     property color selectedColor: AppTheme.primary
     property color selectedTextColor: AppTheme.onPrimary
     property color focusedColor: AppTheme.surfaceContainer
+    property bool focusedFill: false
     readonly property bool tv: CouchMode.isTv()
 
     signal chosen(string key)
@@ -62,6 +63,7 @@ RemoteFocusRegion {
                     selectedColor: row.selectedColor
                     selectedTextColor: row.selectedTextColor
                     focusedColor: row.focusedColor
+                    focusedFill: row.focusedFill
                     onClicked: row.chosen(modelData.key)
                 }
             }

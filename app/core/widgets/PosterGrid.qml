@@ -98,6 +98,9 @@ RemoteFocusRegion {
         interactive: !grid.tv && grid.scrollable
         // The remote's keys go to the focus root, never to the view's own current item.
         keyNavigationEnabled: false
+        // No current cell: a view takes focus into its current cell whenever its list changes,
+        // which would pull the focus out of a header (a filter chip) as the chip is chosen.
+        currentIndex: -1
         clip: true
         cacheBuffer: 600
 

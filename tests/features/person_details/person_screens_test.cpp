@@ -151,6 +151,8 @@ TEST_F(TvPersonScreens, TheBiographyTakesTheFirstFocusAndTheChipsFilterTheGrid)
     key(Qt::Key_Return);
     scene->settle(50);
     EXPECT_EQ(gridCount(), bloc->moviesModel()->count());
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->objectName().toStdString(), "filterChip_movies") << "the chosen chip keeps the focus";
 
     // Into the grid and back up: the chip that had focus takes it again.
     key(Qt::Key_Down);

@@ -14,6 +14,7 @@ FilterChipRow {
     objectName: "filmographyChips"
     regionId: "tv_person_filters"
     wholeLine: true
+    focusedFill: true
     current: filmography ? filmography.filter : "all"
     chips: filmography ? [
         { key: "all", label: L10n.genreAll + " (" + filmography.allCount + ")" },
