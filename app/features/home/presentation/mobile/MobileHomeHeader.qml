@@ -19,13 +19,20 @@ Item {
     property int selectedGenreId: 0
     property real sideInset: 18
     property WatchlistBloc watchlistBloc: null
-    readonly property real extent: Math.max(collapsedHeight, expandedHeight - scroll)
+    readonly property real extent: geometry.extent
     readonly property bool chipsPinned: scroll + collapsedHeight > expandedHeight
 
     signal genreSelected(int genreId)
     signal watchlistFailed(string message)
 
     objectName: "mobileHomeHeader"
+
+    CollapsingHeader {
+        id: geometry
+        expandedHeight: header.expandedHeight
+        collapsedHeight: header.collapsedHeight
+        scroll: header.scroll
+    }
 
     Item {
         id: heroRegion
@@ -51,8 +58,8 @@ Item {
                 width: header.width
                 height: header.expandedHeight
                 // Half the scroll while collapsing; zoomed from the top while pulled.
-                y: header.extent < header.expandedHeight ? -(header.expandedHeight - header.extent) / 2 : 0
-                scale: Math.max(1, header.extent / header.expandedHeight)
+                y: geometry.pictureOffset
+                scale: geometry.pictureScale
                 transformOrigin: Item.Top
                 items: header.heroItems
                 sideInset: header.sideInset

@@ -256,8 +256,15 @@ DetailsLayout {
         id: hero
         objectName: "mobileHero"
         width: parent.width
-        height: Math.max(page.toolbarExtent, page.heroExtent - flick.contentY)
+        height: geometry.extent
         clip: true
+
+        CollapsingHeader {
+            id: geometry
+            expandedHeight: page.heroExtent
+            collapsedHeight: page.toolbarExtent
+            scroll: flick.contentY
+        }
 
         CollapseFade {
             anchors.fill: parent
@@ -269,7 +276,7 @@ DetailsLayout {
                 id: heroPicture
                 width: hero.width
                 height: Math.max(page.heroExtent, hero.height)
-                y: hero.height < page.heroExtent ? (hero.height - page.heroExtent) / 2 : 0
+                y: geometry.pictureOffset
 
                 CachedImage {
                     objectName: "heroImage"
