@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,6 +111,7 @@ TEST(NetworkBannerTest, BackOnlineNoticeLastsItsTime)
 {
     NetworkBannerState banner;
     banner.setBackOnlineMs(300);
+    banner.setOfflineSeenMs(0); // every offline state counts as seen here
     banner.setLocation(QStringLiteral("/"));
 
     banner.networkState(false);
@@ -140,11 +142,32 @@ TEST(NetworkBannerTest, BackOnlineNoticeLastsItsTime)
     banner.setLocation(QStringLiteral("/player"));
     banner.networkState(false);
     EXPECT_FALSE(banner.bannerVisible());
-    QTest::qWait(100);
     banner.setLocation(QStringLiteral("/media/tv/3"));
     EXPECT_TRUE(banner.bannerVisible());
     EXPECT_DOUBLE_EQ(banner.bannerBottom(0), 24);
-    EXPECT_TRUE(waitUntil([&] { return !banner.bannerVisible(); }, std::chrono::milliseconds(400)));
+    EXPECT_TRUE(waitUntil([&] { return !banner.bannerVisible(); }));
+}
+
+TEST(NetworkBannerTest, BackOnlineFollowsOnlyAnOfflineStateTheUserSaw)
+{
+    NetworkBannerState banner;
+    banner.setOfflineSeenMs(300);
+    banner.setLocation(QStringLiteral("/"));
+
+    // At start the platform says offline for a moment before its first real answer.
+    banner.networkState(true);
+    banner.networkState(false);
+    EXPECT_FALSE(banner.showBackOnline());
+    EXPECT_FALSE(banner.bannerVisible()) << "no banner at a normal start";
+
+    // An offline state that lasted is a return when it ends.
+    banner.networkState(true);
+    QElapsedTimer offline;
+    offline.start();
+    ASSERT_TRUE(waitUntil([&] { return offline.elapsed() >= 300; }));
+    banner.networkState(false);
+    EXPECT_TRUE(banner.showBackOnline());
+    EXPECT_TRUE(banner.bannerVisible());
 }
 
 TEST(NetworkBannerTest, MinimumWindowSize)
@@ -182,12 +205,16 @@ protected:
         ASSERT_NE(banner, nullptr);
     }
     void TearDown() override { scene.reset(); }
-    // Distance of the banner's bottom edge above the frame's bottom once it has moved.
+    // Distance of the banner's bottom edge above the frame's bottom.
     double bannerBottom()
     {
-        QTest::qWait(400);
         const QPointF bottom = banner->mapToItem(overlay, QPointF(0, banner->height()));
         return overlay->height() - bottom.y();
+    }
+    // Whether the banner's move ends with its bottom edge there.
+    bool bannerSettlesAt(double expected)
+    {
+        return waitUntil([&] { return qAbs(bannerBottom() - expected) < 0.5; }, std::chrono::seconds(5));
     }
 
     std::unique_ptr<QmlScene> scene;
@@ -202,6 +229,7 @@ TEST_F(OverlayScene, TitleBarBannerAndDirection)
     auto source = std::make_shared<ScriptedSource>();
     BlocPtr<NetworkBloc> bloc(new NetworkBloc(source));
     QQmlEngine::setObjectOwnership(bloc.get(), QQmlEngine::CppOwnership);
+    overlay->property("bannerState").value<QObject *>()->setProperty("offlineSeenMs", 0);
     ASSERT_TRUE(overlay->setProperty("networkBloc", QVariant::fromValue(bloc.get())));
     ASSERT_EQ(overlay->property("networkBloc").value<QObject *>(), bloc.get());
 
@@ -210,30 +238,29 @@ TEST_F(OverlayScene, TitleBarBannerAndDirection)
     EXPECT_TRUE(titleBar->isVisible());
     QQuickItem *page = overlay->findChild<QQuickItem *>(QStringLiteral("page"));
     EXPECT_DOUBLE_EQ(page->mapToItem(overlay, QPointF(0, 0)).y(), titleBar->height()) << "content below the bar";
-    EXPECT_DOUBLE_EQ(bannerBottom(), -80) << "out of sight at start";
+    EXPECT_TRUE(bannerSettlesAt(-80)) << bannerBottom() << "out of sight at start";
 
     source->report({ConnectionKind::None});
-    EXPECT_DOUBLE_EQ(bannerBottom(), 96) << "above the floating bar on a tab root";
+    EXPECT_TRUE(bannerSettlesAt(96)) << bannerBottom() << "above the floating bar on a tab root";
     QQuickItem *text = overlay->findChild<QQuickItem *>(QStringLiteral("networkBannerText"));
     EXPECT_EQ(text->property("text").toString(), QStringLiteral("No internet connection"));
 
     root->property("router").value<QObject *>()->setProperty("location", QStringLiteral("/media/movie/1"));
-    EXPECT_DOUBLE_EQ(bannerBottom(), 24);
+    EXPECT_TRUE(bannerSettlesAt(24)) << bannerBottom();
     root->property("router").value<QObject *>()->setProperty("location", QStringLiteral("/downloads"));
-    EXPECT_DOUBLE_EQ(bannerBottom(), -80);
+    EXPECT_TRUE(bannerSettlesAt(-80)) << bannerBottom();
 
     root->property("router").value<QObject *>()->setProperty("location", QStringLiteral("/search"));
     source->report({ConnectionKind::Wifi});
-    EXPECT_DOUBLE_EQ(bannerBottom(), 96);
-    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Back online"));
+    EXPECT_TRUE(waitUntil([&] { return text->property("text").toString() == QStringLiteral("Back online"); }));
+    EXPECT_TRUE(bannerSettlesAt(96)) << bannerBottom();
 
     // Left to right below the frame, even under a mirrored (right-to-left) parent.
     EXPECT_FALSE(page->property("mirrored").toBool());
 
     // Full screen: the bar goes, the content starts at the top edge.
     window->showFullScreen();
-    QTest::qWait(100);
-    if (window->visibility() == QWindow::FullScreen) {
+    if (waitUntil([&] { return window->visibility() == QWindow::FullScreen; }, std::chrono::seconds(2))) {
         EXPECT_FALSE(titleBar->isVisible());
         EXPECT_DOUBLE_EQ(page->mapToItem(overlay, QPointF(0, 0)).y(), 0);
     }

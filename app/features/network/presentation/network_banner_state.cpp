@@ -48,10 +48,18 @@ void NetworkBannerState::setBackOnlineMs(int ms)
     Q_EMIT changed();
 }
 
+void NetworkBannerState::setOfflineSeenMs(int ms)
+{
+    if (ms == m_offlineSeenMs)
+        return;
+    m_offlineSeenMs = ms;
+    Q_EMIT changed();
+}
+
 void NetworkBannerState::networkState(bool isOffline)
 {
     m_offline = isOffline;
-    if (m_wasOffline && !isOffline) {
+    if (m_wasOffline && !isOffline && m_offlineFor.elapsed() >= m_offlineSeenMs) {
         m_showBackOnline = true;
         m_timer.start(); // restarts a running one
         m_wasOffline = false;
@@ -61,6 +69,8 @@ void NetworkBannerState::networkState(bool isOffline)
     if (isOffline) {
         m_timer.stop();
         m_showBackOnline = false;
+        if (!m_wasOffline)
+            m_offlineFor.start();
     }
     m_wasOffline = isOffline;
     Q_EMIT changed();

@@ -3,10 +3,13 @@
 // What the connectivity frame shows: whether the banner is up, where it sits, and the
 // back-online notice that stays 3 seconds after the connection returns. It follows each new
 // state of the connectivity machine it is given (not the one present when given) and the
-// router's location.
+// router's location. The notice follows only an offline state the user saw, one that lasted
+// `offlineSeenMs`: at start the platform may report offline for a moment before its first
+// real answer, and that answer is no return.
 
 #include "features/network/presentation/network_bloc.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -28,6 +31,7 @@ class NetworkBannerState : public QObject {
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY changed)
     Q_PROPERTY(bool tabRoot READ tabRoot NOTIFY changed)
     Q_PROPERTY(int backOnlineMs READ backOnlineMs WRITE setBackOnlineMs NOTIFY changed)
+    Q_PROPERTY(int offlineSeenMs READ offlineSeenMs WRITE setOfflineSeenMs NOTIFY changed)
     Q_PROPERTY(double safeAreaInset READ safeAreaInset WRITE setSafeAreaInset NOTIFY changed)
     Q_PROPERTY(double bottomEdge READ bottomEdge NOTIFY changed)
 public:
@@ -47,6 +51,8 @@ public:
     bool tabRoot() const { return isTabRoot(m_path); }
     int backOnlineMs() const { return m_timer.interval(); }
     void setBackOnlineMs(int ms);
+    int offlineSeenMs() const { return m_offlineSeenMs; }
+    void setOfflineSeenMs(int ms);
 
     double safeAreaInset() const { return m_inset; }
     void setSafeAreaInset(double inset)
@@ -87,6 +93,8 @@ private:
     bool m_offline = false;
     bool m_wasOffline = false;
     bool m_showBackOnline = false;
+    int m_offlineSeenMs = 1000;
+    QElapsedTimer m_offlineFor;
     double m_inset = 0;
     QTimer m_timer;
 };
