@@ -679,21 +679,19 @@ QCoro::Task<BoxPtr> BoxOpener::openFiles(QString nameArg, std::shared_ptr<const 
         read = boxformat::ReadResult();
         size = 0;
     } else if (read.damaged) {
-        if (read.undecodable.isEmpty()) {
-            // A frame that fails its length or checksum (a torn write): cut from there.
-            printLine(QStringLiteral("Recovering corrupted box %1.").arg(name));
-        } else {
-            // A frame that passed its checksum yet does not read is no torn write: the whole
-            // file is copied aside before the frames from it on are cut, so nothing is lost.
-            const QString copy = asidePath(d->boxPath, "damaged");
-            if (!copyOwnerOnly(d->boxPath, copy)) {
-                d->closeFiles();
-                throw BoxError(QStringLiteral("Could not copy box \"%1\" aside before repairing it.").arg(name));
-            }
-            printLine(QStringLiteral("Recovering corrupted box %1: a frame cannot be read (%2); kept the frames before "
-                                     "it and copied the file aside as %3.")
-                          .arg(name, read.undecodable, QFileInfo(copy).fileName()));
+        // The frames from the bad one on are cut, after the whole file is copied aside: a
+        // flipped byte in the middle drops the valid frames after it, and a frame that passed
+        // its checksum yet does not read is no torn write; the copy keeps them all.
+        const QString copy = asidePath(d->boxPath, "damaged");
+        if (!copyOwnerOnly(d->boxPath, copy)) {
+            d->closeFiles();
+            throw BoxError(QStringLiteral("Could not copy box \"%1\" aside before repairing it.").arg(name));
         }
+        const QString why = read.undecodable.isEmpty() ? QStringLiteral("a frame fails its length or checksum")
+                                                       : QStringLiteral("a frame cannot be read (%1)").arg(read.undecodable);
+        printLine(QStringLiteral("Recovering corrupted box %1: %2; kept the frames before it and copied the file aside "
+                                 "as %3.")
+                      .arg(name, why, QFileInfo(copy).fileName()));
         if (::ftruncate(d->fd, off_t(read.validLength)) != 0) {
             const QString reason = errnoText();
             d->closeFiles();

@@ -140,7 +140,7 @@ TEST_F(BoxFormat, WholeNumberAboveTwoToThe53ReadsBackRounded)
     EXPECT_NE(box->get(QStringLiteral("n")).toInt(), big);
 }
 
-TEST_F(BoxFormat, AFrameThatPassesItsChecksumButDoesNotReadIsCutOnceTheFileIsCopiedAside)
+TEST_F(BoxFormat, ABadFrameIsCutOnceTheFileIsCopiedAside)
 {
     struct Case {
         const char *name;
@@ -150,7 +150,16 @@ TEST_F(BoxFormat, AFrameThatPassesItsChecksumButDoesNotReadIsCutOnceTheFileIsCop
     };
     const QByteArray intKey = QByteArray("\x00\x01\x00\x00\x00", 5);
     const quint32 seed = independentSeed(testKey());
+    // One byte flipped inside a ciphertext: the frame fails its checksum.
+    const QByteArray flipped = [&] {
+        QByteArray frame;
+        const BoxValue value(QStringLiteral("a value long enough to fill two cipher blocks"));
+        boxformat::appendFrame(frame, BoxKey(5), &value, testCipher().get(), seed);
+        frame[frame.size() - 12] = char(frame[frame.size() - 12] ^ 0x01);
+        return frame;
+    }();
     const std::vector<Case> cases = {
+        {"a flipped byte", flipped, true, QStringLiteral("a frame fails its length or checksum")},
         {"key kind 2", craftFrame(QByteArray("\x02\x01", 2) + QByteArray("\x03\x01", 2)), false,
          QStringLiteral("Unsupported key type. Frame might be corrupted.")},
         {"type 12", craftFrame(intKey + QByteArray("\x0c", 1)), false,
@@ -163,6 +172,10 @@ TEST_F(BoxFormat, AFrameThatPassesItsChecksumButDoesNotReadIsCutOnceTheFileIsCop
     for (const bool first : {false, true}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (first ? ", as the first frame" : ""));
+            // An encrypted first frame that fails its checksum reads as written under another
+            // key: the whole file is set aside (ABoxUnderAnotherKeyIsSetAsideNotCut).
+            if (first && c.frame == flipped)
+                continue;
             restartProcess();
             const QString name = QStringLiteral("bad");
             const auto cipher = c.encrypted ? testCipher() : nullptr;
@@ -431,11 +444,18 @@ TEST_F(BoxRecovery, AFileCutMidFrameKeepsEveryEarlierFrame)
         await(box->close());
         QFile file(boxFile(name));
         ASSERT_TRUE(file.resize(file.size() - 3));
+        const QByteArray torn = readFile(boxFile(name));
         restartProcess();
         testing::internal::CaptureStdout();
         box = open(name, cipher);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Recovering corrupted box " + name.toStdString() + "."),
-                  std::string::npos);
+        const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(out.contains("Recovering corrupted box " + name + ": a frame fails its length or checksum")) << qPrintable(out);
+        // Even a torn tail is copied aside before the cut, owner-only and named in the message.
+        const QStringList copies = QDir(home()).entryList({name + QStringLiteral(".box.damaged-*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(out.contains(copies.first())) << qPrintable(out);
+        EXPECT_EQ(readFile(m_dir.filePath(copies.first())), torn);
+        EXPECT_EQ(QFileInfo(m_dir.filePath(copies.first())).permissions() & 0x0077, QFileDevice::Permissions());
         EXPECT_EQ(box->length(), 4);
         EXPECT_EQ(box->get(3).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Title 3"));
         EXPECT_EQ(QFileInfo(boxFile(name)).size(), fourFrames);
