@@ -6,6 +6,7 @@
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
 #include "core/storage/secure_box_service.h"
+#include "core/theme/shader_cache.h"
 #include "core/video/mpv_player_engine.h"
 #include "core/widgets/shell_navigation.h"
 #include "couchmode/is_tv.h"
@@ -172,6 +173,9 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     session->instance = std::make_unique<SingleInstance>(boxFolder());
     if (session->instance->anotherIsRunning())
         throw StartupError("Velmora is already running.");
+
+    // Before the first blur is built: a shader file torn by an earlier kill is made again.
+    ShaderCache::removeUnreadableEntries();
 
     // 3. Window control: the window exists (hidden) from here on.
     session->engine = std::make_unique<QQmlApplicationEngine>();
