@@ -29,6 +29,7 @@ QList<SubtitleCue> parseSubtitleFile(const QString &input)
         "(?:(\\d{1,2}):)?(\\d{2}):(\\d{2})[,.](\\d{3})\\s*-->\\s*(?:(\\d{1,2}):)?(\\d{2}):(\\d{2})[,.](\\d{3})"));
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
 
+    // CR, LF and CR LF each end a line, so an LF followed by a lone CR leaves a blank line.
     QString text = input;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
@@ -46,12 +47,16 @@ QList<SubtitleCue> parseSubtitleFile(const QString &input)
     // Every timing line starts a cue, blank line or not, so that cues written one after the
     // other are all kept and no timing line is ever shown as text. Lines outside a cue (a
     // header, a NOTE, a cue identifier, a block whose timing does not read) are dropped.
+    // A line with an arrow is a timing line even when its times do not read: it ends the cue
+    // before it, and an unreadable one is skipped with the lines after it up to a blank line.
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch match = timing.match(raw);
-        if (match.hasMatch()) {
+        if (raw.contains(QLatin1String("-->"))) {
             if (!kept.isEmpty() && isCueNumber(kept.last()))
                 kept.removeLast();
             finish();
+            const QRegularExpressionMatch match = timing.match(raw);
+            if (!match.hasMatch())
+                continue;
             const auto at = [&](int group) { return match.captured(group).toLongLong(); };
             cue = SubtitleCue{at(1) * 3600000 + at(2) * 60000 + at(3) * 1000 + at(4),
                               at(5) * 3600000 + at(6) * 60000 + at(7) * 1000 + at(8), QString()};

@@ -119,6 +119,14 @@ TEST(SubtitleParser, EveryTimingLineStartsACue)
          {{1000, 2000, "1984"}, {3000, 4000, "x"}}},
         {"lines before the first timing line are no cue", "WEBVTT\nKind: captions\nLanguage: en\n00:01.000 --> 00:02.000\nhi",
          {{1000, 2000, "hi"}}},
+        {"an arrow in the text ends the cue, and its block is skipped",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\ntext1\nfoo-->\nbar\n\n00:03.000 --> 00:04.000\ntext2",
+         {{1000, 2000, "text1"}, {3000, 4000, "text2"}}},
+        {"LF CR line ends: the lone CR is a blank line",
+         "WEBVTT\n\r00:01.000 --> 00:02.000\ntext3\n\rlfcr\n00:03.000 --> 00:04.000\ntext4\n\r",
+         {{1000, 2000, "text3"}, {3000, 4000, "text4"}}},
+        {"CR, LF and CR LF in one file", "00:01.000 --> 00:02.000\rcr\r\r00:03.000 --> 00:04.000\r\ncrlf\r\n\r\nid\n00:05.000 --> 00:06.000\nlf",
+         {{1000, 2000, "cr"}, {3000, 4000, "crlf"}, {5000, 6000, "lf"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
