@@ -19,6 +19,22 @@ QByteArray response(int status, const QByteArray &reason, const QByteArray &cont
     r += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     return r + body;
 }
+// Whether the request's Host header names exactly `host` (one header, letter case aside).
+bool hostIs(const QByteArray &head, const QByteArray &host)
+{
+    int found = 0;
+    bool matches = false;
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().toLower() != "host")
+            continue;
+        ++found;
+        matches = line.mid(colon + 1).trimmed().toLower() == host;
+    }
+    return found == 1 && matches;
+}
 } // namespace
 
 HlsLoopbackServer::HlsLoopbackServer(QObject *parent) : QObject(parent) {}
@@ -60,7 +76,8 @@ QUrl HlsLoopbackServer::serve(const QByteArray &playlist)
         while (QTcpSocket *socket = server->nextPendingConnection())
             handle(socket);
     });
-    m_url = QUrl(QStringLiteral("http://127.0.0.1:%1/master.m3u8").arg(server->serverPort()));
+    m_host = "127.0.0.1:" + QByteArray::number(server->serverPort());
+    m_url = QUrl(QStringLiteral("http://%1/master.m3u8").arg(QString::fromLatin1(m_host)));
     return m_url;
 }
 
@@ -74,7 +91,8 @@ void HlsLoopbackServer::handle(QTcpSocket *socket)
     idle->start(idleTimeoutMs);
     // Each connection answers one request, with the playlist as it was when it arrived.
     const QByteArray playlist = m_playlist;
-    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, playlist] {
+    const QByteArray host = m_host;
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, playlist, host] {
         if (socket->property("answered").toBool())
             return;
         QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
@@ -96,7 +114,10 @@ void HlsLoopbackServer::handle(QTcpSocket *socket)
         if (const qsizetype q = target.indexOf('?'); q >= 0)
             target.truncate(q);
         ++m_requests;
-        if (method == "GET" && target == "/master.m3u8") {
+        if (!hostIs(buffer.left(end), host)) {
+            // A page that reached us through a name rebound to 127.0.0.1 sends its own name.
+            socket->write(response(403, "Forbidden", "text/plain", "Forbidden"));
+        } else if (method == "GET" && target == "/master.m3u8") {
             socket->write(response(200, "OK", "application/vnd.apple.mpegurl", playlist));
         } else {
             socket->write(response(404, "Not Found", "text/plain", "Not Found"));

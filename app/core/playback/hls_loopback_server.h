@@ -2,7 +2,9 @@
 
 // Serves one rewritten master playlist to the video engine at /master.m3u8 on 127.0.0.1.
 // Runs on the UI event loop. Only GET of that path is answered; the playlist carries
-// tokenised addresses, so it sends no CORS header for other local pages to read it.
+// tokenised addresses, so it sends no CORS header for other local pages to read it, and it
+// answers only a Host of its own address and port (403 otherwise), which a web page reaching
+// it through a rebound name cannot send.
 
 #include <QByteArray>
 #include <QObject>
@@ -35,6 +37,7 @@ private:
 
     QPointer<QTcpServer> m_server;
     QByteArray m_playlist;
+    QByteArray m_host; // "127.0.0.1:PORT"
     QUrl m_url;
     int m_requests = 0;
 };

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velmora {
 
@@ -96,6 +98,45 @@ std::optional<QString> valueOf(const QList<Attribute> &attributes, QLatin1String
         if (attribute.name == name)
             return attribute.value;
     return std::nullopt;
+}
+
+// The attributes whose values are addresses, per tag the player knows. Tags outside this
+// list are copied as they are: their values' meaning is unknown.
+struct UriAttribute {
+    QLatin1String tag;
+    QLatin1String name;
+};
+const UriAttribute uriAttributes[] = {
+    {QLatin1String("#EXT-X-MEDIA:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-I-FRAME-STREAM-INF:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-SESSION-DATA:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-SESSION-KEY:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-KEY:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-MAP:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-PART:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-PRELOAD-HINT:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-RENDITION-REPORT:"), QLatin1String("URI")},
+    {QLatin1String("#EXT-X-CONTENT-STEERING:"), QLatin1String("SERVER-URI")},
+    {QLatin1String("#EXT-X-DATERANGE:"), QLatin1String("X-ASSET-URI")},
+    {QLatin1String("#EXT-X-DATERANGE:"), QLatin1String("X-ASSET-LIST")},
+};
+
+bool holdsAddress(const QString &line, const QString &attribute)
+{
+    return std::any_of(std::begin(uriAttributes), std::end(uriAttributes), [&](const UriAttribute &known) {
+        return known.name == attribute && line.startsWith(known.tag);
+    });
+}
+
+// The tag line with each of its address attributes resolved against the master; addresses
+// with a scheme of their own (https:, skd:, data:) stay as written.
+QString withAbsoluteAddresses(QString line, const QList<Attribute> &attributes, const QString &masterUrl)
+{
+    // From the end, so that each replacement leaves the earlier positions as they were.
+    for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
+        if (holdsAddress(line, it->name))
+            line.replace(it->valueStart, it->valueLength, HlsMasterPlaylist::absolute(it->value, masterUrl));
+    return line;
 }
 
 bool isAudioRendition(const QString &line, const QList<Attribute> &attributes)
@@ -211,21 +252,12 @@ QString HlsMasterPlaylist::rewrite(const QString &text, const QString &masterUrl
     const QString chosen = absolute(chosenUrl, masterUrl);
 
     QStringList out;
-    for (QString line : lines(text)) {
+    for (const QString &line : lines(text)) {
         if (line.startsWith(QLatin1Char('#'))) {
             const QList<Attribute> attributes = line.startsWith(QLatin1String("#EXT")) ? attributesOf(line)
                                                                                         : QList<Attribute>();
-            if (isAudioRendition(line, attributes)) {
-                line = rewrittenAudioLine(attributes, masterUrl, selectedAudio);
-            } else {
-                for (const Attribute &attribute : attributes) {
-                    if (attribute.name == QLatin1String("URI") && attribute.quoted) {
-                        line.replace(attribute.valueStart, attribute.valueLength, absolute(attribute.value, masterUrl));
-                        break;
-                    }
-                }
-            }
-            out << line;
+            out << (isAudioRendition(line, attributes) ? rewrittenAudioLine(attributes, masterUrl, selectedAudio)
+                                                       : withAbsoluteAddresses(line, attributes, masterUrl));
             continue;
         }
         const QString address = absolute(line, masterUrl);

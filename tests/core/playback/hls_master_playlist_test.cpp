@@ -205,6 +205,38 @@ TEST(HlsMasterPlaylist, AddressesAreRelativeUnlessTheyHaveASchemeAndStayEncoded)
               "#EXT-X-STREAM-INF:RESOLUTION=640x360\nhttps://cdn.example.test/show/ep1/low%20q.m3u8");
 }
 
+TEST(HlsMasterPlaylist, RewriteResolvesEveryAddressAttributeAgainstTheMaster)
+{
+    struct Case {
+        const char *name;
+        QString line;
+        QString written;
+    };
+    const std::vector<Case> cases{
+        {"content steering",
+         "#EXT-X-CONTENT-STEERING:SERVER-URI=\"/steering?video=00012\",PATHWAY-ID=\"CDN-A\"",
+         "#EXT-X-CONTENT-STEERING:SERVER-URI=\"https://cdn.example.test/steering?video=00012\",PATHWAY-ID=\"CDN-A\""},
+        {"session key", "#EXT-X-SESSION-KEY:METHOD=AES-128,URI=\"key.bin\",IV=0x1",
+         "#EXT-X-SESSION-KEY:METHOD=AES-128,URI=\"https://cdn.example.test/show/ep1/key.bin\",IV=0x1"},
+        {"a key of its own scheme", "#EXT-X-SESSION-KEY:METHOD=SAMPLE-AES,URI=\"skd://key-42\",KEYFORMAT=\"com.apple.streamingkeydelivery\"",
+         "#EXT-X-SESSION-KEY:METHOD=SAMPLE-AES,URI=\"skd://key-42\",KEYFORMAT=\"com.apple.streamingkeydelivery\""},
+        {"session data", "#EXT-X-SESSION-DATA:DATA-ID=\"com.example.title\",URI=\"data/title.json\"",
+         "#EXT-X-SESSION-DATA:DATA-ID=\"com.example.title\",URI=\"https://cdn.example.test/show/ep1/data/title.json\""},
+        {"i-frame variant", "#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=86000,URI=\"iframe/low.m3u8\"",
+         "#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=86000,URI=\"https://cdn.example.test/show/ep1/iframe/low.m3u8\""},
+        {"both addresses of an interstitial",
+         "#EXT-X-DATERANGE:ID=\"ad1\",CLASS=\"com.apple.hls.interstitial\",X-ASSET-URI=\"ad.m3u8\",X-ASSET-LIST=\"/ads.json\"",
+         "#EXT-X-DATERANGE:ID=\"ad1\",CLASS=\"com.apple.hls.interstitial\","
+         "X-ASSET-URI=\"https://cdn.example.test/show/ep1/ad.m3u8\",X-ASSET-LIST=\"https://cdn.example.test/ads.json\""},
+        {"a tag the player does not know", "#EXT-X-VENDOR-THING:URI=\"relative/thing\"", "#EXT-X-VENDOR-THING:URI=\"relative/thing\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HlsMasterPlaylist::rewrite("#EXTM3U\n" + c.line + "\n", kMasterUrl, kMasterUrl, std::nullopt),
+                  "#EXTM3U\n" + c.written);
+    }
+}
+
 namespace {
 
 struct HttpAnswer {
@@ -226,7 +258,50 @@ HttpAnswer send(const QUrl &url, const QByteArray &verb = "GET")
     return a;
 }
 
+// The status line's code of the answer to a request written as it stands.
+int rawStatus(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+        return -1;
+    socket.write(request);
+    QByteArray answer;
+    test::waitUntil([&] {
+        answer += socket.readAll();
+        return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+    });
+    return answer.split(' ').value(1).toInt();
+}
+
 } // namespace
+
+TEST(HlsLoopbackServer, AnswersOnlyItsOwnHostAndPort)
+{
+    HlsLoopbackServer server;
+    const QUrl url = server.serve("#EXTM3U\nplaylist");
+    ASSERT_TRUE(url.isValid());
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(url.port());
+    struct Case {
+        const char *name;
+        QByteArray headers;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"its own address and port", "Host: " + own + "\r\n", 200},
+        {"the header's name in any case", "hOST:  " + own + " \r\n", 200},
+        {"a rebound name", "Host: evil.example\r\n", 403},
+        {"a rebound name with the port", "Host: evil.example:" + QByteArray::number(url.port()) + "\r\n", 403},
+        {"another port", "Host: 127.0.0.1:1\r\n", 403},
+        {"no port", "Host: 127.0.0.1\r\n", 403},
+        {"no Host", "Accept: */*\r\n", 403},
+        {"a second Host", "Host: " + own + "\r\nHost: evil.example\r\n", 403},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rawStatus(quint16(url.port()), "GET /master.m3u8 HTTP/1.1\r\n" + c.headers + "\r\n"), c.status);
+    }
+}
 
 TEST(HlsLoopbackServer, ServesOnlyThePlaylistAndReplacesThePreviousListener)
 {
