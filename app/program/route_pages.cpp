@@ -49,26 +49,10 @@ void buildHomePage(RoutePage &page)
     provide(page, QStringLiteral("watchlistBloc"), QStringLiteral("WatchlistBloc"));
 }
 
-// The film of the embed player's sample page (the sample address shows it too).
-constexpr int sampleEmbedMovieId = 550;
-
-// Without an address the embed player shows one film on the first web player of the root's
-// list, else the fixed sample page.
-QString defaultEmbedAddress()
-{
-    const StreamingServerBloc *players = providedWebPlayers();
-    if (const auto *loaded = players ? players->stateAs<StreamingServerLoaded>() : nullptr)
-        for (const WebPlayer &player : loaded->players)
-            if (const QString address = player.embedUrl(QStringLiteral("movie"), sampleEmbedMovieId); !address.isEmpty())
-                return address;
-    return sampleEmbedAddress();
-}
-
+// Without an address the page shows its error and opens nothing: no outside page is
+// contacted that the configuration did not name.
 void buildEmbedPlayerPage(RoutePage &page)
 {
-    const QVariant given = page.extra();
-    if (given.typeId() != QMetaType::QString || given.toString().isEmpty())
-        page.setArgument(QStringLiteral("url"), defaultEmbedAddress());
     page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Player/embed_player/VideoEmbedPlayerScreen.qml"));
 }
 

@@ -13,8 +13,6 @@
 #include "features/library/presentation/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
-#include "program/route_pages.h"
 #include "program/startup.h"
 #include "velmora_session.h"
 #include "support/screenshot.h"
@@ -244,12 +242,14 @@ TEST_F(MainPlayerRoad, TheEmbedPlayerShowsTheWebPlayersPageOverThePageAndRefuses
         ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoEmbedPlayerScreen")); }));
     }
 
-    // Without an address: one film on the first web player of the list.
-    StreamingServerBloc *players = providedWebPlayers();
-    ASSERT_TRUE(players);
-    ASSERT_TRUE(waitUntil([&] { return players->stateIs<StreamingServerLoaded>(); })) << players->isLoading() << players->isFailed();
+    // Without an address: the error, and no page is opened anywhere.
+    backend->clearRequests();
     AppRouter::instance().push(QStringLiteral("/embed-player"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("videoEmbedPlayerScreen")); }));
-    EXPECT_EQ(item(QStringLiteral("videoEmbedPlayerScreen"))->property("url").toString(),
-              backend->baseUrl() + QStringLiteral("/embed/movie/550"));
+    EXPECT_EQ(item(QStringLiteral("videoEmbedPlayerScreen"))->property("url").toString(), QString());
+    QQuickItem *error = item(QStringLiteral("embedRefused"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(item(QStringLiteral("embedWebView"))->property("url").toUrl(), QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(requestsTo("/embed"), 0);
 }

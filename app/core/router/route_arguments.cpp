@@ -201,11 +201,6 @@ QVariantMap placeholderMediaItem(int id, const QString &mediaType)
     };
 }
 
-QString sampleEmbedAddress()
-{
-    return QStringLiteral("https://vidsrc.to/embed/movie/550");
-}
-
 bool isAnimeMark(const QVariantList &genreIds, const QVariantList &genreNames, const QVariantList &genres)
 {
     for (const QVariant &id : genreIds)
@@ -258,8 +253,7 @@ RouteArguments parseRouteArguments(const RouteMatch &match, const QVariant &extr
                        {QStringLiteral("title"), isText(title) ? title.toString()
                                                                : (genre ? QStringLiteral("Genre") : QStringLiteral("Network"))}};
     } else if (path == QLatin1String("/embed-player")) {
-        args.screen = {{QStringLiteral("url"), isText(extra) && !extra.toString().isEmpty() ? extra.toString()
-                                                                                          : sampleEmbedAddress()}};
+        args.screen = {{QStringLiteral("url"), isText(extra) ? extra.toString() : QString()}};
     } else if (path == QLatin1String("/playlist-details")) {
         const QMetaType playlistType = QMetaType::fromName("velmora::PlaylistModel");
         if (!playlistType.isValid() || extra.metaType() != playlistType)

@@ -37,9 +37,6 @@ RouteArguments parseRouteArguments(const RouteMatch &match, const QVariant &extr
 // The placeholder record a details page opens with when it was reached without one.
 QVariantMap placeholderMediaItem(int id, const QString &mediaType);
 
-// Used by "/embed-player" when no address is given.
-QString sampleEmbedAddress();
-
 // The anime mark of the Varavir player: genre 16, else "anime" in a genre name.
 bool isAnimeMark(const QVariantList &genreIds, const QVariantList &genreNames, const QVariantList &genres);
 

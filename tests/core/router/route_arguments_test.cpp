@@ -46,7 +46,7 @@ TEST(RouteArguments, OptionalMapsFallBackToTheirDefaults)
         {"/network/213", {}, {{"id", "213"}, {"title", "Network"}}},
         {"/collection/x", QVariantMap{{"name", "Saga"}, {"other", 1}}, {{"id", 0LL}, {"currentMovieId", 0LL}, {"name", "Saga"}}},
         {"/embed-player", "https://embed.example/1", {{"url", "https://embed.example/1"}}},
-        {"/embed-player", {}, {{"url", sampleEmbedAddress()}}},
+        {"/embed-player", {}, {{"url", ""}}}, // no address: the page shows its error
     };
     for (const Case &c : cases)
         EXPECT_EQ(argumentsFor(c.location, c.extra).screen, c.screen) << c.location.toStdString();
