@@ -51,7 +51,9 @@ public:
     QString envFile() const;                  // the .env it wrote for the application
     // Loads that .env into the application's loader.
     void loadEnv() const;
-    // The requests it has seen, newest last: [{method, path, query, headers}].
+    // The requests it has seen, newest last: [{method, path, query, headers}]. Each is
+    // recorded before it is answered, so once the application has an answer its request is
+    // here; a request still on its way is waited for (waitUntil on the count), never read once.
     QJsonArray requests() const;
     // Those whose path starts with the prefix.
     QJsonArray requestsTo(const QString &pathPrefix) const;

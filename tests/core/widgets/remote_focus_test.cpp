@@ -2,6 +2,7 @@
 #include "core/widgets/remote_focus.h"
 #include "core/widgets/shell_navigation.h"
 #include "qml_scene.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -177,8 +178,7 @@ TEST_F(TvFocus, ALongSelectFiresAfterHalfASecondAndAShortPressSelectsOnRelease)
     QTest::qWait(200);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Select, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(scene.window(), &repeat);
-    QTest::qWait(RemoteFocusScope::longSelectMs);
-    EXPECT_EQ(card->property("longSelects").toInt(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return card->property("longSelects").toInt() == 1; }));
     QTest::keyRelease(scene.window(), Qt::Key_Select);
     EXPECT_EQ(card->property("selects").toInt(), 1) << "a long select fires nothing on release";
     EXPECT_EQ(card->property("longSelects").toInt(), 1);

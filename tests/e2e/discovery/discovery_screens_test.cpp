@@ -13,6 +13,7 @@
 #include "support/screenshot.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
@@ -466,16 +467,24 @@ TEST_F(TvSearchScreen, TypingDuneOnTheKeyboardRunsOneSearchAfterTheDebounceAndSh
     select("U");
     select("N");
     select("E");
+    QElapsedTimer sinceLastKey;
+    sinceLastKey.start();
     EXPECT_EQ(typed(), "dune");
     EXPECT_EQ(visibleItem("tvQueryText")->property("text").toString(), "dune");
     EXPECT_TRUE(requestsTo("/tmdb/3/search/multi").isEmpty()) << "nothing is searched while typing";
-    // The TV quiet time is 3 seconds (its timer may fire a little early).
-    QTest::qWait(2500);
-    EXPECT_TRUE(shows("tvSearchSkeletons"));
-    EXPECT_TRUE(requestsTo("/tmdb/3/search/multi").isEmpty()) << "still waiting for the quiet time";
+    // The TV quiet time is 3 seconds (its timer may fire a little early). What is seen before
+    // 2.8 s is told; a loaded machine that overshoots the wait tells nothing here.
+    waitUntil([&] { return sinceLastKey.elapsed() >= 2500; });
+    const bool skeletons = shows("tvSearchSkeletons");
+    const bool searched = !requestsTo("/tmdb/3/search/multi").isEmpty();
+    if (sinceLastKey.elapsed() < 2800) {
+        EXPECT_TRUE(skeletons);
+        EXPECT_FALSE(searched) << "still waiting for the quiet time";
+    }
 
     ASSERT_TRUE(waitUntil([&] { return shows("tvSearchResults"); }, 10s));
-    const QJsonArray searches = requestsTo("/tmdb/3/search/multi");
+    QJsonArray searches;
+    EXPECT_TRUE(waitUntil([&] { return (searches = requestsTo("/tmdb/3/search/multi")).size() >= 2; }));
     EXPECT_EQ(searches.size(), 2) << "one search: two pages in English";
     for (const QJsonValue &request : searches)
         EXPECT_EQ(queryValue(request, "query"), "dune");

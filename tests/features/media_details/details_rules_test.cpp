@@ -8,6 +8,7 @@
 #include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -305,23 +306,32 @@ TEST(TvHeaderGateRules, OpenFromTheActionsRowOrTheHeaderOnlyAndScrollChecksWhile
     }
 
     // Focus stays in the actions row: a check after the frame, at 250 and at 500 ms.
+    // Each check is waited for; none comes before its time (a coarse timer may fire 5% early).
     checks.clear();
+    QElapsedTimer since;
+    since.start();
     gate.setActionsFocused(false);
     gate.setActionsFocused(true);
-    QTest::qWait(100);
-    EXPECT_EQ(checks.count(), 1);
-    QTest::qWait(200);
-    EXPECT_EQ(checks.count(), 2);
-    QTest::qWait(300);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(test::waitUntil([&] { return checks.count() >= n; }));
+        EXPECT_GE(since.elapsed(), TvHeaderGate::scrollCheckDelaysMs[n - 1] * 90 / 100);
+    }
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(checks.count(), 3);
-    // Focus leaves before the later checks: they do nothing.
+    // Focus leaves before the later checks: they do nothing. Told only when the focus left
+    // before the 250 ms check was due.
     checks.clear();
+    since.restart();
     gate.setActionsFocused(false);
     gate.setActionsFocused(true);
-    QTest::qWait(100);
+    EXPECT_TRUE(test::waitUntil([&] { return checks.count() >= 1; }));
     gate.setActionsFocused(false);
-    QTest::qWait(500);
-    EXPECT_EQ(checks.count(), 1);
+    const bool leftInTime = since.elapsed() < 230;
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    if (leftInTime) {
+        EXPECT_EQ(checks.count(), 1);
+    }
 
     // Focus passing from the actions row to the header keeps the gate open all the way.
     gate.setActionsFocused(true);

@@ -261,7 +261,9 @@ TEST_F(MovieBoxPlayerBlocTest, ClosingCancelsTheRunningSubtitleFetch)
     log.reset();
     bloc.reset(); // closes it; it deletes itself once nothing runs
     EXPECT_TRUE(test::waitUntil([&] { return watched.isNull(); }, 1500ms));
+    // One request sent just before the close may reach the backend after this count; a fetch
+    // that went on would add several in this time (its pauses grow by 200 ms).
     const auto asked = requestsTo("/subtitles/movie/204").size();
-    test::waitUntil([] { return false; }, 800ms);
-    EXPECT_EQ(requestsTo("/subtitles/movie/204").size(), asked);
+    test::waitUntil([] { return false; }, 2500ms);
+    EXPECT_LE(requestsTo("/subtitles/movie/204").size(), asked + 1);
 }

@@ -94,8 +94,8 @@ TEST_F(PlayerSubtitlesTest, TheShownTracksFileGivesTheCueOfThePositionMinusTheOf
 
     subtitles->select(0);
     ASSERT_TRUE(waitUntil([&] { return !subtitles->cues().isEmpty(); }));
-    const QJsonArray sent = backend().requests();
-    ASSERT_EQ(sent.size(), 1);
+    QJsonArray sent;
+    ASSERT_TRUE(waitUntil([&] { return (sent = backend().requests()).size() == 1; })) << sent.size();
     EXPECT_EQ(sent[0].toObject().value("headers").toObject().value("x-player").toString(), "test");
 
     struct Case {
@@ -120,10 +120,11 @@ TEST_F(PlayerSubtitlesTest, TheShownTracksFileGivesTheCueOfThePositionMinusTheOf
 
     // Switching track fetches the other file; switching back finds it in the file cache.
     subtitles->select(1);
-    ASSERT_TRUE(waitUntil([&] { return subtitles->loadedUrl() && subtitles->loadedUrl()->endsWith("es.vtt") && subtitles->cues().size() == 2; }));
+    // Its cues, not the English ones still shown while it loads.
+    ASSERT_TRUE(waitUntil([&] { return subtitles->loadedUrl() && subtitles->loadedUrl()->endsWith("es.vtt") && subtitles->textAt(1000) == "Hola"; }));
     subtitles->select(0);
     ASSERT_TRUE(waitUntil([&] { return subtitles->cues().size() == 2 && subtitles->textAt(1000) == "Hello there"; }));
-    EXPECT_EQ(backend().requests().size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return backend().requests().size() == 2; })) << backend().requests().size();
 
     // Off clears the cues.
     subtitles->select(-1);
@@ -147,7 +148,7 @@ TEST_F(PlayerSubtitlesTest, AFailedFetchClearsTheCuesAndIsAskedAgainAfterAPause)
     clock->advance(PlayerSubtitles::refetchAfterMs);
     subtitles->sync();
     ASSERT_TRUE(waitUntil([&] { return !subtitles->cues().isEmpty(); }));
-    EXPECT_EQ(requestsTo("/subtitles/files/en.srt"), 2);
+    EXPECT_TRUE(waitUntil([&] { return requestsTo("/subtitles/files/en.srt") == 2; })) << requestsTo("/subtitles/files/en.srt");
 }
 
 TEST_F(PlayerSubtitlesTest, TheChoiceIsRememberedAcrossTitlesAndOffForgetsIt)
@@ -215,7 +216,7 @@ TEST_F(PlayerSubtitlesTest, TrackListsJoinTheKeptTracksOfTheEpisodeAfterTheirRet
     ASSERT_TRUE(passing([&] { return requestsTo(list) == 2; }));
     backend().clearFaults();
     ASSERT_TRUE(passing([&] { return subtitles->tracks().size() == 2; }));
-    EXPECT_EQ(requestsTo(list), 3);
+    EXPECT_TRUE(waitUntil([&] { return requestsTo(list) == 3; })) << requestsTo(list);
     const SubtitleSource &en = subtitles->tracks().at(0);
     EXPECT_EQ(en.url, backend().baseUrl() + "/subtitles/files/en.srt") << "relative to the origin";
     EXPECT_EQ(en.provider, "varavir");

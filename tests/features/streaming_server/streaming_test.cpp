@@ -9,7 +9,6 @@
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -134,10 +133,13 @@ TEST_F(StreamingTest, CancellingAbortsTheRunningSubtitleRequest)
     StreamingRepository repository(ApiClient::create(), std::make_shared<SubtitleCacheService>());
     s_backend->setFault("/subtitles/movie/551", 0, 5000);
     CancelToken token;
-    QTimer::singleShot(300, [token]() mutable { token.cancel(); });
     QElapsedTimer clock;
     clock.start();
-    const auto list = test::await(repository.getSubtitles(551, "movie", std::nullopt, std::nullopt, token));
+    auto running = repository.getSubtitles(551, "movie", std::nullopt, std::nullopt, token);
+    // Cancelled once the backend holds the request, however long sending it took.
+    ASSERT_TRUE(test::waitUntil([&] { return requestsTo("/subtitles/movie/551") == 1; }));
+    token.cancel();
+    const auto list = test::await(std::move(running));
     EXPECT_TRUE(list.isEmpty());
     EXPECT_LT(clock.elapsed(), 2500); // did not wait for the slow answer nor retry
     EXPECT_EQ(requestsTo("/subtitles/movie/551"), 1);
