@@ -2,7 +2,8 @@
 // A language changed in the settings while a search, a grid, live sports and a collection are
 // open relabels every text of every one of them at once: each reads as it does when the
 // application starts in that language. Every screen in Arabic runs left to right: no label's
-// paragraph opens right to left, none aligns right by itself. Each test saves screenshots.
+// paragraph opens right to left, none aligns right by itself. German's longer labels are whole
+// in the sheets. Each test saves screenshots.
 
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
@@ -83,10 +84,20 @@ protected:
         QQuickItem *item = visibleItem(screen);
         return item ? item->property("bloc").value<QObject *>() : nullptr;
     }
+    // The visible item of that name whose centre lies in the window (a page slides in from outside).
+    QQuickItem *inWindow(const QString &name) const
+    {
+        const QRectF window(QPointF(0, 0), session->window->size());
+        for (QQuickItem *target : findItems(session->window->contentItem(), name))
+            if (target->isVisible()
+                && window.contains(target->mapToScene(QPointF(target->width() / 2, target->height() / 2))))
+                return target;
+        return nullptr;
+    }
     void click(const QString &name) const
     {
-        QQuickItem *target = visibleItem(name);
-        ASSERT_TRUE(target) << name.toStdString();
+        QQuickItem *target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = inWindow(name)) != nullptr; })) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -258,4 +269,56 @@ TEST_F(LanguageScreens, EveryArabicScreenRunsLeftToRight)
         }
         stop();
     }
+}
+
+namespace {
+
+// The labels under the item that are cut short.
+QStringList cutLabels(QQuickItem *item)
+{
+    QStringList cut;
+    if (!item || !item->isVisible())
+        return cut;
+    if (item->inherits("QQuickText") && item->property("truncated").toBool())
+        cut << item->property("text").toString();
+    for (QQuickItem *child : item->childItems())
+        cut << cutLabels(child);
+    return cut;
+}
+
+} // namespace
+
+// The drawn sheet around a visible item of it: sheets are popups, drawn on the window's overlay.
+QQuickItem *sheetAround(QQuickItem *inside)
+{
+    QQuickItem *at = inside;
+    while (at && at->parentItem() && !at->parentItem()->inherits("QQuickOverlay"))
+        at = at->parentItem();
+    return at && at->parentItem() ? at : nullptr;
+}
+
+TEST_F(LanguageScreens, GermanSheetsShowTheirLabelsWhole)
+{
+    start("de");
+    AppRouter::instance().go("/media/movie/550");
+    ASSERT_TRUE(waitUntil([&] { return shows("playlistButton"); }, 10s));
+    click("playlistButton");
+    QQuickItem *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = sheetAround(visibleItem("watchlistRow"))) != nullptr; }));
+    QTest::qWait(500);
+    EXPECT_EQ(cutLabels(sheet), QStringList());
+    screenshot("sheet_watchlist_and_folders_de");
+    QTest::keyClick(session->window.data(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !shows("watchlistRow"); }));
+
+    AppRouter::instance().go("/live-sports");
+    ASSERT_TRUE(waitUntil([&] {
+        QObject *bloc = blocOf("liveSportsScreen");
+        return bloc && bloc->property("contentKind").toString() == "sections";
+    }, 10s));
+    click("liveEventCard");
+    ASSERT_TRUE(waitUntil([&] { return (sheet = sheetAround(visibleItem("streamSheetTitle"))) != nullptr; }));
+    QTest::qWait(500);
+    EXPECT_EQ(cutLabels(sheet), QStringList());
+    screenshot("sheet_stream_selection_de");
 }
