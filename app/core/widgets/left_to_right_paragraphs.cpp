@@ -46,11 +46,9 @@ void LeftToRightParagraphs::fix(QQuickItem *label)
 {
     const QString text = label->property("text").toString();
     // A mark before the first tag would show rich text as its markup.
-    if (Qt::mightBeRichText(text))
+    if (!text.isRightToLeft() || Qt::mightBeRichText(text))
         return;
-    const QString fixed = BidiText::leftToRightParagraph(text);
-    if (fixed != text)
-        label->setProperty("text", fixed);
+    label->setProperty("text", BidiText::leftToRightParagraph(text));
 }
 
 } // namespace velmora
