@@ -17,6 +17,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,15 @@ protected:
 
 const QStringList fourScreens = {"movieCollectionScreen", "liveSportsScreen", "genreMediaScreen", "desktopSearchScreen"};
 
+// Live events show their start as a clock time that moves on between the two runs.
+QStringList withoutClockTimes(QStringList texts)
+{
+    static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}\\b"));
+    for (QString &text : texts)
+        text.replace(clock, QStringLiteral("hh:mm"));
+    return texts;
+}
+
 QString differences(const QStringList &seen, const QStringList &expected)
 {
     QStringList out;
@@ -196,8 +206,8 @@ TEST_F(LanguageScreens, ALanguageChangeRelabelsEveryOpenScreenAtOnce)
     ASSERT_EQ(switched.size(), french.size());
     for (size_t i = 0; i < french.size(); ++i) {
         EXPECT_FALSE(french[i].isEmpty());
-        EXPECT_EQ(switched[i], french[i]) << fourScreens[qsizetype(i)].toStdString() << ":\n"
-                                          << differences(switched[i], french[i]).toStdString();
+        EXPECT_TRUE(withoutClockTimes(switched[i]) == withoutClockTimes(french[i]))
+            << fourScreens[qsizetype(i)].toStdString() << ":\n" << differences(switched[i], french[i]).toStdString();
     }
 }
 
