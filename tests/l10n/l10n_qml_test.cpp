@@ -9,6 +9,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "l10n/current_catalogue.h"
+#include "l10n/l10n.h"
 
 Q_IMPORT_QML_PLUGIN(Velmora_L10nPlugin)
 
@@ -35,6 +36,7 @@ TEST(L10nQml, BindingsFollowTheLanguage)
             property string title: L10n.search
             property string episodes: L10n.msg.episodes(3)
             property string results: L10n.msg.resultsCount(1)
+            property string noResults: L10n.msg.noResultsFoundFor("zzqx")
             property string language: L10n.language
             // Keys that are C++ keywords or names of the object itself carry a trailing underscore.
             property string deleteLabel: L10n.delete_
@@ -55,6 +57,7 @@ TEST(L10nQml, BindingsFollowTheLanguage)
     EXPECT_EQ(object->property("title").toString(), "Suche");
     EXPECT_EQ(object->property("episodes").toString(), "3 Folgen");
     EXPECT_EQ(object->property("results").toString(), "1 Ergebnis");
+    EXPECT_EQ(object->property("noResults").toString(), CurrentCatalogue::instance().messages().noResultsFoundFor("zzqx"));
 
     // From QML itself; an unsupported code keeps the current language.
     QMetaObject::invokeMethod(object.get(), "switchTo", Q_ARG(QVariant, QStringLiteral("ja")));
@@ -62,4 +65,15 @@ TEST(L10nQml, BindingsFollowTheLanguage)
     QMetaObject::invokeMethod(object.get(), "switchTo", Q_ARG(QVariant, QStringLiteral("xx")));
     EXPECT_EQ(object->property("language").toString(), "ja");
     EXPECT_EQ(CurrentCatalogue::instance().messages().localeName(), "ja");
+}
+
+// Messages with arguments exist only behind `msg`, so no binding can call one without depending
+// on the language (a direct `L10n.episodes(n)` fails the QML lint).
+TEST(L10nQml, MessagesWithArgumentsAreReachedOnlyThroughMsg)
+{
+    EXPECT_EQ(L10n::staticMetaObject.indexOfMethod("episodes(int)"), -1);
+    EXPECT_EQ(L10n::staticMetaObject.indexOfMethod("noResultsFoundFor(QString)"), -1);
+    EXPECT_GE(L10nMessages::staticMetaObject.indexOfMethod("episodes(int)"), 0);
+    EXPECT_GE(L10nMessages::staticMetaObject.indexOfMethod("noResultsFoundFor(QString)"), 0);
+    EXPECT_GE(L10n::staticMetaObject.indexOfProperty("search"), 0);
 }

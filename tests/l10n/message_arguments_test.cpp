@@ -4,6 +4,8 @@
 
 #include "table_support.h"
 
+#include "l10n/bidi_text.h"
+
 #include "l10n/app_localizations.h"
 
 using namespace velmora;
@@ -54,7 +56,7 @@ TEST(MessageArguments, EachLanguagePlacesItsArguments)
         {"ko", [](const AppLocalizations &m) { return m.collectionMovieCount("7"); }, "영화 7편"},
         {"ja", [](const AppLocalizations &m) { return m.collectionMovieCount("7"); }, "7作品"},
         {"ru", [](const AppLocalizations &m) { return m.collectionMovieCount("1"); }, "1 фильмов"},
-        {"ar", [](const AppLocalizations &m) { return m.collectionMovieCount("2"); }, "2 أفلام"},
+        {"ar", [](const AppLocalizations &m) { return m.collectionMovieCount("2"); }, BidiText::isolate("2") + " أفلام"},
         {"de", [](const AppLocalizations &m) { return m.failedToInitializeSource("MovieBox", "timeout"); },
          "MovieBox-Player konnte nicht initialisiert werden: timeout"},
         {"de", [](const AppLocalizations &m) { return m.couldNotResolveServer("S2"); }, "S2 konnte nicht aufgelöst werden."},
@@ -69,7 +71,7 @@ TEST(MessageArguments, EachLanguagePlacesItsArguments)
         {"zh", [](const AppLocalizations &m) { return m.selectedCount(4); }, "已选择 4 项"},
         {"de", [](const AppLocalizations &m) { return m.restoredItemsAndSettings(5, 2); }, "5 Elemente und 2 Einstellungen wiederhergestellt."},
         {"ru", [](const AppLocalizations &m) { return m.restoredItemsAndSettings(21, 2); }, "Восстановлено 21 элементов и 2 настроек."},
-        {"ar", [](const AppLocalizations &m) { return m.restoredItemsAndSettings(1234, 5); }, "تمت استعادة 1234 عنصر و 5 إعداد."},
+        {"ar", [](const AppLocalizations &m) { return m.restoredItemsAndSettings(1234, 5); }, "تمت استعادة " + BidiText::isolate("1234") + " عنصر و " + BidiText::isolate("5") + " إعداد."},
         {"ja", [](const AppLocalizations &m) { return m.exportedOn("2026-01-02"); }, "2026-01-02 にエクスポート"},
         {"ru", [](const AppLocalizations &m) { return m.restoredItems(1); }, "Восстановлено 1 элементов."},
         {"de", [](const AppLocalizations &m) { return m.restoredItems(1); }, "1 Elemente wiederhergestellt."},
@@ -99,7 +101,9 @@ TEST(MessageArguments, SameTextInEveryLanguageWhereKept)
 {
     for (const auto &code : supportedLanguageCodes()) {
         const auto m = lookupAppLocalizations(code);
-        EXPECT_EQ(m->velmoraVersion("1.2.3"), "Velmora v1.2.3") << code.toStdString();
+        // The Arabic table isolates its argument: it reads the same.
+        const QString version = code == u"ar" ? BidiText::isolate("1.2.3") : QStringLiteral("1.2.3");
+        EXPECT_EQ(m->velmoraVersion("1.2.3"), "Velmora v" + version) << code.toStdString();
         EXPECT_EQ(m->playbackAudioSection(), "PLAYBACK AUDIO");
         EXPECT_EQ(m->youtube(), "YouTube");
         const auto en = lookupAppLocalizations(QStringLiteral("en"));

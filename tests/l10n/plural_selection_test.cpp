@@ -5,6 +5,8 @@
 #include "l10n/plural.h"
 #include "table_support.h"
 
+#include "l10n/bidi_text.h"
+
 using namespace velmora;
 
 namespace {
@@ -37,7 +39,9 @@ PluralForms formsOf(const QString &code, const QString &key)
 // The table's form for a count, with the count written in.
 QString expectedText(const QString &code, const QString &key, const QString &form, int count)
 {
-    return velmora::test::allTables().value(code).value(key).toObject().value(form).toString().replace("{1}", QString::number(count));
+    // Tables written right to left isolate their arguments.
+    const QString number = code == u"ar" ? velmora::BidiText::isolate(QString::number(count)) : QString::number(count);
+    return velmora::test::allTables().value(code).value(key).toObject().value(form).toString().replace("{1}", number);
 }
 
 } // namespace
@@ -101,7 +105,7 @@ TEST(PluralSelection, MessagesOfTheTables)
         EXPECT_EQ(ar->broadcastFeedsCount(n), expectedText("ar", "broadcastFeedsCount", form, n)) << n;
     EXPECT_FALSE(ar->broadcastFeedsCount(0).contains(QRegularExpression("[0-9]")));
     EXPECT_FALSE(ar->broadcastFeedsCount(2).contains(QRegularExpression("[0-9]")));
-    EXPECT_TRUE(ar->downloadingSection(0).contains("(0)"));
+    EXPECT_TRUE(ar->downloadingSection(0).contains("(" + BidiText::isolate("0") + ")"));
 
     const auto ru = lookupAppLocalizations(QStringLiteral("ru"));
     for (const auto &[n, form] : QList<std::pair<int, QString>>{{1, "one"}, {2, "few"}, {5, "many"}, {21, "one"}})

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmora.Router
+import Velmora.L10n
 
 // The router's error page: a location that matches no route, or arguments a route cannot use.
 Rectangle {
@@ -16,7 +17,7 @@ Rectangle {
         spacing: 12
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Page not found"
+            text: L10n.pageNotFound
             color: "white"
             font.pixelSize: 28
         }

@@ -121,11 +121,11 @@ RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &given)
         location = next;
     }
     if (redirectLocation(location) != location)
-        return new RoutePage(requested, QStringLiteral("Too many redirects"), this);
+        return new RoutePage(requested, RouterMessages::tooManyRedirects(), this);
 
     const auto match = matchLocation(location);
     if (!match)
-        return new RoutePage(location, QStringLiteral("No page for %1").arg(location), this);
+        return new RoutePage(location, RouterMessages::noPageFor(location), this);
     auto *page = new RoutePage(*match, extra, this);
     try {
         page->setArguments(parseRouteArguments(*match, extra, m_audioPreferences ? m_audioPreferences() : AudioPreferences{}));

@@ -143,11 +143,26 @@ QString argExpr(ArgType t, int index)
     return name;
 }
 
-QString joinExpr(const QString &text, const std::vector<ArgType> &args)
+// Tables of languages written right to left. Their screens still lay out left to right, so
+// each argument is a directional isolate (FSI ... PDI): a number, a size with its unit or a
+// Latin title keeps its place beside the message's own words instead of being reordered.
+bool writtenRightToLeft(const QString &code)
+{
+    static const QSet<QString> codes = {"ar", "fa", "he", "ur"};
+    return codes.contains(code);
+}
+
+QString joinExpr(const QString &text, const std::vector<ArgType> &args, bool isolateArgs)
 {
     QStringList parts;
-    for (const auto &p : splitPieces(text))
-        parts << (p.isArg ? argExpr(args[p.arg - 1], p.arg) : cppLiteral(p.literal));
+    for (const auto &p : splitPieces(text)) {
+        if (!p.isArg)
+            parts << cppLiteral(p.literal);
+        else if (isolateArgs)
+            parts << QStringLiteral("QStringLiteral(\"\\u2068\") + %1 + QStringLiteral(\"\\u2069\")").arg(argExpr(args[p.arg - 1], p.arg));
+        else
+            parts << argExpr(args[p.arg - 1], p.arg);
+    }
     if (parts.isEmpty())
         return QStringLiteral("QString()");
     return parts.join(QStringLiteral(" + "));
@@ -386,10 +401,10 @@ int main(int argc, char **argv)
                 cs << "    PluralForms forms;\n";
                 for (const auto &f : kPluralForms)
                     if (forms.contains(f))
-                        cs << "    forms." << f << " = " << joinExpr(forms.value(f).toString(), {ArgType::Int}) << ";\n";
+                        cs << "    forms." << f << " = " << joinExpr(forms.value(f).toString(), {ArgType::Int}, writtenRightToLeft(t.code)) << ";\n";
                 cs << "    return selectPluralForm(a1, localeName(), forms);\n";
             } else {
-                cs << "    return " << joinExpr(v.toString(), key.args) << ";\n";
+                cs << "    return " << joinExpr(v.toString(), key.args, writtenRightToLeft(t.code)) << ";\n";
             }
             cs << "}\n\n";
         }
@@ -429,26 +444,31 @@ int main(int argc, char **argv)
           "#pragma once\n\n#include <QObject>\n#include <QString>\n#include <QVariant>\n#include <qqmlregistration.h>\n\n"
           "#include \"l10n/app_localizations.h\"\n\n"
           "namespace velmora {\n\n"
+          "// The catalogue's messages with arguments, reached from QML only as `L10n.msg`: a binding that\n"
+          "// calls one reads that property first, so it depends on the language like any text does.\n"
+          "class L10nMessages : public QObject\n{\n    Q_OBJECT\n    QML_ANONYMOUS\n"
+          "public:\n    using QObject::QObject;\n\n";
+    for (const auto &key : keys)
+        if (key.kind != Kind::Text)
+            qs << "    Q_INVOKABLE " << signature(key) << ";\n";
+    qs << "\nprivate:\n    const AppLocalizations &t() const;\n};\n\n"
           "// The catalogue for QML, following the process-wide interface language (CurrentCatalogue).\n"
-          "// Texts are properties: `text: L10n.search` rebinds when the language changes. Messages with\n"
-          "// arguments are invokables; call them through `msg` (`L10n.msg.episodes(n)`) so the binding\n"
-          "// depends on the language as well.\n"
+          "// Texts are properties (`L10n.search`); messages with arguments are `L10n.msg.episodes(n)`.\n"
+          "// Both rebind when the language changes.\n"
           "class L10n : public QObject\n{\n    Q_OBJECT\n    QML_ELEMENT\n    QML_SINGLETON\n"
           "    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)\n"
-          "    Q_PROPERTY(velmora::L10n *msg READ msg NOTIFY languageChanged)\n";
+          "    Q_PROPERTY(velmora::L10nMessages *msg READ msg NOTIFY languageChanged)\n";
     for (const auto &key : keys)
         if (key.kind == Kind::Text)
             qs << "    Q_PROPERTY(QString " << key.member << " READ " << key.member << " NOTIFY languageChanged)\n";
     qs << "public:\n    explicit L10n(QObject *parent = nullptr);\n\n"
           "    QString language() const;\n    void setLanguage(const QString &code);\n"
-          "    L10n *msg() { return this; }\n\n";
-    for (const auto &key : keys) {
+          "    L10nMessages *msg() { return &m_messages; }\n\n";
+    for (const auto &key : keys)
         if (key.kind == Kind::Text)
             qs << "    " << signature(key) << ";\n";
-        else
-            qs << "    Q_INVOKABLE " << signature(key) << ";\n";
-    }
-    qs << "\nQ_SIGNALS:\n    void languageChanged();\n\nprivate:\n    const AppLocalizations &t() const;\n};\n\n} // namespace velmora\n";
+    qs << "\nQ_SIGNALS:\n    void languageChanged();\n\nprivate:\n    const AppLocalizations &t() const;\n"
+          "    L10nMessages m_messages;\n};\n\n} // namespace velmora\n";
 
     QString qc;
     QTextStream qcs(&qc);
@@ -459,13 +479,15 @@ int main(int argc, char **argv)
            "    connect(&CurrentCatalogue::instance(), &CurrentCatalogue::languageChanged, this, &L10n::languageChanged);\n}\n\n"
            "QString L10n::language() const { return CurrentCatalogue::instance().language(); }\n"
            "void L10n::setLanguage(const QString &code) { CurrentCatalogue::instance().setLanguage(code); }\n"
-           "const AppLocalizations &L10n::t() const { return CurrentCatalogue::instance().messages(); }\n\n";
+           "const AppLocalizations &L10n::t() const { return CurrentCatalogue::instance().messages(); }\n"
+           "const AppLocalizations &L10nMessages::t() const { return CurrentCatalogue::instance().messages(); }\n\n";
     for (const auto &key : keys) {
         QStringList callArgs;
         const size_t n = key.kind == Kind::Plural ? 1 : key.args.size();
         for (size_t i = 0; i < n; ++i)
             callArgs << QStringLiteral("a%1").arg(i + 1);
-        qcs << signature(key, QStringLiteral("L10n::")) << " { return t()." << key.member << "(" << callArgs.join(QStringLiteral(", ")) << "); }\n";
+        const QString owner = key.kind == Kind::Text ? QStringLiteral("L10n::") : QStringLiteral("L10nMessages::");
+        qcs << signature(key, owner) << " { return t()." << key.member << "(" << callArgs.join(QStringLiteral(", ")) << "); }\n";
     }
     qcs << "\n} // namespace velmora\n";
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QQuickItem>
+#include <QStringList>
 #include <QVariant>
 
 namespace velmora::test {
@@ -40,6 +41,28 @@ inline QQuickItem *findItemWhere(QQuickItem *root, const QString &name, const ch
         if (item->property(property) == value)
             return item;
     return nullptr;
+}
+
+// The texts a user sees under the root, in the tree's order: every visible, non-empty text item
+// (labels, fields and editors) whose item and ancestors are visible and not fully transparent.
+inline void visibleTexts(QQuickItem *root, QStringList &out)
+{
+    if (!root || !root->isVisible() || root->opacity() <= 0.0)
+        return;
+    if (root->inherits("QQuickText") || root->inherits("QQuickTextInput") || root->inherits("QQuickTextEdit")) {
+        const QString text = root->property("text").toString();
+        if (!text.trimmed().isEmpty())
+            out << text;
+    }
+    for (QQuickItem *child : root->childItems())
+        visibleTexts(child, out);
+}
+
+inline QStringList visibleTexts(QQuickItem *root)
+{
+    QStringList out;
+    visibleTexts(root, out);
+    return out;
 }
 
 } // namespace velmora::test

@@ -2,6 +2,7 @@
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
 #include "core/widgets/motion.h"
+#include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 
 #include <QQmlComponent>
@@ -14,6 +15,7 @@
 using namespace velmora;
 using velmora::test::findItem;
 using velmora::test::findItemWhere;
+using velmora::test::visibleTexts;
 using velmora::test::waitUntil;
 
 namespace {
@@ -115,4 +117,27 @@ TEST_F(RouterScene, PagesShowPlaceholdersAndTheErrorPage)
     router.pop();
     router.pop();
     EXPECT_TRUE(waitUntil([&] { return !findItem(view.get(), "routeErrorScreen"); }));
+}
+
+TEST_F(RouterScene, TheErrorPageSpeaksTheInterfaceLanguage)
+{
+    struct Case {
+        const char *language;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"en", {"Page not found", "No page for /no/such/page"}},
+        {"fr", {"Page introuvable", "Aucune page pour /no/such/page"}},
+    };
+    AppRouter &router = AppRouter::instance();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(CurrentCatalogue::instance().setLanguage(QString::fromLatin1(c.language)));
+        router.push("/no/such/page");
+        QQuickItem *error = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (error = findItem(view.get(), "routeErrorScreen")) && error->isVisible(); }));
+        EXPECT_EQ(visibleTexts(error), c.texts) << c.language;
+        router.pop();
+        ASSERT_TRUE(waitUntil([&] { return !findItem(view.get(), "routeErrorScreen"); }));
+    }
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
 }

@@ -123,7 +123,7 @@ Item {
         anchors.rightMargin: bar.inset
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.count >= 0
-        text: bar.count < 0 ? "" : bar.desktop ? L10n.titlesAvailableCount(bar.count) : L10n.titlesCount(bar.count)
+        text: bar.count < 0 ? "" : bar.desktop ? L10n.msg.titlesAvailableCount(bar.count) : L10n.msg.titlesCount(bar.count)
         color: bar.desktop ? AppTheme.textSecondary : AppTheme.alpha(AppTheme.textSecondary, 0.8)
         font.pixelSize: bar.desktop ? 14 : 13
         font.weight: Font.DemiBold

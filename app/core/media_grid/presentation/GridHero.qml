@@ -103,7 +103,7 @@ Item {
                     Text {
                         objectName: "gridHeroHeadline"
                         width: parent.width
-                        text: hero.featuredTitle.length > 0 ? hero.featuredTitle : L10n.exploreGenre(hero.pageTitle)
+                        text: hero.featuredTitle.length > 0 ? hero.featuredTitle : L10n.msg.exploreGenre(hero.pageTitle)
                         color: AppTheme.textPrimary
                         font.pixelSize: hero.desktop ? 42 : 30
                         font.weight: Font.Black

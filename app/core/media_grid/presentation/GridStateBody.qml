@@ -90,7 +90,7 @@ Item {
         icon: body.desktop ? body.look.emptyIcon : body.look.mobileEmptyIcon
         iconSize: 64
         title: body.desktop ? "" : L10n.noTitlesFound
-        message: body.desktop ? L10n.noTitlesAvailableInGenre(body.title) : L10n.checkBackLaterForGenre(body.title)
+        message: body.desktop ? L10n.msg.noTitlesAvailableInGenre(body.title) : L10n.msg.checkBackLaterForGenre(body.title)
     }
 
     ErrorState {
@@ -98,7 +98,7 @@ Item {
         anchors.fill: parent
         visible: body.grid.hasError
         icon: "error"
-        message: body.grid.failedOnSwitch ? L10n.failedToSwitchCategory : L10n.failedToLoadTitles(body.title)
+        message: body.grid.failedOnSwitch ? L10n.failedToSwitchCategory : L10n.msg.failedToLoadTitles(body.title)
         onRetryRequested: body.retryRequested()
     }
 }

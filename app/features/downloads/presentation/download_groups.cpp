@@ -1,6 +1,7 @@
 #include "features/downloads/presentation/download_groups.h"
 
 #include "features/downloads/presentation/download_labels.h"
+#include "l10n/bidi_text.h"
 #include "l10n/app_localizations.h"
 
 #include <QSet>
@@ -81,7 +82,7 @@ QString downloadGroupSummary(const DownloadGroup &group, const AppLocalizations 
     if (group.isSeries()) {
         const QString episodes = messages.episodes(count);
         if (group.seasonNumber && *group.seasonNumber >= 1)
-            return messages.season(*group.seasonNumber) + QStringLiteral(" • ") + episodes;
+            return BidiText::joinParts({messages.season(*group.seasonNumber), episodes});
         return episodes;
     }
     if (count == 1)

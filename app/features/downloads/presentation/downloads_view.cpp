@@ -3,6 +3,7 @@
 #include "core/models/switch_source.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/downloads/presentation/download_labels.h"
+#include "l10n/bidi_text.h"
 #include "l10n/current_catalogue.h"
 
 #include <QTimer>
@@ -131,7 +132,7 @@ void DownloadsView::setBloc(DownloadsBloc *bloc)
             Q_EMIT notice(messages().downloadCancelFailed(), QStringLiteral("error"));
         });
         connect(m_bloc, &DownloadsBloc::downloadFailed, this, [this](const QString &, const QString &title) {
-            Q_EMIT notice(messages().downloadNotificationFailed() + QStringLiteral(" • ") + title, QStringLiteral("error"));
+            Q_EMIT notice(BidiText::joinParts({messages().downloadNotificationFailed(), title}), QStringLiteral("error"));
         });
     }
     m_shown = DownloadsInitial{};
@@ -335,7 +336,7 @@ QVariantMap DownloadsView::offlinePlayArguments(const DownloadModel &record, con
     return {{QStringLiteral("isOffline"), true},
             {QStringLiteral("streamUrl"), record.filePath},
             {QStringLiteral("title"), record.title},
-            {QStringLiteral("subtitle"), text.offlineMode() + QStringLiteral(" • ") + record.quality},
+            {QStringLiteral("subtitle"), BidiText::joinParts({text.offlineMode(), record.quality})},
             {QStringLiteral("mediaType"), record.mediaType},
             {QStringLiteral("mediaId"), record.id},
             {QStringLiteral("seasonNumber"), optionalInt(record.seasonNumber)},

@@ -1,6 +1,7 @@
 #include "features/library/presentation/library_labels.h"
 
 #include "core/models/media_list_model_list.h"
+#include "l10n/bidi_text.h"
 #include "l10n/catalogue_labels.h"
 #include "l10n/current_catalogue.h"
 
@@ -45,7 +46,7 @@ QString LibraryLabels::meta(const MediaListModel &item, bool seasonAware, bool w
     parts << (seasonAware ? seasonOrType(item) : localizedMediaTypeLabel(texts(), item.mediaType));
     if (withYear && !item.year().isEmpty())
         parts << item.year();
-    return parts.join(QStringLiteral(" • "));
+    return BidiText::joinParts(parts);
 }
 
 QString LibraryLabels::resumeCover(const QVariant &record) const { return resumeCover(recordOf(record)); }

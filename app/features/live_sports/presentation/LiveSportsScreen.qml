@@ -107,7 +107,7 @@ Rectangle {
                         Text {
                             objectName: "liveActiveCount"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: L10n.activeCount(screen.bloc ? screen.bloc.eventCount : 0)
+                            text: L10n.msg.activeCount(screen.bloc ? screen.bloc.eventCount : 0)
                             color: AppTheme.textPrimary
                             font.pixelSize: 13
                             font.weight: Font.DemiBold

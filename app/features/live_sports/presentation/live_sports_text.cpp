@@ -1,4 +1,5 @@
 #include "features/live_sports/presentation/live_sports_text.h"
+#include "l10n/bidi_text.h"
 
 #include "l10n/current_catalogue.h"
 
@@ -65,8 +66,8 @@ QString LiveSportsText::streamDetails(const QVariantMap &stream, const QString &
 {
     const QString quality = textOf(stream, "quality");
     const QString language = textOf(stream, "language");
-    return (quality.isEmpty() ? QStringLiteral("HD") : quality) + QStringLiteral(" • ")
-         + (language.isEmpty() ? messages().languageEnglish() : language);
+    return BidiText::joinParts({quality.isEmpty() ? QStringLiteral("HD") : quality,
+                                language.isEmpty() ? messages().languageEnglish() : language});
 }
 
 } // namespace velmora

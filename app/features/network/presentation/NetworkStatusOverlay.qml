@@ -26,6 +26,8 @@ Rectangle {
     color: AppTheme.background
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
+    // Every label of the window, sheets and dialogs included, runs and aligns left to right.
+    LeftToRightParagraphs { window: overlay.Window.window }
 
     NetworkBannerState {
         id: bannerState

@@ -104,7 +104,7 @@ Popup {
                     objectName: "updateDialogSubtitle"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    text: L10n.versionReady(dialog.controller ? dialog.controller.promptVersion : "")
+                    text: L10n.msg.versionReady(dialog.controller ? dialog.controller.promptVersion : "")
                     color: AppTheme.primary
                     font.pixelSize: 13
                 }

@@ -197,6 +197,16 @@ TEST_F(OverlayScene, TheDrawerShowsItsPagesAndAppliesTheStyleLive)
     overlay->showSettingsPage(QStringLiteral("main"));
     QTest::qWait(50);
     EXPECT_FALSE(screenshot(QStringLiteral("player_drawer_main_de")).isEmpty());
+    // German's longer labels are whole: a value that does not fit beside its title goes under it.
+    window->resize(1280, 800);
+    root->setSize({1280, 800});
+    overlay->showSettingsPage(QStringLiteral("subtitles"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("customizeSubtitlesRow")); }));
+    QTest::qWait(50);
+    for (const char *label : {"rowTitle", "rowValue"})
+        for (QQuickItem *text : findItems(item(QStringLiteral("customizeSubtitlesRow")), QString::fromLatin1(label)))
+            EXPECT_FALSE(text->property("truncated").toBool()) << label << ": " << text->property("text").toString().toStdString();
+    EXPECT_FALSE(screenshot(QStringLiteral("player_drawer_subtitles_de")).isEmpty());
 
     // A tap beside the panel closes the drawer.
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(50, 450));

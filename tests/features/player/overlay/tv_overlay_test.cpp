@@ -330,9 +330,17 @@ TEST_F(TvOverlayScene, StyleRowsStepInPlaceAndBackClosesTheDialogThenThePlayer)
     EXPECT_EQ(core->subtitleBackgroundOpacity(), 0);
     EXPECT_TRUE(focusIs(QStringLiteral("styleOpacity")));
 
-    // German labels fit the panel.
+    // German labels fit the panel: a value too long to sit beside its label goes under it.
     CurrentCatalogue::instance().setLanguage(QStringLiteral("de"));
     QTest::qWait(20);
+    const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    for (QQuickItem *label : findItems(window->contentItem(), QStringLiteral("styleLabel"))) {
+        QQuickItem *styleRow = label->parentItem();
+        for (const char *part : {"decreaseGlyph", "styleValue", "increaseGlyph"})
+            for (QQuickItem *other : findItems(styleRow, QString::fromLatin1(part)))
+                EXPECT_FALSE(box(label).intersects(box(other)))
+                    << label->property("text").toString().toStdString() << " under its " << part;
+    }
     screenshot(QStringLiteral("tv_settings_dialog_style_de"));
 
     press(Qt::Key_Escape);

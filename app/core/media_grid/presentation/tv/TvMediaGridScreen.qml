@@ -321,7 +321,7 @@ FocusScope {
                 width: Math.min(parent.width, 520)
                 visible: page.grid.hasError
                 icon: "error"
-                message: page.grid.failedOnSwitch ? L10n.failedToSwitchCategory : L10n.failedToLoadTitles(page.title)
+                message: page.grid.failedOnSwitch ? L10n.failedToSwitchCategory : L10n.msg.failedToLoadTitles(page.title)
                 onRetryRequested: page.grid.fetchInitial(page.gridKey, page.title)
             }
         }

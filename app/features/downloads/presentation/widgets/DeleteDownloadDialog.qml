@@ -74,7 +74,7 @@ Popup {
             objectName: "deleteDownloadMessage"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: L10n.deleteDownloadMessage(dialog.title)
+            text: L10n.msg.deleteDownloadMessage(dialog.title)
             color: AppTheme.textSecondary
             font.pixelSize: 14
             wrapMode: Text.Wrap

@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/home_views.h"
 
 #include "core/models/media_list_model_list.h"
+#include "l10n/bidi_text.h"
 #include "l10n/catalogue_labels.h"
 #include "l10n/current_catalogue.h"
 
@@ -105,7 +106,7 @@ QString HomeViews::heroFacts(const MediaListModel &item, const AppLocalizations 
 {
     const QString type = localizedMediaTypeLabel(messages, item.mediaType);
     const QString year = item.year();
-    return year.isEmpty() ? type : type + QStringLiteral(" • ") + year;
+    return year.isEmpty() ? type : BidiText::joinParts({type, year});
 }
 
 QString HomeViews::heroFacts(const QVariant &record, const QString &language)

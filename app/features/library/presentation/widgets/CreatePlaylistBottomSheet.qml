@@ -130,7 +130,7 @@ ModalSheet {
                 }
 
                 Text {
-                    text: L10n.itemsCount(0)
+                    text: L10n.msg.itemsCount(0)
                     color: AppTheme.textSecondary
                     font.pixelSize: 13
                 }

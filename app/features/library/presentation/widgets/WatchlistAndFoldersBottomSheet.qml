@@ -266,7 +266,7 @@ ModalSheet {
 
                     Text {
                         width: parent.width
-                        text: L10n.itemsCount(folder.itemCount)
+                        text: L10n.msg.itemsCount(folder.itemCount)
                         color: AppTheme.textSecondary
                         font.pixelSize: 12
                         elide: Text.ElideRight

@@ -41,7 +41,7 @@ Column {
             id: count
             anchors.right: parent.right
             anchors.verticalCenter: heading.verticalCenter
-            text: L10n.eventsCount(section.eventCount)
+            text: L10n.msg.eventsCount(section.eventCount)
             color: AppTheme.textSecondary
             font.pixelSize: 13
         }

@@ -34,7 +34,7 @@ ModalSheet {
 
     Text {
         width: parent.width
-        text: sheet.event.hasLeague ? sheet.event.league : L10n.broadcastFeedsCount(sheet.streams.length)
+        text: sheet.event.hasLeague ? sheet.event.league : L10n.msg.broadcastFeedsCount(sheet.streams.length)
         color: AppTheme.textSecondary
         font.pixelSize: 13
     }

@@ -123,7 +123,7 @@ DetailsLayout {
                     objectName: "seasonsSection"
                     width: page.width
                     title: L10n.seasonsAndEpisodes
-                    trailing: L10n.listedSeasonsCount(count)
+                    trailing: L10n.msg.listedSeasonsCount(count)
                     listHeight: 160
                     model: page.view ? page.view.seasons : null
                     delegate: SeasonCard {
@@ -131,7 +131,7 @@ DetailsLayout {
                         season: model
                         width: 100
                         posterHeight: 115
-                        countText: L10n.episodeCountShort(model.episodeCount)
+                        countText: L10n.msg.episodeCountShort(model.episodeCount)
                         onActivated: page.seasonRequested(model.seasonNumber)
                     }
                 }

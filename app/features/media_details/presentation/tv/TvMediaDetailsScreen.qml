@@ -269,7 +269,7 @@ DetailsLayout {
                     width: 115
                     posterHeight: 160
                     fade: false
-                    countText: L10n.episodes(model.episodeCount)
+                    countText: L10n.msg.episodes(model.episodeCount)
                     onActivated: page.seasonRequested(model.seasonNumber)
                 }
             }

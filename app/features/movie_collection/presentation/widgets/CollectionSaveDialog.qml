@@ -123,7 +123,7 @@ ModalSheet {
                             width: parent ? parent.width : 0
                             icon: PlaylistIcons.symbol(model.iconName)
                             title: model.title
-                            subtitle: L10n.itemsCount(model.itemCount)
+                            subtitle: L10n.msg.itemsCount(model.itemCount)
                             selected: dialog._revision >= 0 && dialog.libraryBloc !== null
                                       && dialog.libraryBloc.isInPlaylist(playlistId, dialog.item)
                             onActivated: {

@@ -49,7 +49,7 @@ Rectangle {
                 objectName: "collectionCountLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 40 - 24 - 24 - progress.width
-                text: L10n.collectionMovieCount(String(card.total))
+                text: L10n.msg.collectionMovieCount(String(card.total))
                 color: AppTheme.textPrimary
                 font.pixelSize: card.tv ? 18 : 16
                 font.weight: Font.Bold
@@ -70,7 +70,7 @@ Rectangle {
                 objectName: "collectionProgressLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 180)
-                text: L10n.collectionWatchedProgress(String(card.watched), String(card.total))
+                text: L10n.msg.collectionWatchedProgress(String(card.watched), String(card.total))
                 color: AppTheme.textSecondary
                 font.pixelSize: card.tv ? 16 : 14
                 horizontalAlignment: Text.AlignRight

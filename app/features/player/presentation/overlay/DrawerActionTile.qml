@@ -12,8 +12,12 @@ Item {
 
     signal tapped()
 
+    // The value goes under the title when the two do not fit side by side.
+    readonly property bool stacked: value !== ""
+                                    && titleText.implicitWidth + 8 + valueText.implicitWidth > chevron.x - 4 - titleText.x
+
     width: parent ? parent.width : implicitWidth
-    implicitHeight: 56
+    implicitHeight: stacked ? 62 : 56
     Accessible.role: Accessible.Button
     Accessible.name: value !== "" ? title + ", " + value : title
     Accessible.onPressAction: tile.tap()
@@ -53,12 +57,14 @@ Item {
             }
         }
 
+        // Title and value share the line while both fit (room for German's longer words at the
+        // drawer's width comes from putting the value under the title otherwise).
         Text {
-            anchors.left: badge.right
-            anchors.leftMargin: 12
-            anchors.right: valueText.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            id: titleText
+            objectName: "rowTitle"
+            x: badge.x + badge.width + 12
+            y: tile.stacked ? parent.height / 2 - height : (parent.height - height) / 2
+            width: (tile.stacked ? chevron.x - 4 : valueText.x - 8) - x
             text: tile.title
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -70,15 +76,14 @@ Item {
         Text {
             id: valueText
             objectName: "rowValue"
-            anchors.right: chevron.left
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, 120)
+            x: tile.stacked ? titleText.x : chevron.x - 4 - width
+            y: tile.stacked ? parent.height / 2 + 1 : (parent.height - height) / 2
+            width: tile.stacked ? chevron.x - 4 - titleText.x : implicitWidth
             visible: text !== ""
             text: tile.value
             elide: Text.ElideRight
             maximumLineCount: 1
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: tile.stacked ? Text.AlignLeft : Text.AlignRight
             color: AppTheme.primary
             font.pixelSize: 14
         }

@@ -17,7 +17,12 @@ Item {
     signal decrease()
     signal increase()
 
-    implicitHeight: 52
+    // The stepper goes under the label when the two do not fit side by side (German's values).
+    // The hint shown while focused is left out, so focus never moves the row's parts.
+    readonly property bool stacked: labelText.implicitWidth + 16 + 16 + stepper.implicitWidth
+                                    - (hintText.visible ? hintText.implicitWidth + stepper.spacing : 0) + 14 > width
+
+    implicitHeight: stacked ? 84 : 52
     Accessible.role: Accessible.SpinBox
     Accessible.name: label
     Accessible.description: value
@@ -45,18 +50,21 @@ Item {
         border.color: "white"
     }
     Text {
+        id: labelText
+        objectName: "styleLabel"
         anchors.left: parent.left
         anchors.leftMargin: 16
-        anchors.verticalCenter: parent.verticalCenter
+        y: row.stacked ? 12 : (parent.height - height) / 2
         text: row.label
         color: "white"
         font.pixelSize: 16
         font.weight: row.focused ? Font.Bold : Font.Normal
     }
     Row {
+        id: stepper
         anchors.right: parent.right
         anchors.rightMargin: 14
-        anchors.verticalCenter: parent.verticalCenter
+        y: row.stacked ? parent.height - height - 12 : (parent.height - height) / 2
         spacing: 10
         SymbolIcon {
             objectName: "decreaseGlyph"
@@ -83,6 +91,7 @@ Item {
             color: row._glyphColor(row.canIncrease)
         }
         Text {
+            id: hintText
             anchors.verticalCenter: parent.verticalCenter
             visible: row.focused && row.hint !== ""
             text: row.hint

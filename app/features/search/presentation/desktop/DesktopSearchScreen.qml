@@ -140,7 +140,7 @@ FocusScope {
             width: Math.min(parent.width - 64, 460)
             visible: screen.status === "empty"
             icon: "search_off"
-            title: L10n.noResultsFoundFor(screen.bloc ? screen.bloc.query : "")
+            title: L10n.msg.noResultsFoundFor(screen.bloc ? screen.bloc.query : "")
             message: L10n.tryCheckingSpellingOrBroader
         }
 

@@ -193,7 +193,7 @@ FocusScope {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 64, 520)
                 icon: "search_off"
-                title: L10n.noResultsFor(screen.bloc.query)
+                title: L10n.msg.noResultsFor(screen.bloc.query)
             }
         }
     }

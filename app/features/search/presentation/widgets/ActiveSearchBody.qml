@@ -62,7 +62,7 @@ Item {
                 objectName: "searchResultsCount"
                 parent: results.contentItem
                 y: results.originY - results.topMargin + 4
-                text: L10n.resultsCount(results.count)
+                text: L10n.msg.resultsCount(results.count)
                 color: AppTheme.textSecondary
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
@@ -95,7 +95,7 @@ Item {
                 width: parent.width
                 icon: "search_off"
                 iconSize: 44
-                title: L10n.noResultsFor(body.bloc ? body.bloc.query : "")
+                title: L10n.msg.noResultsFor(body.bloc ? body.bloc.query : "")
                 message: L10n.checkSpellingOrTryDifferent
             }
         }
