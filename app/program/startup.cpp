@@ -90,6 +90,16 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
         session->windowPrepared = true;
 }
 
+// libmpv (about two hundred libraries) loads on a worker thread a second after the root's
+// first frame, once the home has drawn: the first play then need not load it, and the home's
+// own loading (its image decoders among it) does not wait behind the loader's lock.
+void preloadVideoLibraryOnceDrawn(QQuickWindow *window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        QTimer::singleShot(std::chrono::seconds(1), window, &MpvPlayerEngine::preloadLibrary);
+    }, Qt::SingleShotConnection);
+}
+
 // The boxes start-up opens, in this order; the others are opened by their users.
 const char *const startupBoxes[] = {
     "search_history", "settings_box", "library_box", "playlists_box", "analytics_box",
@@ -174,6 +184,10 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     if (session->instance->anotherIsRunning())
         throw StartupError("Velmora is already running.");
 
+    // Not awaited: the box key is read on a thread of its own while the window and the engine
+    // are made; the openings of step 10 take its answer.
+    SecureBoxService::prefetchKey(DotEnv::peekDefault(QStringLiteral("BOX_KEY_NAME")));
+
     // Before the first blur is built: a shader file torn by an earlier kill is made again.
     ShaderCache::removeUnreadableEntries();
 
@@ -245,6 +259,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     ServerSelectorHelper::environment().webPlayers = &providedWebPlayers;
     session->root = attachRoot(*session);
     delete rootPreload.data();
+    preloadVideoLibraryOnceDrawn(session->window);
     // A location on the command line ("velmora_app /person/819") opens over home.
     for (const QString &argument : QGuiApplication::arguments().mid(1)) {
         if (argument.startsWith(u'/')) {

@@ -22,7 +22,7 @@ void prepareWebEngine()
     QtWebEngineQuick::initialize();
 }
 
-int runVelmora(int argc, char **argv)
+int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)> &started)
 {
     prepareWebEngine();
     QGuiApplication app(argc, argv);
@@ -35,6 +35,8 @@ int runVelmora(int argc, char **argv)
     auto run = [&]() -> QCoro::Task<> {
         try {
             session = co_await startVelmora();
+            if (started)
+                started(*session);
         } catch (const std::exception &error) {
             std::fprintf(stderr, "velmora: %s\n", error.what());
             failed = true;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
+
 namespace velmora {
+
+class VelmoraSession;
 
 // Sets up the embed player's web engine; runs before the application object exists.
 void prepareWebEngine();
 
-// Runs the application from launch to exit; returns the process exit status.
-int runVelmora(int argc, char **argv);
+// Runs the application from launch to exit; returns the process exit status. `started` (the
+// benchmarks' hook) runs once start-up has attached the root.
+int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)> &started = {});
 
 } // namespace velmora

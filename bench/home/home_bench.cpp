@@ -1,36 +1,42 @@
-// Home start-up figures: the parent times process start to two points of this program run
-// with --home (the application's start-up against the stand-in backend until the first frame
-// of the home tab with its first rows and their posters drawn), run alternately with
-// bench_startup_bare (a bare Qt Quick window) in the same run. The --home child then scrolls
-// the feed and every row to its end, lets their posters load, and reports its resident memory.
-// Each child prints "frame <resident kB>" at its frame; the --home child then "scrolled <kB>".
+// Home start-up figures: the parent times process start to the frame on which this program run
+// with --home (the application's own start-up, runVelmora, against the stand-in backend) shows
+// the home as a user sees it complete: its rows, the hero's picture and every poster inside the
+// window loaded and at the end of their fade-in. It runs alternately with bench_startup_bare
+// (a bare Qt Quick window) in interleaved rounds, each round on a virtual display with OpenGL
+// (Xvfb) and then offscreen (software scene graph, the second line). The --home child then
+// scrolls the feed and every row to its end, lets their posters load, and reports its resident
+// memory. Each child prints "frame <resident kB>" at its frame; the --home child then
+// "scrolled <kB>".
 
 #include "core/router/quick_items.h"
 #include "program/startup.h"
+#include "program/velmora_application.h"
 #include "support/bench_support.h"
 #include "support/first_frame.h"
+#include "support/home_drawn.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 
 using velmora::bench::ChildBackend;
-using velmora::bench::median;
+using velmora::bench::Surface;
 using velmora::bench::residentKb;
+using velmora::bench::spread;
 using velmora::test::findItem;
 using velmora::test::findItems;
 using namespace std::chrono_literals;
@@ -48,33 +54,6 @@ QCoro::Task<bool> until(std::function<bool()> condition)
         co_await timer;
     }
     co_return true;
-}
-
-// The posters and pictures inside the window's bounds that have loaded; -1 while one of them
-// is still loading.
-int picturesDrawn(QQuickWindow *window)
-{
-    int ready = 0;
-    for (const QString &name : {QStringLiteral("posterImage"), QStringLiteral("heroImage"), QStringLiteral("cardImage")}) {
-        for (QQuickItem *image : findItems(window->contentItem(), name)) {
-            if (!image->isVisible() || image->width() <= 0)
-                continue;
-            const QRectF box = image->mapRectToScene(QRectF(0, 0, image->width(), image->height()));
-            if (!box.intersects(QRectF(0, 0, window->width(), window->height())))
-                continue;
-            if (image->property("loading").toBool())
-                return -1;
-            if (image->property("ready").toBool())
-                ++ready;
-        }
-    }
-    return ready;
-}
-
-bool rowsShown(QQuickWindow *window)
-{
-    QQuickItem *feed = findItem(window->contentItem(), QStringLiteral("homeFeed"));
-    return feed && !findItems(feed, QStringLiteral("mediaRowList")).isEmpty();
 }
 
 QCoro::Task<> nextFrame(QQuickWindow *window)
@@ -98,44 +77,39 @@ QCoro::Task<> scrollEverything(QQuickWindow *window)
             done.insert(row);
             QMetaObject::invokeMethod(row, "positionViewAtEnd");
             co_await nextFrame(window);
-            co_await until([&] { return picturesDrawn(window) >= 0; });
+            co_await until([&] { return velmora::bench::picturesSettled(window); });
         }
         if (feed->property("atYEnd").toBool())
             break;
         const double step = feed->height() * 0.8;
         feed->setProperty("contentY", feed->property("contentY").toDouble() + step);
         co_await nextFrame(window);
-        co_await until([&] { return picturesDrawn(window) >= 0; });
+        co_await until([&] { return velmora::bench::picturesSettled(window); });
     }
+}
+
+QCoro::Task<> measureHome(QQuickWindow *window)
+{
+    if (!co_await until([&] { return velmora::bench::homeFullyDrawn(window); })) {
+        std::fprintf(stderr, "the home was not fully drawn\n");
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    co_await nextFrame(window);
+    std::printf("frame %ld\n", residentKb());
+    std::fflush(stdout);
+    co_await scrollEverything(window);
+    std::printf("scrolled %ld\n", residentKb());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
 }
 
 int runHome(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    std::unique_ptr<velmora::VelmoraSession> session;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            session = co_await velmora::startVelmora();
-            QQuickWindow *window = session->window;
-            if (!co_await until([&] { return rowsShown(window) && picturesDrawn(window) > 0; })) {
-                std::fprintf(stderr, "the home tab did not show its rows\n");
-                QCoreApplication::exit(1);
-                co_return;
-            }
-            co_await nextFrame(window);
-            std::printf("frame %ld\n", residentKb());
-            std::fflush(stdout);
-            co_await scrollEverything(window);
-            std::printf("scrolled %ld\n", residentKb());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "start-up failed: %s\n", error.what());
-            QCoreApplication::exit(1);
-        }
-    };
-    auto running = run();
-    return app.exec();
+    QCoro::Task<> measuring;
+    return velmora::runVelmora(argc, argv, [&](velmora::VelmoraSession &session) {
+        measuring = measureHome(session.window);
+    });
 }
 
 struct Sample {
@@ -156,7 +130,7 @@ Sample sample(const QString &program, const QString &mode, const QProcessEnviron
     QByteArray out;
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired() && child.state() != QProcess::NotRunning) {
-        child.waitForReadyRead(20);
+        child.waitForReadyRead(5);
         out += child.readAllStandardOutput();
         if (result.ms < 0 && out.contains("frame "))
             result.ms = clock.nsecsElapsed() / 1e6;
@@ -176,6 +150,25 @@ Sample sample(const QString &program, const QString &mode, const QProcessEnviron
     return result;
 }
 
+struct Series {
+    std::vector<double> bare, shown, bareRss, shownRss, scrolledRss;
+};
+
+void report(const char *surface, const Series &series)
+{
+    const auto bare = spread(series.bare);
+    const auto shown = spread(series.shown);
+    std::printf("%s\n", surface);
+    std::printf("  bare Qt Quick window:   %7.1f ms to first frame (quartiles %.0f-%.0f), %6.1f MB resident\n",
+                bare.median, bare.low, bare.high, spread(series.bareRss).median);
+    std::printf("  home fully drawn:       %7.1f ms to that frame (quartiles %.0f-%.0f),  %6.1f MB resident\n",
+                shown.median, shown.low, shown.high, spread(series.shownRss).median);
+    std::printf("  after scrolling every row to its end:                            %6.1f MB resident\n",
+                spread(series.scrolledRss).median);
+    std::printf("  ratio %.2fx (bar 3x), resident %.1f MB (bar 250 MB)\n", shown.median / bare.median,
+                spread(series.scrolledRss).median);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,30 +181,32 @@ int main(int argc, char **argv)
     ChildBackend backend;
     if (!backend.start())
         return 1;
-    const QProcessEnvironment &environment = backend.environment();
 
     const QString self = QCoreApplication::applicationFilePath();
     const QString bareProgram = velmora::bench::bareWindowProgram();
+    const Surface surfaces[] = {Surface::Display, Surface::Offscreen};
     // One warm-up of each: the first home run also creates the box key, the files and the caches.
-    sample(bareProgram, QString(), environment);
-    sample(self, "--home", environment);
-    std::vector<double> bare, shown, bareRss, shownRss, scrolledRss;
-    for (int i = 0; i < runs; ++i) {
-        const Sample b = sample(bareProgram, QString(), environment);
-        const Sample h = sample(self, "--home", environment);
-        if (b.ms < 0 || h.ms < 0 || h.scrolledKb < 0)
-            return 1;
-        bare.push_back(b.ms);
-        shown.push_back(h.ms);
-        bareRss.push_back(b.rssKb / 1024.0);
-        shownRss.push_back(h.rssKb / 1024.0);
-        scrolledRss.push_back(h.scrolledKb / 1024.0);
+    for (const Surface surface : surfaces) {
+        sample(bareProgram, QString(), backend.environment(surface));
+        sample(self, "--home", backend.environment(surface));
     }
-    std::printf("runs %d (medians)\n", runs);
-    std::printf("bare Qt Quick window:       %7.1f ms to first frame, %6.1f MB resident\n", median(bare), median(bareRss));
-    std::printf("home with rows and posters: %7.1f ms to that frame,  %6.1f MB resident\n", median(shown), median(shownRss));
-    std::printf("after scrolling every row to its end:             %6.1f MB resident\n", median(scrolledRss));
-    std::printf("ratio %.2fx (aim 4x), resident %.1f MB (aim 250 MB)\n", median(shown) / median(bare),
-                median(scrolledRss));
+    Series series[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int s = 0; s < 2; ++s) {
+            const QProcessEnvironment environment = backend.environment(surfaces[s]);
+            const Sample b = sample(bareProgram, QString(), environment);
+            const Sample h = sample(self, "--home", environment);
+            if (b.ms < 0 || h.ms < 0 || h.scrolledKb < 0)
+                return 1;
+            series[s].bare.push_back(b.ms);
+            series[s].shown.push_back(h.ms);
+            series[s].bareRss.push_back(b.rssKb / 1024.0);
+            series[s].shownRss.push_back(h.rssKb / 1024.0);
+            series[s].scrolledRss.push_back(h.scrolledKb / 1024.0);
+        }
+    }
+    std::printf("runs %d, interleaved (medians)\n", runs);
+    report("on a display with OpenGL (Xvfb, Mesa):", series[0]);
+    report("offscreen (software scene graph):", series[1]);
     return 0;
 }

@@ -1,15 +1,17 @@
 // Time from opening a local HLS stream to its first frame: the application's engine (Qt event
-// loop, MpvPlayerEngine) beside a bare libmpv client with no Qt, on the same stream in the
-// same run. Both decode without drawing (vo=null, ao=null) and stop at libmpv's
-// playback-restart event, which follows the first decoded frame.
+// loop, MpvPlayerEngine) beside a bare libmpv client with no Qt given the engine's own options,
+// on the same stream, in alternate runs. Both decode without drawing (vo=null, ao=null) and stop
+// at libmpv's playback-restart event, which follows the first decoded frame.
 //
 // On a display (run it under tests/core/storage/run_with_keyring.sh and
-// tests/core/video/run_under_xvfb.sh) it also starts the application and times the MovieBox
-// page: from pushing "/moviebox-player" (the stream lookup included, its cache emptied) to the
-// first frame the page's video surface has drawn; and the door to playback for each of the
-// three players: from ServerSelectorHelper::show with that player preferred (so no chooser) to
-// the first frame drawn, beside the mpv command line's whole run to its first frame on the
-// same stream (MpvCommandLine; skipped without the mpv program).
+// tests/core/video/run_under_xvfb.sh) it also times the door to playback for each of the three
+// players: from ServerSelectorHelper::show with that player preferred (so no chooser: the
+// user's choice made) to the first frame the page's video surface has drawn. First the first
+// play of a fresh process (this program with --first-play, the application's own start-up, a
+// play once its home is fully drawn and a second has passed), then repeat plays in this
+// process; and the MovieBox page pushed directly. Every play runs alternately with the mpv
+// command line's whole run to its first frame on the same stream (skipped without the mpv
+// program); each row gives its median beside the mpv median of the same rounds.
 
 #include "core/api/api_client.h"
 #include "core/api/response_cache.h"
@@ -18,6 +20,9 @@
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "features/settings/data/settings_repository.h"
 #include "program/startup.h"
+#include "program/velmora_application.h"
+#include "support/bench_support.h"
+#include "support/home_drawn.h"
 
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
@@ -39,10 +44,14 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <clocale>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,57 +108,140 @@ void openBackend(QProcess &process, QTemporaryDir &dir)
     setFault({{"path", "/backend/api/app/feature-flags"}, {"status", 200}, {"body", QString::fromUtf8(flags.readAll())}});
 }
 
-void BareLibmpv(benchmark::State &state)
+// The engine's own start options and load properties, for the bare client.
+velmora::MpvPlayerEngine::Options decodeOnly(bool lowLatency)
+{
+    return {.videoOutput = false, .audioOutput = false, .lowLatency = lowLatency};
+}
+
+// One open to first frame by a bare libmpv client given `options`; ms, or -1.
+double bareLibmpvOnce(const velmora::MpvPlayerEngine::OptionList &options, bool lowLatency)
 {
     std::setlocale(LC_NUMERIC, "C");
     const QByteArray url = g_stream.toUtf8();
-    for (auto _ : state) {
-        state.PauseTiming();
-        mpv_handle *h = mpv_create();
-        mpv_set_option_string(h, "config", "no");
-        mpv_set_option_string(h, "vo", "null");
-        mpv_set_option_string(h, "ao", "null");
-        mpv_set_option_string(h, "hwdec", "auto-safe");
-        mpv_initialize(h);
-        state.ResumeTiming();
-        const char *command[] = {"loadfile", url.constData(), "replace", nullptr};
-        mpv_command(h, command);
-        bool started = false;
-        while (!started) {
-            mpv_event *event = mpv_wait_event(h, 10);
-            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART)
-                started = true;
-            else if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_NONE) {
-                state.SkipWithError("no first frame");
-                break;
-            }
+    mpv_handle *h = mpv_create();
+    for (const auto &[name, value] : options)
+        mpv_set_option_string(h, name.constData(), value.constData());
+    mpv_initialize(h);
+    for (const auto &[name, value] : velmora::MpvPlayerEngine::loadProperties(
+             QStringLiteral("http,https,tcp,tls,crypto,data"), QStringLiteral("hls"), lowLatency))
+        mpv_set_property_string(h, name.constData(), value.constData());
+    QElapsedTimer timer;
+    timer.start();
+    const char *command[] = {"loadfile", url.constData(), "replace", nullptr};
+    mpv_command(h, command);
+    double ms = -1;
+    for (;;) {
+        mpv_event *event = mpv_wait_event(h, 10);
+        if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+            ms = timer.nsecsElapsed() / 1e6;
+            break;
         }
-        state.PauseTiming();
-        mpv_terminate_destroy(h);
-        state.ResumeTiming();
+        if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_NONE)
+            break;
     }
+    mpv_terminate_destroy(h);
+    return ms;
 }
 
-void VelmoraEngine(benchmark::State &state)
+// One open to first frame by the application's engine; ms, or -1.
+double engineOnce(bool lowLatency)
+{
+    velmora::MpvPlayerEngine engine(decodeOnly(lowLatency));
+    bool started = false;
+    QObject::connect(&engine, &velmora::PlayerEngine::firstFrame, [&] { started = true; });
+    QDeadlineTimer deadline(10000);
+    QElapsedTimer timer;
+    timer.start();
+    engine.open(g_stream, {}, QStringLiteral("hls"));
+    while (!started && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return started ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+// The yardstick: the mpv program's whole run, process start included, to its first frame; ms,
+// or -1 (also without the mpv program).
+double mpvCommandLineOnce()
+{
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (mpv.isEmpty())
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", g_stream});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Medians of what ran alternately with the measured iterations, as the row's counters.
+void reportBeside(benchmark::State &state, const std::vector<double> &measured, const char *otherName,
+                  const std::vector<double> &other)
+{
+    const double mine = velmora::bench::median(measured);
+    state.counters["median_ms"] = mine;
+    if (other.empty())
+        return;
+    const double theirs = velmora::bench::median(other);
+    state.counters[otherName] = theirs;
+    state.counters["ratio"] = theirs > 0 ? mine / theirs : 0;
+}
+
+// Times `play` (ms to a first frame, -1 for none) for every iteration, each followed by one
+// run of the mpv command line; the row gets both medians.
+void timeBesideMpvCommandLine(benchmark::State &state, const std::function<double()> &play)
+{
+    std::vector<double> plays, mpv;
+    for (auto _ : state) {
+        const double ms = play();
+        if (ms < 0) {
+            state.SkipWithError("no first frame");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        plays.push_back(ms);
+        if (const double m = mpvCommandLineOnce(); m >= 0)
+            mpv.push_back(m);
+    }
+    reportBeside(state, plays, "mpv_ms", mpv);
+}
+
+// The engine and a bare libmpv client with the engine's options, alternately.
+void EngineBesideBareLibmpv(benchmark::State &state)
 {
     const bool lowLatency = state.range(0) != 0;
+    const velmora::MpvPlayerEngine::OptionList options = velmora::MpvPlayerEngine::startOptions(decodeOnly(lowLatency));
+    std::vector<double> engine, bare;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = std::make_unique<velmora::MpvPlayerEngine>(
-            velmora::MpvPlayerEngine::Options{.videoOutput = false, .audioOutput = false, .lowLatency = lowLatency});
-        bool started = false;
-        QObject::connect(engine.get(), &velmora::PlayerEngine::firstFrame, [&] { started = true; });
-        QDeadlineTimer deadline(10000);
-        state.ResumeTiming();
-        engine->open(g_stream, {}, QStringLiteral("hls"));
-        while (!started && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        state.PauseTiming();
-        if (!started)
+        const double e = engineOnce(lowLatency);
+        const double b = bareLibmpvOnce(options, lowLatency);
+        if (e < 0 || b < 0) {
             state.SkipWithError("no first frame");
-        engine.reset();
-        state.ResumeTiming();
+            break;
+        }
+        state.SetIterationTime(e / 1000);
+        engine.push_back(e);
+        bare.push_back(b);
     }
+    reportBeside(state, engine, "bare_libmpv_ms", bare);
+}
+
+// A bare libmpv client with libmpv's defaults (decode only): what the engine's options change.
+void BareLibmpvDefaults(benchmark::State &state)
+{
+    const velmora::MpvPlayerEngine::OptionList defaults{{"config", "no"}, {"vo", "null"}, {"ao", "null"}, {"hwdec", "auto-safe"}};
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double ms = bareLibmpvOnce(defaults, false);
+        if (ms < 0) {
+            state.SkipWithError("no first frame");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        times.push_back(ms);
+    }
+    reportBeside(state, times, "", {});
 }
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)
@@ -172,17 +264,16 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The iteration's time: from `timer`'s start until the page's video surface has drawn a frame.
-void timeFirstDrawnFrame(benchmark::State &state, QQuickItem *content, const QElapsedTimer &timer)
+// From `timer`'s start until the page's video surface has drawn a frame; ms, or -1.
+double untilFirstDrawnFrame(QQuickItem *content, const QElapsedTimer &timer)
 {
     QQuickItem *surface = nullptr;
     waitFor([&] {
         surface = findItem(content, QStringLiteral("videoSurface"));
         return surface && surface->property("renderedFrames").toInt() > 0;
     }, 60000);
-    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-    if (!surface || surface->property("renderedFrames").toInt() == 0)
-        state.SkipWithError("no first frame");
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return surface && surface->property("renderedFrames").toInt() > 0 ? ms : -1;
 }
 
 // Back from the player page: until it has gone, and a short settling pause after.
@@ -193,82 +284,14 @@ void closePlayer(QQuickItem *content, const QString &screen)
     waitFor([] { return false; }, 300);
 }
 
-void MovieBoxPage(benchmark::State &state)
+// The application in this process, started on first use (after the fresh processes of the
+// first plays, which hold the box store while they run).
+velmora::VelmoraSession *session()
 {
-    if (!g_session) {
-        state.SkipWithError("needs a display and the keyring session");
-        return;
-    }
-    velmora::AppRouter &router = velmora::AppRouter::instance();
-    const QVariantMap title{{"mediaId", 550}, {"mediaType", "movie"}, {"title", "Fight Club"}, {"year", "1999"}};
-    QQuickItem *content = g_session->window->contentItem();
-    for (auto _ : state) {
-        velmora::ApiClient::cacheOptions().store->clear();
-        QElapsedTimer timer;
-        timer.start();
-        router.push(QStringLiteral("/moviebox-player"), title);
-        timeFirstDrawnFrame(state, content, timer);
-        closePlayer(content, QStringLiteral("movieBoxPlayerScreen"));
-    }
-}
-
-// The three players as the preferred-player setting names them, in the chooser's order.
-const char *const preferredPlayers[] = {"Native Player", "Server 2", "Server 3"};
-const char *const playerScreens[] = {"movieBoxPlayerScreen", "videoPlayerScreen", "varavirPlayerScreen"};
-
-void StartToFirstFrame(benchmark::State &state)
-{
-    if (!g_session) {
-        state.SkipWithError("needs a display and the keyring session");
-        return;
-    }
-    const int player = int(state.range(0));
-    bool saved = false;
-    auto save = [&]() -> QCoro::Task<> {
-        co_await velmora::SettingsRepository().savePreferredServer(QString::fromLatin1(preferredPlayers[player]));
-        saved = true;
-    };
-    auto saving = save();
-    waitFor([&] { return saved; }, 5000);
-    // The main player starts on the first scraper server that answers: the HLS one, here.
-    setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", 3000}});
-    velmora::MediaListModel film;
-    film.id = 550;
-    film.title = QStringLiteral("Fight Club");
-    film.mediaType = QStringLiteral("movie");
-    film.releaseDate = QStringLiteral("1999-10-15");
-    QQuickItem *content = g_session->window->contentItem();
-    for (auto _ : state) {
-        velmora::ApiClient::cacheOptions().store->clear();
-        QElapsedTimer timer;
-        timer.start();
-        velmora::ServerSelectorHelper::show(g_session->root, film, std::nullopt, std::nullopt,
-                                            velmora::ServerSelectorHelper::Resume::StartOver);
-        timeFirstDrawnFrame(state, content, timer);
-        closePlayer(content, QString::fromLatin1(playerScreens[player]));
-    }
-    setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", 0}});
-}
-
-// The yardstick: the mpv program's whole run, process start included, to its first frame.
-void MpvCommandLine(benchmark::State &state)
-{
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    if (mpv.isEmpty()) {
-        state.SkipWithError("the mpv program is not installed");
-        return;
-    }
-    for (auto _ : state) {
-        QProcess process;
-        process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", g_stream});
-        if (!process.waitForFinished(20000) || process.exitCode() != 0)
-            state.SkipWithError("mpv did not reach its first frame");
-    }
-}
-
-void startApplication()
-{
-    qputenv("VELMORA_ENV_FILE", g_envFile.toUtf8());
+    static const bool display = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
+    static bool started = false;
+    if (!display || std::exchange(started, true))
+        return g_session.get();
     bool done = false;
     auto run = [&]() -> QCoro::Task<> {
         try {
@@ -280,18 +303,136 @@ void startApplication()
     };
     auto running = run();
     waitFor([&] { return done && g_session && g_session->windowPrepared && g_session->window && g_session->window->isExposed(); }, 60000);
+    return g_session.get();
+}
+
+void MovieBoxPage(benchmark::State &state)
+{
+    velmora::VelmoraSession *app = session();
+    if (!app) {
+        state.SkipWithError("needs a display and the keyring session");
+        return;
+    }
+    velmora::AppRouter &router = velmora::AppRouter::instance();
+    const QVariantMap title{{"mediaId", 550}, {"mediaType", "movie"}, {"title", "Fight Club"}, {"year", "1999"}};
+    QQuickItem *content = app->window->contentItem();
+    timeBesideMpvCommandLine(state, [&] {
+        velmora::ApiClient::cacheOptions().store->clear();
+        QElapsedTimer timer;
+        timer.start();
+        router.push(QStringLiteral("/moviebox-player"), title);
+        const double ms = untilFirstDrawnFrame(content, timer);
+        closePlayer(content, QStringLiteral("movieBoxPlayerScreen"));
+        return ms;
+    });
+}
+
+// The three players as the preferred-player setting names them, in the chooser's order.
+const char *const preferredPlayers[] = {"Native Player", "Server 2", "Server 3"};
+const char *const playerScreens[] = {"movieBoxPlayerScreen", "videoPlayerScreen", "varavirPlayerScreen"};
+
+void preferPlayer(int player)
+{
+    bool saved = false;
+    auto save = [&]() -> QCoro::Task<> {
+        co_await velmora::SettingsRepository().savePreferredServer(QString::fromLatin1(preferredPlayers[player]));
+        saved = true;
+    };
+    auto saving = save();
+    waitFor([&] { return saved; }, 5000);
+}
+
+// One play from the door to playback with `player` preferred to its first drawn frame; ms, or -1.
+double playOnce(velmora::VelmoraSession &app, int player)
+{
+    velmora::MediaListModel film;
+    film.id = 550;
+    film.title = QStringLiteral("Fight Club");
+    film.mediaType = QStringLiteral("movie");
+    film.releaseDate = QStringLiteral("1999-10-15");
+    QQuickItem *content = app.window->contentItem();
+    velmora::ApiClient::cacheOptions().store->clear();
+    QElapsedTimer timer;
+    timer.start();
+    velmora::ServerSelectorHelper::show(app.root, film, std::nullopt, std::nullopt,
+                                        velmora::ServerSelectorHelper::Resume::StartOver);
+    const double ms = untilFirstDrawnFrame(content, timer);
+    closePlayer(content, QString::fromLatin1(playerScreens[player]));
+    return ms;
+}
+
+// The child of FirstPlay: the application's own start-up; once its home is fully drawn and a
+// second has passed (no user chooses sooner), one play; prints "play <ms>".
+int runFirstPlay(int argc, char **argv, int player)
+{
+    return velmora::runVelmora(argc, argv, [player](velmora::VelmoraSession &app) {
+        QTimer::singleShot(0, [&app, player] {
+            waitFor([&] { return velmora::bench::homeFullyDrawn(app.window); }, 60000);
+            waitFor([] { return false; }, 1000);
+            preferPlayer(player);
+            std::printf("play %.1f\n", playOnce(app, player));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    });
+}
+
+// The main player starts on the first scraper server that answers: the HLS one, here.
+void holdBackSecondScraperServer(bool on)
+{
+    setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", on ? 3000 : 0}});
+}
+
+void FirstPlay(benchmark::State &state)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
+        state.SkipWithError("needs a display and the keyring session");
+        return;
+    }
+    const int player = int(state.range(0));
+    holdBackSecondScraperServer(true);
+    timeBesideMpvCommandLine(state, [player] {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--first-play", QString::number(player)});
+        const bool finished = child.waitForFinished(120000);
+        const QByteArray out = child.readAllStandardOutput();
+        const double ms = finished && out.startsWith("play ") ? out.mid(5).trimmed().toDouble() : -1;
+        if (ms <= 0) {
+            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+            return -1.0;
+        }
+        return ms;
+    });
+    holdBackSecondScraperServer(false);
+}
+
+void RepeatPlay(benchmark::State &state)
+{
+    velmora::VelmoraSession *app = session();
+    if (!app) {
+        state.SkipWithError("needs a display and the keyring session");
+        return;
+    }
+    const int player = int(state.range(0));
+    preferPlayer(player);
+    holdBackSecondScraperServer(true);
+    timeBesideMpvCommandLine(state, [app, player] { return playOnce(*app, player); });
+    holdBackSecondScraperServer(false);
 }
 
 } // namespace
 
+// Players by index: 0 MovieBox ("Native Player"), 1 the main player ("Server 2"), 2 Varavir.
+BENCHMARK(FirstPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(RepeatPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(MovieBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(StartToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(MpvCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BareLibmpv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(VelmoraEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(EngineBesideBareLibmpv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BareLibmpvDefaults)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && QByteArray(argv[1]) == "--first-play")
+        return runFirstPlay(argc, argv, QByteArray(argv[2]).toInt());
     // A display draws the page; without one only the engines are measured.
     const bool display = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
     if (!display)
@@ -304,8 +445,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QProcess backend;
     openBackend(backend, dir);
-    if (display)
-        startApplication();
+    // The fresh processes of the first plays start against the same backend.
+    qputenv("VELMORA_ENV_FILE", g_envFile.toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

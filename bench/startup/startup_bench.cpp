@@ -1,59 +1,45 @@
 // Start-up figures: the parent times process start to the first frame of two children, run
-// alternately: bench_startup_bare (a bare Qt Quick window, its own small program) and this
-// program with --shell (the application's start-up sequence until the shell's first frame).
+// alternately in interleaved rounds: bench_startup_bare (a bare Qt Quick window, its own small
+// program) and this program with --shell (the application's own start-up, runVelmora, until the
+// first frame that shows its root). Each round runs both on a virtual display with OpenGL
+// (Xvfb), as a user's window draws, then both offscreen (software scene graph), the second line.
 // Each child prints "frame <resident kB>" at its first frame and exits.
 
 #include "program/startup.h"
+#include "program/velmora_application.h"
 #include "support/bench_support.h"
 #include "support/first_frame.h"
 
-#include <QCoroTask>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
 
 using velmora::bench::ChildBackend;
-using velmora::bench::median;
+using velmora::bench::Surface;
 using velmora::bench::residentKb;
-
-void reportFirstFrame(QQuickWindow *window)
-{
-    velmora::test::atNextFrame(window, [] {
-        std::printf("frame %ld\n", residentKb());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-}
+using velmora::bench::spread;
 
 int runShell(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    std::unique_ptr<velmora::VelmoraSession> session;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            session = co_await velmora::startVelmora();
-            reportFirstFrame(session->window);
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "start-up failed: %s\n", error.what());
-            QCoreApplication::exit(1);
-        }
-    };
-    auto running = run();
-    return app.exec();
+    return velmora::runVelmora(argc, argv, [](velmora::VelmoraSession &session) {
+        velmora::test::atNextFrame(session.window, [] {
+            std::printf("frame %ld\n", residentKb());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    });
 }
 
 struct Sample { double ms; long rssKb; };
 
-// Runs one child; nullopt-like {-1} on failure.
+// Runs one child; {-1, -1} on failure.
 Sample sample(const QString &program, const QString &mode, const QProcessEnvironment &environment)
 {
     QProcess child;
@@ -64,7 +50,7 @@ Sample sample(const QString &program, const QString &mode, const QProcessEnviron
     QByteArray out;
     QDeadlineTimer deadline(30000);
     while (!out.contains('\n') && !deadline.hasExpired() && child.state() != QProcess::NotRunning) {
-        child.waitForReadyRead(50);
+        child.waitForReadyRead(5);
         out += child.readAllStandardOutput();
     }
     const double ms = clock.nsecsElapsed() / 1e6;
@@ -74,6 +60,22 @@ Sample sample(const QString &program, const QString &mode, const QProcessEnviron
         return {-1, -1};
     }
     return {ms, out.mid(6).trimmed().toLong()};
+}
+
+struct Series {
+    std::vector<double> bare, shell, bareRss, shellRss;
+};
+
+void report(const char *surface, const Series &series)
+{
+    const auto bare = spread(series.bare);
+    const auto shell = spread(series.shell);
+    std::printf("%s\n", surface);
+    std::printf("  bare Qt Quick window: %7.1f ms to first frame (quartiles %.0f-%.0f), %6.1f MB resident\n",
+                bare.median, bare.low, bare.high, spread(series.bareRss).median);
+    std::printf("  Velmora shell:        %7.1f ms to first frame (quartiles %.0f-%.0f), %6.1f MB resident\n",
+                shell.median, shell.low, shell.high, spread(series.shellRss).median);
+    std::printf("  ratio %.2fx (bar 1.5x)\n", shell.median / bare.median);
 }
 
 } // namespace
@@ -88,28 +90,31 @@ int main(int argc, char **argv)
     ChildBackend backend;
     if (!backend.start())
         return 1;
-    const QProcessEnvironment &environment = backend.environment();
 
     const QString self = QCoreApplication::applicationFilePath();
     const QString bareProgram = velmora::bench::bareWindowProgram();
+    const Surface surfaces[] = {Surface::Display, Surface::Offscreen};
     // One warm-up of each: the first shell run also creates the box key and files.
-    sample(bareProgram, QString(), environment);
-    sample(self, "--shell", environment);
-    std::vector<double> bare, shell, bareRss, shellRss;
-    for (int i = 0; i < runs; ++i) {
-        const Sample b = sample(bareProgram, QString(), environment);
-        const Sample s = sample(self, "--shell", environment);
-        if (b.ms < 0 || s.ms < 0)
-            return 1;
-        bare.push_back(b.ms);
-        shell.push_back(s.ms);
-        bareRss.push_back(b.rssKb / 1024.0);
-        shellRss.push_back(s.rssKb / 1024.0);
+    for (const Surface surface : surfaces) {
+        sample(bareProgram, QString(), backend.environment(surface));
+        sample(self, "--shell", backend.environment(surface));
     }
-    const double ratio = median(shell) / median(bare);
-    std::printf("runs %d (medians)\n", runs);
-    std::printf("bare Qt Quick window: %7.1f ms to first frame, %6.1f MB resident\n", median(bare), median(bareRss));
-    std::printf("Velmora shell:        %7.1f ms to first frame, %6.1f MB resident\n", median(shell), median(shellRss));
-    std::printf("ratio %.2fx (bar 1.5x), resident %.1f MB (bar 250 MB)\n", ratio, median(shellRss));
+    Series series[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int s = 0; s < 2; ++s) {
+            const QProcessEnvironment environment = backend.environment(surfaces[s]);
+            const Sample b = sample(bareProgram, QString(), environment);
+            const Sample v = sample(self, "--shell", environment);
+            if (b.ms < 0 || v.ms < 0)
+                return 1;
+            series[s].bare.push_back(b.ms);
+            series[s].shell.push_back(v.ms);
+            series[s].bareRss.push_back(b.rssKb / 1024.0);
+            series[s].shellRss.push_back(v.rssKb / 1024.0);
+        }
+    }
+    std::printf("runs %d, interleaved (medians)\n", runs);
+    report("on a display with OpenGL (Xvfb, Mesa):", series[0]);
+    report("offscreen (software scene graph):", series[1]);
     return 0;
 }

@@ -9,10 +9,36 @@
 
 namespace velmora::bench {
 
+bool VirtualDisplay::start()
+{
+    // Xvfb picks a free display number and writes it to the descriptor given (its stdout here).
+    m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+    QByteArray number;
+    QDeadlineTimer ready(15000);
+    while (!number.contains('\n') && !ready.hasExpired() && m_server.state() != QProcess::NotRunning) {
+        m_server.waitForReadyRead(100);
+        number += m_server.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return false;
+    }
+    m_name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return true;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    m_server.terminate();
+    m_server.waitForFinished(3000);
+}
+
 bool ChildBackend::start()
 {
-    const QString envFile = m_backendDir.filePath(QStringLiteral(".env"));
-    m_backend.start(QStringLiteral(VELMORA_STAND_IN_BINARY), {"--port", "0", "--env-out", envFile});
+    if (!m_display.start())
+        return false;
+    const QString env = envFile();
+    m_backend.start(QStringLiteral(VELMORA_STAND_IN_BINARY), {"--port", "0", "--env-out", env});
     QByteArray banner;
     QDeadlineTimer ready(15000);
     while (!banner.contains("listening") && !ready.hasExpired()) {
@@ -26,10 +52,22 @@ bool ChildBackend::start()
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert("HOME", m_home.path());
     m_environment.insert("XDG_CACHE_HOME", m_home.filePath(".cache"));
-    m_environment.insert("VELMORA_ENV_FILE", envFile);
-    if (!m_environment.contains("QT_QPA_PLATFORM"))
-        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+    m_environment.insert("VELMORA_ENV_FILE", env);
     return true;
+}
+
+QProcessEnvironment ChildBackend::environment(Surface surface) const
+{
+    QProcessEnvironment environment = m_environment;
+    if (surface == Surface::Display) {
+        environment.insert("DISPLAY", m_display.name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QSG_RHI_BACKEND", "opengl");
+    } else {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("QSG_RHI_BACKEND");
+    }
+    return environment;
 }
 
 ChildBackend::~ChildBackend()
@@ -61,8 +99,16 @@ long residentKb()
 
 double median(std::vector<double> values)
 {
+    return spread(std::move(values)).median;
+}
+
+Spread spread(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    const size_t n = values.size();
+    return {values[n / 2], values[n / 4], values[(3 * n) / 4]};
 }
 
 } // namespace velmora::bench

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the start-up benches share: the stand-in backend the measured children talk to, with
-// the environment they start in, the resident memory a child reports, and medians.
+// What the start-up benches share: the stand-in backend the measured children talk to, the
+// virtual display they draw on, the environments they start in, the resident memory a child
+// reports, and medians with their spread.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,8 +13,30 @@
 
 namespace velmora::bench {
 
-// The stand-in backend on a free port while this lives, and the children's environment: a
-// home of their own, the backend's address file, the offscreen platform unless one is set.
+// Where a measured child draws: a virtual X display with OpenGL (Xvfb, Mesa), as a user's
+// window does, or the offscreen platform (software scene graph, no OpenGL).
+enum class Surface { Display, Offscreen };
+
+// An Xvfb display of its own on a free number while this lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // False, with a message on stderr, when Xvfb did not start.
+    bool start();
+    // ":N" once started.
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+// The stand-in backend on a free port and a virtual display while this lives, and the
+// children's environments: a home of their own, the backend's address file, the surface.
 class ChildBackend {
 public:
     ChildBackend() = default;
@@ -21,14 +44,16 @@ public:
     ChildBackend(const ChildBackend &) = delete;
     ChildBackend &operator=(const ChildBackend &) = delete;
 
-    // False, with a message on stderr, when the backend did not start listening.
+    // False, with a message on stderr, when the backend or the display did not start.
     bool start();
-    const QProcessEnvironment &environment() const { return m_environment; }
+    QProcessEnvironment environment(Surface surface) const;
+    QString envFile() const { return m_backendDir.filePath(QStringLiteral(".env")); }
 
 private:
     QTemporaryDir m_home;
     QTemporaryDir m_backendDir;
     QProcess m_backend;
+    VirtualDisplay m_display;
     QProcessEnvironment m_environment;
 };
 
@@ -44,5 +69,13 @@ long residentKb();
 
 // The middle value (the upper one of an even count); 0 for none.
 double median(std::vector<double> values);
+
+// The median with the first and third quartiles, to show how noisy a series is.
+struct Spread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+Spread spread(std::vector<double> values);
 
 } // namespace velmora::bench

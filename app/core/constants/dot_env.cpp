@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -28,20 +29,8 @@ QString unquoted(QString value)
     return value;
 }
 
-} // namespace
-
-void DotEnv::load(const QString &path)
+QHash<QString, QString> parse(const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DotEnvError(QStringLiteral("The .env file could not be found or read: %1").arg(path).toStdString());
-    loadFromText(QString::fromUtf8(file.readAll()), path);
-}
-
-void DotEnv::loadFromText(const QString &text, const QString &origin)
-{
-    if (text.trimmed().isEmpty())
-        throw DotEnvError(QStringLiteral("The .env file is empty: %1").arg(origin).toStdString());
     QHash<QString, QString> values;
     const QStringList lines = text.split(u'\n');
     for (const QString &raw : lines) {
@@ -56,6 +45,31 @@ void DotEnv::loadFromText(const QString &text, const QString &origin)
             key = key.mid(7).trimmed();
         values.insert(key, unquoted(line.mid(equals + 1).trimmed()));
     }
+    return values;
+}
+
+// The file VELMORA_ENV_FILE names, else .env in the asset folder; and whether it was named.
+std::pair<QString, bool> defaultPath()
+{
+    const QString named = qEnvironmentVariable("VELMORA_ENV_FILE");
+    return {named.isEmpty() ? AssetDirectory::path() + QStringLiteral("/.env") : named, !named.isEmpty()};
+}
+
+} // namespace
+
+void DotEnv::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DotEnvError(QStringLiteral("The .env file could not be found or read: %1").arg(path).toStdString());
+    loadFromText(QString::fromUtf8(file.readAll()), path);
+}
+
+void DotEnv::loadFromText(const QString &text, const QString &origin)
+{
+    if (text.trimmed().isEmpty())
+        throw DotEnvError(QStringLiteral("The .env file is empty: %1").arg(origin).toStdString());
+    QHash<QString, QString> values = parse(text);
     // Comments, blank lines and junk alone configure nothing: as good as an empty file.
     if (values.isEmpty())
         throw DotEnvError(QStringLiteral("The .env file holds no KEY=VALUE line: %1").arg(origin).toStdString());
@@ -91,15 +105,22 @@ void DotEnv::reset()
 
 void DotEnv::loadDefault()
 {
-    const QString named = qEnvironmentVariable("VELMORA_ENV_FILE");
-    const QString path = named.isEmpty() ? AssetDirectory::path() + QStringLiteral("/.env") : named;
+    const auto [path, named] = defaultPath();
     if (!QFileInfo::exists(path)) {
-        const QString reason = named.isEmpty()
+        const QString reason = !named
             ? QStringLiteral("No .env file at %1 (beside the assets) and VELMORA_ENV_FILE is not set")
             : QStringLiteral("No .env file at %1, which VELMORA_ENV_FILE names");
         throw DotEnvError(reason.arg(path).toStdString());
     }
     load(path);
+}
+
+QString DotEnv::peekDefault(const QString &key)
+{
+    QFile file(defaultPath().first);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parse(QString::fromUtf8(file.readAll())).value(key);
 }
 
 } // namespace velmora

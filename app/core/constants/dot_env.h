@@ -31,6 +31,9 @@ public:
     // The application's own file: the one VELMORA_ENV_FILE names when set, else .env in the
     // asset folder. A missing file raises DotEnvError naming the path looked at and why.
     static void loadDefault();
+    // The value of `key` in that file, read without loading it; "" when the file or the key is
+    // missing. For work that starts before the configuration is loaded (the box key's read).
+    static QString peekDefault(const QString &key);
 
 private:
     static const QHash<QString, QString> &values();

@@ -16,7 +16,9 @@ Item {
     property real _out: 0.0
     readonly property bool running: _c < 1.0
     // The tabs not shown at start are built just after the window's first frame instead of
-    // before it (or a moment later when no frame comes); from then on they stay built.
+    // before it (or a moment later when no frame comes), asynchronously in the frames' idle
+    // time so the home keeps drawing; a tab chosen before it is ready finishes at once. From
+    // then on they stay built.
     property bool _hiddenTabsBuilt: false
     function _buildHiddenTabs() { _hiddenTabsBuilt = true }
 
@@ -79,8 +81,10 @@ Item {
             Loader {
                 anchors.fill: parent
                 active: slot.current || container._hiddenTabsBuilt
+                asynchronous: !slot.current
                 sourceComponent: Navigator {
                     stack: slot.index
+                    background: !slot.current
                 }
             }
         }

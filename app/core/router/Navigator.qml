@@ -7,6 +7,8 @@ Item {
     id: navigator
 
     property int stack: -1
+    // Built in the background (a hidden tab): its first pages load asynchronously.
+    property bool background: false
     property var items: []
     readonly property int depth: items.length
 
@@ -15,8 +17,8 @@ Item {
             items[i].depthFromTop = items.length - 1 - i
     }
 
-    function _add(page, animate) {
-        const item = pageComponent.createObject(navigator, { page: page, animate: animate })
+    function _add(page, animate, background) {
+        const item = pageComponent.createObject(navigator, { page: page, animate: animate, background: background === true })
         items = items.concat([item])
         _restack()
     }
@@ -36,7 +38,7 @@ Item {
             item.destroy()
         items = []
         for (const page of Router.pages(stack))
-            _add(page, false)
+            _add(page, false, navigator.background)
     }
 
     Component {

@@ -10,6 +10,8 @@ Item {
 
     property RoutePage page
     property bool animate: true
+    // Built with a hidden tab: the screen loads asynchronously until the page is shown.
+    property bool background: false
     property int depthFromTop: 0
     property bool leaving: false
 
@@ -53,6 +55,7 @@ Item {
             id: loader
             anchors.fill: parent
             focus: true
+            asynchronous: pageItem.background && !pageItem.visible
             Component.onCompleted: {
                 const page = pageItem.page
                 if (!page)

@@ -3,10 +3,17 @@
 #include "core/constants/dot_env.h"
 #include "core/storage/async_gate.h"
 
+#include <QCoroFuture>
+#include <QEventLoop>
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -18,8 +25,14 @@ struct KeyRequest {
     std::exception_ptr error;
 };
 
+struct Prefetch {
+    QString name;
+    QFuture<std::optional<QString>> entry;
+};
+
 struct ServiceState {
     std::optional<QString> keyName;
+    std::optional<Prefetch> prefetch;
     std::shared_ptr<KeyRequest> request;
     std::shared_ptr<SecretStore> store;
 };
@@ -30,7 +43,66 @@ ServiceState &state()
     return s;
 }
 
+QString defaultKeyName(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("velmora_box_key") : name;
+}
+
+// Runs the store's read to its end on the calling thread, in an event loop of its own.
+std::optional<QString> readOnThisThread(SecretStore &store, const QString &name)
+{
+    QEventLoop loop;
+    std::optional<QString> entry;
+    std::exception_ptr error;
+    bool done = false;
+    auto reading = [&]() -> QCoro::Task<> {
+        try {
+            entry = co_await store.read(name);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    }();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return entry;
+}
+
 } // namespace
+
+void SecureBoxService::prefetchKey(const QString &keyName)
+{
+    auto &s = state();
+    if (s.request || s.prefetch)
+        return;
+    const QString name = defaultKeyName(keyName);
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    s.prefetch = Prefetch{name, promise->future()};
+    promise->start();
+    QThread *thread = QThread::create([store = secretStore(), name, promise] {
+        try {
+            promise->addResult(readOnThisThread(*store, name));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+QCoro::Task<std::optional<QString>> SecureBoxService::_readEntry(const QString &name)
+{
+    auto &s = state();
+    if (s.prefetch && s.prefetch->name == name) {
+        QFuture<std::optional<QString>> entry = std::exchange(s.prefetch, std::nullopt)->entry;
+        co_return co_await entry;
+    }
+    co_return co_await secretStore()->read(name);
+}
 
 QString SecureBoxService::_keyName()
 {
@@ -39,7 +111,7 @@ QString SecureBoxService::_keyName()
         QString name;
         if (DotEnv::isInitialized())
             name = DotEnv::get(QStringLiteral("BOX_KEY_NAME"));
-        s.keyName = name.isEmpty() ? QStringLiteral("velmora_box_key") : name;
+        s.keyName = defaultKeyName(name);
     }
     return *s.keyName;
 }
@@ -59,6 +131,7 @@ void SecureBoxService::resetForTests()
     auto &s = state();
     s.keyName.reset();
     s.request.reset();
+    s.prefetch.reset();
     s.store.reset();
 }
 
@@ -67,8 +140,7 @@ QCoro::Task<QByteArray> SecureBoxService::_getOrCreateSecureStorageKey()
     // Of two first starts at once only the holder of the store's lock may create the key.
     BoxStore::lockStore();
     const QString name = _keyName();
-    std::shared_ptr<SecretStore> store = secretStore();
-    const std::optional<QString> stored = co_await store->read(name);
+    const std::optional<QString> stored = co_await _readEntry(name);
     if (stored && !stored->isEmpty()) {
         const auto decoded = QByteArray::fromBase64Encoding(
             stored->toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
@@ -80,7 +152,7 @@ QCoro::Task<QByteArray> SecureBoxService::_getOrCreateSecureStorageKey()
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), int(key.size())) != 1)
         throw SecretStoreError(QStringLiteral("The secure random source failed."));
     const QString text = QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding));
-    co_await store->write(name, text);
+    co_await secretStore()->write(name, text);
     co_return key;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace velmora {
 
@@ -22,6 +23,12 @@ public:
     // Takes the store's lock (BoxStore::lockStore: BoxBusyError while another process holds
     // it), awaits the box key and opens the named box with AES-256 under it.
     static QCoro::Task<BoxPtr> openEncryptedBox(const QString &name);
+
+    // Starts reading the key's entry (named `keyName`, "" for the default name) now, on a
+    // thread of its own with its own event loop: the secret store's answers then never wait
+    // for a busy UI thread. The first opening takes that answer instead of asking again; a
+    // missing key is still created by the opening, under the store's lock.
+    static void prefetchKey(const QString &keyName);
 
     // The secret store in use (qtkeychain by default). Set before the first opening.
     static void setSecretStore(std::shared_ptr<SecretStore> store);
@@ -39,6 +46,8 @@ private:
     static QCoro::Task<QByteArray> _getOrCreateSecureStorageKey();
     // The entry name: BOX_KEY_NAME from .env, "velmora_box_key" when missing; read once.
     static QString _keyName();
+    // The entry's text: the prefetched answer when there is one for this name, else the store's.
+    static QCoro::Task<std::optional<QString>> _readEntry(const QString &name);
 };
 
 } // namespace velmora

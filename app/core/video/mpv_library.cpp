@@ -3,8 +3,12 @@
 // application's start-up around 100 ms while the home screen needs none of them. The client
 // functions the engine and the surface call are defined here and forward to the library.
 
+#include "core/video/mpv_player_engine.h"
+
 #include <mpv/client.h>
 #include <mpv/render.h>
+
+#include <QThreadPool>
 
 #include <dlfcn.h>
 
@@ -45,6 +49,15 @@ const MpvApi &api()
 }
 
 } // namespace
+
+namespace velmora {
+
+void MpvPlayerEngine::preloadLibrary()
+{
+    QThreadPool::globalInstance()->start([] { (void)api(); });
+}
+
+} // namespace velmora
 
 extern "C" {
 

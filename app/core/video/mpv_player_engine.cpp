@@ -126,6 +126,42 @@ bool MpvPlayerEngine::lowLatencyDefault()
     return g_lowLatencyDefault;
 }
 
+MpvPlayerEngine::OptionList MpvPlayerEngine::startOptions(const Options &options)
+{
+    OptionList list{
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"load-unsafe-playlists", "no"},
+        {"idle", "yes"},
+        {"keep-open", "yes"},
+        {"hwdec", "auto-safe"},
+        // The surface's geometry is the picture's: the page sizes it to the ratio it wants.
+        {"keepaspect", "no"},
+        {"vo", options.videoOutput ? "libmpv" : "null"},
+    };
+    if (!options.audioOutput)
+        list.emplace_back("ao", "null");
+    if (options.lowLatency.value_or(g_lowLatencyDefault.load()))
+        list.emplace_back("profile", "low-latency");
+    return list;
+}
+
+MpvPlayerEngine::OptionList MpvPlayerEngine::loadProperties(const QString &whitelist, const QString &formatHint,
+                                                            bool lowLatency)
+{
+    // Nested opens of the demuxer (HLS playlists and segments) may use only these protocols.
+    QByteArray lavf = "protocol_whitelist=[" + whitelist.toUtf8() + "]";
+    if (lowLatency)
+        lavf += ",fflags=+nobuffer";
+    const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
+    return {{"demuxer-lavf-o", lavf}, {"demuxer-lavf-format", hls ? "hls" : ""}};
+}
+
 MpvPlayerEngine::MpvPlayerEngine(QObject *parent) : MpvPlayerEngine(Options{}, parent) {}
 
 MpvPlayerEngine::MpvPlayerEngine(const Options &options, QObject *parent)
@@ -139,25 +175,8 @@ MpvPlayerEngine::MpvPlayerEngine(const Options &options, QObject *parent)
         m_error = QStringLiteral("The video engine could not be created.");
         return;
     }
-    const auto set = [h](const char *name, const char *value) { mpv_set_option_string(h, name, value); };
-    set("config", "no");
-    set("load-scripts", "no");
-    set("ytdl", "no");
-    set("osc", "no");
-    set("terminal", "no");
-    set("input-default-bindings", "no");
-    set("input-vo-keyboard", "no");
-    set("load-unsafe-playlists", "no");
-    set("idle", "yes");
-    set("keep-open", "yes");
-    set("hwdec", "auto-safe");
-    // The surface's geometry is the picture's: the page sizes it to the ratio it wants.
-    set("keepaspect", "no");
-    set("vo", m_videoOutput ? "libmpv" : "null");
-    if (!options.audioOutput)
-        set("ao", "null");
-    if (m_lowLatency)
-        set("profile", "low-latency");
+    for (const auto &[name, value] : startOptions({options.videoOutput, options.audioOutput, m_lowLatency}))
+        mpv_set_option_string(h, name.constData(), value.constData());
     if (mpv_initialize(h) < 0) {
         mpv_terminate_destroy(h);
         m_error = QStringLiteral("The video engine could not be started.");
@@ -225,13 +244,8 @@ void MpvPlayerEngine::resetMediaState()
 
 bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, const QString &formatHint)
 {
-    // Nested opens of the demuxer (HLS playlists and segments) may use only these protocols.
-    QByteArray lavf = "protocol_whitelist=[" + whitelist.toUtf8() + "]";
-    if (m_lowLatency)
-        lavf += ",fflags=+nobuffer";
-    mpv_set_property_string(m_handle->get(), "demuxer-lavf-o", lavf.constData());
-    const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
-    mpv_set_property_string(m_handle->get(), "demuxer-lavf-format", hls ? "hls" : "");
+    for (const auto &[name, value] : loadProperties(whitelist, formatHint, m_lowLatency))
+        mpv_set_property_string(m_handle->get(), name.constData(), value.constData());
     resetMediaState();
     if (m_videoOutput && !m_renderContextReady) {
         // The surface has not drawn yet (a stream opened as its page is made).

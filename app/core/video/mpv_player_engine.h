@@ -9,8 +9,12 @@
 
 #include <qqmlregistration.h>
 
+#include <QByteArray>
+
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_event;
@@ -47,6 +51,17 @@ public:
     // The engine the application starts with: low latency on or off for every engine made later.
     static void setLowLatencyDefault(bool on);
     static bool lowLatencyDefault();
+
+    // Opens libmpv on a worker thread now instead of at the first engine (an engine made
+    // meanwhile waits for it there).
+    static void preloadLibrary();
+
+    using OptionList = std::vector<std::pair<QByteArray, QByteArray>>;
+    // The options an engine starts libmpv with, in order (a bare libmpv client given the same
+    // ones is what the engine is measured against).
+    static OptionList startOptions(const Options &options);
+    // The demuxer properties set before each load of a stream with this protocol whitelist.
+    static OptionList loadProperties(const QString &whitelist, const QString &formatHint, bool lowLatency);
 
     explicit MpvPlayerEngine(QObject *parent = nullptr);
     MpvPlayerEngine(const Options &options, QObject *parent = nullptr);

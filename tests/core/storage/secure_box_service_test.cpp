@@ -6,6 +6,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -124,4 +128,65 @@ TEST_F(SecureBoxTest, WhileAnotherProcessHoldsTheStoreTheKeyIsNeitherReadNorMade
     ASSERT_TRUE(holder.waitForFinished());
     EXPECT_TRUE(await(SecureBoxService::openEncryptedBox(QStringLiteral("settings_box")))->isOpen());
     EXPECT_EQ(store->entries.size(), 1);
+}
+
+namespace {
+
+// The in-memory store, noting the thread its last read ran on.
+class ThreadNotingStore : public MemorySecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(const QString &name) override
+    {
+        readOn = QThread::currentThread();
+        return MemorySecretStore::read(name);
+    }
+    std::atomic<QThread *> readOn{nullptr};
+};
+
+} // namespace
+
+TEST_F(SecureBoxTest, TheKeyReadAheadOnItsOwnThreadIsTheOneTheOpeningsTake)
+{
+    const QString stored = QString::fromLatin1(QByteArray(32, 'k').toBase64(QByteArray::Base64UrlEncoding));
+    struct Case {
+        const char *name;
+        std::optional<QString> entry; // the store's entry "custom_key" before the read
+        bool failing;
+    };
+    const Case cases[] = {
+        {"entry found", stored, false},
+        {"no entry: the opening makes the key", std::nullopt, false},
+        {"store unavailable", std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restartProcess();
+        SecureBoxService::resetForTests();
+        auto noting = std::make_shared<ThreadNotingStore>();
+        if (c.entry)
+            noting->entries.insert(QStringLiteral("custom_key"), *c.entry);
+        noting->setFailing(c.failing);
+        SecureBoxService::setSecretStore(noting);
+        SecureBoxService::prefetchKey(QStringLiteral("custom_key"));
+        DotEnv::loadFromText(QStringLiteral("BOX_KEY_NAME=custom_key\n"));
+
+        std::vector<QCoro::Task<BoxPtr>> openings;
+        for (const QString &name : startUpBoxes)
+            openings.push_back(SecureBoxService::openEncryptedBox(name));
+        for (auto &task : openings) {
+            if (c.failing)
+                EXPECT_THROW(await(std::move(task)), SecretStoreError);
+            else
+                EXPECT_TRUE(await(std::move(task))->isEncrypted());
+        }
+        EXPECT_EQ(noting->readCount(), 1) << "the openings asked the store again";
+        EXPECT_NE(noting->readOn.load(), QThread::currentThread());
+        if (c.entry) {
+            EXPECT_EQ(noting->entries.value(QStringLiteral("custom_key")), stored) << "the existing key was replaced";
+        } else if (!c.failing) {
+            EXPECT_EQ(noting->entries.value(QStringLiteral("custom_key")).size(), 44);
+        }
+        await(BoxStore::closeAll());
+        DotEnv::reset();
+    }
 }

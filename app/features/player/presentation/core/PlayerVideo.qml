@@ -8,11 +8,13 @@ Item {
     id: video
 
     required property PlayerCore core
+    readonly property bool drawn: surface.renderedFrames > 0
 
     opacity: core.exiting ? 0 : 1
     Behavior on opacity { NumberAnimation { duration: 250 } }
 
     VideoSurface {
+        id: surface
         objectName: "videoSurface"
         readonly property real ratio: video.core.pictureAspect
         anchors.centerIn: parent

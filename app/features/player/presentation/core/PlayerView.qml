@@ -16,8 +16,9 @@ FocusScope {
     // the player brings its overlay), and a panel over every layer (a settings drawer), if any.
     property Component controls: smallControls
     property Component panel: null
-    // The picture, for glass that blurs what lies behind it.
-    readonly property Item picture: pictureItem
+    // The picture, for glass that blurs what lies behind it; none before its first frame, so
+    // no blur is compiled and drawn while the page opens.
+    readonly property Item picture: pictureItem.drawn ? pictureItem : null
 
     focus: true
     Keys.onPressed: event => { event.accepted = playerView.core.handleKey(event.key) }
