@@ -1,18 +1,22 @@
 // The settings pages inside the running application (the real start-up, root, shell and router
 // against the stand-in backend): switching the interface language to German on the language
-// page relabels the shell and the settings page below it at once.
+// page relabels the shell and the settings page below it at once; a backup exported from the
+// backup sheet is picked again in the restore file dialog by keys and restored.
 
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
 #include "core/widgets/motion.h"
 #include "e2e/velmora_session.h"
+#include "features/library/data/library_repository.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "l10n/current_catalogue.h"
 #include "program/startup.h"
 #include "support/screenshot.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QQuickItem>
+#include <QStandardPaths>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -100,6 +104,55 @@ TEST_F(SettingsInTheApp, GermanAsTheInterfaceLanguageRelabelsTheShellAndTheSetti
                        QStringLiteral("tileSubtitle"))->property("text").toString(),
               SettingsScreenModel::languageSubtitle(QStringLiteral("de"), QStringLiteral("en"), de));
     screenshot(QStringLiteral("settings_page_in_app_de"));
+}
+
+TEST_F(SettingsInTheApp, ABackupIsPickedInTheRestoreFileDialogByKeysAndRestored)
+{
+    MediaListModel heat;
+    heat.id = 949;
+    heat.title = QStringLiteral("Heat");
+    heat.mediaType = QStringLiteral("movie");
+    heat.progress = 0.5;
+    heat.lastWatchedAt = QDateTime::currentDateTime();
+    await(LibraryRepository().restoreHistory({heat}, true));
+
+    AppRouter::instance().pushNamed(QStringLiteral("Settings"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("settingsScreen")) != nullptr; }));
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("exportRow")) != nullptr; }));
+    click(item(QStringLiteral("exportRow")));
+    const QString exports = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(waitUntil([&] { return !QDir(exports).entryList({QStringLiteral("velmora_backup_*.json")}).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("exportRow")) == nullptr; }));
+
+    // The history changes after the export.
+    await(LibraryRepository().restoreHistory({}, true));
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreRow")) != nullptr; }));
+    click(item(QStringLiteral("restoreRow")));
+
+    // Qt's own file dialog, opened in the folder the exports went to.
+    QQuickItem *files = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        files = item(QStringLiteral("fileDialogListView"));
+        return files && files->isVisible() && files->property("count").toInt() > 0;
+    }));
+    QObject *picker = session->window->findChild<QObject *>(QStringLiteral("backupFilePicker"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->property("currentFolder").toUrl().toLocalFile(), exports);
+    screenshot(QStringLiteral("backup_restore_file_dialog"));
+    ASSERT_TRUE(waitUntil([&] { return files->hasActiveFocus(); }));
+    QTest::keyClick(session->window.data(), Qt::Key_Down);
+    QTest::keyClick(session->window.data(), Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreButton")) && item(QStringLiteral("restoreButton"))->isVisible(); }));
+    EXPECT_EQ(item(QStringLiteral("backupCounts"))->property("text").toString().left(10), QStringLiteral("1 history "));
+    screenshot(QStringLiteral("backup_restore_preview_in_app"));
+    click(item(QStringLiteral("restoreButton")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreButton")) == nullptr; }));
+    const QList<MediaListModel> history = await(LibraryRepository().fetchLibraryItems());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().title, QStringLiteral("Heat"));
 }
 
 } // namespace

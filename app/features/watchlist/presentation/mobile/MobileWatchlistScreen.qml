@@ -116,6 +116,7 @@ Item {
                 width: Math.min(parent.width - 48, 380)
 
                 EmptyState {
+                    disc: true
                     anchors.fill: parent
                     icon: "bookmark"
                     title: L10n.yourWatchlistIsEmpty
