@@ -145,8 +145,8 @@ Popup {
                 }
 
                 Connections {
-                    target: sheet.opened && sheet.parent ? sheet.parent.Window.window : null
-                    function onActiveFocusItemChanged() { scroller.reveal(target.activeFocusItem) }
+                    target: sheet.opened && sheet.parent ? sheet.parent.Window : null
+                    function onActiveFocusItemChanged() { scroller.reveal(sheet.parent.Window.activeFocusItem) }
                 }
 
                 Column {
