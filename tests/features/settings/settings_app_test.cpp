@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QQuickWindow>
@@ -56,9 +57,24 @@ protected:
         QTest::qWait(200);
         EXPECT_FALSE(test::screenshot(session->window, name).isEmpty());
     }
+    // The page scrolled so that the item shows (a tile far down the settings page).
+    static void reveal(QQuickItem *target)
+    {
+        for (QQuickItem *view = target->parentItem(); view; view = view->parentItem()) {
+            if (!view->inherits("QQuickFlickable"))
+                continue;
+            const auto *content = view->property("contentItem").value<QQuickItem *>();
+            const double top = target->mapToItem(content, QPointF(0, 0)).y();
+            const double last = std::max(0.0, view->property("contentHeight").toDouble() - view->height());
+            view->setProperty("contentY", std::clamp(top - view->height() / 3, 0.0, last));
+            QTest::qWait(50);
+            return;
+        }
+    }
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
+        reveal(target);
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre);
         QTest::qWait(50);
@@ -137,9 +153,9 @@ TEST_F(SettingsInTheApp, ABackupIsPickedInTheRestoreFileDialogByKeysAndRestored)
         files = item(QStringLiteral("fileDialogListView"));
         return files && files->isVisible() && files->property("count").toInt() > 0;
     }));
-    QObject *picker = session->window->findChild<QObject *>(QStringLiteral("backupFilePicker"));
-    ASSERT_TRUE(picker);
-    EXPECT_EQ(picker->property("currentFolder").toUrl().toLocalFile(), exports);
+    QObject *listing = files->property("model").value<QObject *>();
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(QDir(listing->property("folder").toUrl().toLocalFile()).absolutePath(), QDir(exports).absolutePath());
     screenshot(QStringLiteral("backup_restore_file_dialog"));
     ASSERT_TRUE(waitUntil([&] { return files->hasActiveFocus(); }));
     QTest::keyClick(session->window.data(), Qt::Key_Down);
