@@ -96,6 +96,24 @@ protected:
         await(SettingsRepository().savePauseOnFocusLoss(false));   // not backed up
     }
 
+    // Writes the text as the picked file and reads it as the sheet does: the format error it
+    // fails with, none when it is read.
+    std::optional<BackupFormatError> formatErrorReading(const QString &text)
+    {
+        const QString path = temp.filePath(QStringLiteral("picked.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return std::nullopt;
+        file.write(text.toUtf8());
+        file.close();
+        try {
+            await(service.pickAndParseBackup(path));
+        } catch (const BackupFormatError &error) {
+            return error;
+        }
+        return std::nullopt;
+    }
+
     QTemporaryDir temp;
     TemporaryHome home;   // Downloads lives here
     AppBackupService service;
@@ -341,20 +359,13 @@ TEST_F(BackupTest, ABadSettingRefusesTheFileWhenItIsReadNamingTheSetting)
     };
     for (const auto &row : bad) {
         SCOPED_TRACE(row.setting.toStdString());
-        const QString path = temp.filePath(QStringLiteral("bad.json"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(document(QStringLiteral(R"("history": [{"id": 99}], "settings": {%1})").arg(row.setting)).toUtf8());
-        file.close();
-        try {
-            await(service.pickAndParseBackup(path));
-            ADD_FAILURE() << "read";
-        } catch (const BackupFormatError &error) {
-            EXPECT_EQ(error.kind(), BackupFormatError::Kind::unusableSetting);
-            EXPECT_EQ(error.setting(), QString::fromLatin1(row.key));
-            EXPECT_EQ(error.userMessage(CurrentCatalogue::instance().messages()),
-                      QStringLiteral("This backup can’t be restored: its “%1” setting holds a value Velmora can’t use.").arg(row.label));
-        }
+        const std::optional<BackupFormatError> error =
+            formatErrorReading(document(QStringLiteral(R"("history": [{"id": 99}], "settings": {%1})").arg(row.setting)));
+        ASSERT_TRUE(error) << "read";
+        EXPECT_EQ(error->kind(), BackupFormatError::Kind::unusableSetting);
+        EXPECT_EQ(error->setting(), QString::fromLatin1(row.key));
+        EXPECT_EQ(error->userMessage(CurrentCatalogue::instance().messages()),
+                  QStringLiteral("This backup can’t be restored: its “%1” setting holds a value Velmora can’t use.").arg(row.label));
     }
 }
 
@@ -470,22 +481,14 @@ TEST_F(BackupTest, ASectionOfTheWrongKindRefusesTheFileAndEveryBoxStaysAsItWas)
         R"("history": {"a": 1})", R"("watchlist": "nope")", R"("playlists": 7)", R"("settings": [1])",
         R"("history": null)", R"("watchlist": null)", R"("playlists": null)", R"("settings": null)",
     };
-    const QString path = temp.filePath(QStringLiteral("damaged.json"));
     for (const QString &section : sections) {
         SCOPED_TRACE(section.toStdString());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(document(QStringLiteral(R"("history": [{"id": 5}], "watchlist": [], "playlists": [], "settings": {}, %1)")
-                                .arg(section)).toUtf8());
-        file.close();
-        try {
-            await(service.pickAndParseBackup(path));
-            ADD_FAILURE() << "read";
-        } catch (const BackupFormatError &error) {
-            EXPECT_EQ(error.kind(), BackupFormatError::Kind::damaged);
-            EXPECT_EQ(error.userMessage(CurrentCatalogue::instance().messages()),
-                      QStringLiteral("Couldn’t read the backup file. Please try again."));
-        }
+        const std::optional<BackupFormatError> error = formatErrorReading(document(
+            QStringLiteral(R"("history": [{"id": 5}], "watchlist": [], "playlists": [], "settings": {}, %1)").arg(section)));
+        ASSERT_TRUE(error) << "read";
+        EXPECT_EQ(error->kind(), BackupFormatError::Kind::damaged);
+        EXPECT_EQ(error->userMessage(CurrentCatalogue::instance().messages()),
+                  QStringLiteral("Couldn’t read the backup file. Please try again."));
         EXPECT_EQ(boxContents(), before);
     }
     restart();
