@@ -171,4 +171,26 @@ TEST_F(SettingsInTheApp, ABackupIsPickedInTheRestoreFileDialogByKeysAndRestored)
     EXPECT_EQ(history.first().title, QStringLiteral("Heat"));
 }
 
+// In the application's own window at its smallest size, the storage and backup sheets show
+// their last row inside the window.
+TEST_F(SettingsInTheApp, TheStorageAndBackupSheetsShowTheirLastRowsInTheSmallestWindow)
+{
+    session->window->resize(1060, 640);
+    ASSERT_TRUE(waitUntil([&] { return session->window->height() == 640; }));
+    AppRouter::instance().pushNamed(QStringLiteral("Settings"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("settingsScreen")) != nullptr; }));
+    const auto insideWindow = [&](QQuickItem *last) {
+        return last && last->isVisible()
+            && last->mapToScene(QPointF(0, last->height())).y() <= session->window->height();
+    };
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("storageTile")));
+    ASSERT_TRUE(waitUntil([&] { return insideWindow(findItem(item(QStringLiteral("downloadsRow")), QStringLiteral("clearButton"))); }));
+    screenshot(QStringLiteral("storage_sheet_in_app_1060x640"));
+    QTest::keyClick(session->window.data(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("downloadsRow")) == nullptr; }));
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    ASSERT_TRUE(waitUntil([&] { return insideWindow(item(QStringLiteral("restoreRow"))); }));
+    screenshot(QStringLiteral("backup_sheet_in_app_1060x640"));
+}
+
 } // namespace
