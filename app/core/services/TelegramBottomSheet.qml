@@ -24,6 +24,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     width: parent ? Math.min(parent.width - 32, 520) : 360
+    // Set here, not left to the panel's implicit size: with a rendered (layered) glass panel the
+    // popup took a height of 0 and only its dimmed barrier showed.
+    height: column.implicitHeight + 40
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height - 16 - safeAreaBottom + panel.dragOffset : 0
     background: null
@@ -48,13 +51,11 @@ Popup {
         TelegramLink.open()
     }
 
-    // The popup's one child: its implicit size is the popup's content size.
     AdaptiveGlass {
         id: panel
         objectName: "telegramSheetPanel"
         anchors.fill: parent
         property real dragOffset: 0
-        implicitHeight: column.implicitHeight + 40
         radius: 28
         // Opaque and unblurred while effects are reduced (the glass itself follows the flag).
         backdrop: DevicePerf.reduceEffects ? null : sheet.backdropItem

@@ -29,6 +29,9 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor textPrimary READ textPrimary NOTIFY colorsChanged)
     Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY colorsChanged)
     Q_PROPERTY(QColor outline READ outline NOTIFY colorsChanged)
+    // An accent icon on its tint, at least 3:1 apart (the settings badges).
+    Q_PROPERTY(QColor tintedIcon READ tintedIcon NOTIFY colorsChanged)
+    Q_PROPERTY(QColor iconTint READ iconTint NOTIFY colorsChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY colorsChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY colorsChanged)
     // getTheme(accent, isDark) of the current colours, as plain maps for QML.
@@ -56,6 +59,8 @@ public:
     QColor textPrimary() const { return m_palette.textPrimary; }
     QColor textSecondary() const { return m_palette.textSecondary; }
     QColor outline() const { return m_palette.outline; }
+    QColor tintedIcon() const { return m_palette.tintedIcon; }
+    QColor iconTint() const { return m_palette.iconTint; }
     bool isDark() const { return m_isDark; }
     QColor accent() const { return m_accent; }
     QVariantMap themeMap() const { return m_themeMap; }

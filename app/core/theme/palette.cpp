@@ -92,6 +92,34 @@ QColor onAccentColor(const QColor &accent)
     return relativeLuminance(accent) > 0.45 ? QColor(0x0A, 0x0F, 0x0D) : QColor(Qt::white);
 }
 
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor blendOver(const QColor &over, double alpha, const QColor &under)
+{
+    const QColor o = over.toRgb(), u = under.toRgb();
+    const auto mix = [alpha](double top, double bottom) { return float(top * alpha + bottom * (1 - alpha)); };
+    return QColor::fromRgbF(mix(o.redF(), u.redF()), mix(o.greenF(), u.greenF()), mix(o.blueF(), u.blueF()));
+}
+
+IconOnTint iconOnTint(const QColor &accent, bool isDark, const QColor &card)
+{
+    IconOnTint pair;
+    pair.tint = blendOver(accent, tintAlpha, card);
+    pair.icon = foregroundAccent(accent, isDark);
+    // Lighter on a dark card, darker on a light one, in small steps; black and white always reach it.
+    const double step = isDark ? 0.02 : -0.02;
+    double lightness = pair.icon.toHsl().lightnessF();
+    while (contrastRatio(pair.icon, pair.tint) < iconContrast && lightness > 0 && lightness < 1) {
+        lightness = clamp01(lightness + step);
+        pair.icon = withLightness(pair.icon, lightness);
+    }
+    return pair;
+}
+
 Palette computePalette(bool isDark, const QColor &accent)
 {
     const QColor white(Qt::white);
@@ -116,6 +144,9 @@ Palette computePalette(bool isDark, const QColor &accent)
         p.textSecondary = tonalColor(accent, 0.44, 0.05);
         p.outline = tonalColor(accent, 0.85, 0.06);
     }
+    const IconOnTint badge = iconOnTint(accent, isDark, p.surfaceContainer);
+    p.tintedIcon = badge.icon;
+    p.iconTint = badge.tint;
     return p;
 }
 

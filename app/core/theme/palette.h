@@ -29,6 +29,21 @@ QColor tonalColor(const QColor &accent, double lightness, double saturation);
 QColor foregroundAccent(const QColor &accent, bool isDark);
 // Text and icons drawn on a fill of the accent.
 QColor onAccentColor(const QColor &accent);
+// WCAG 2 contrast ratio of two opaque colours (1 to 21).
+double contrastRatio(const QColor &a, const QColor &b);
+// The opaque colour of `over` drawn at `alpha` on `under`.
+QColor blendOver(const QColor &over, double alpha, const QColor &under);
+
+// An accent icon on its faint accent tint (the settings badges on a card): the tint is the
+// accent at `tintAlpha` over the card, and the icon the foreground accent moved away from the
+// tint's lightness until the two are at least `iconContrast`:1 apart.
+inline constexpr double tintAlpha = 0.14;
+inline constexpr double iconContrast = 3.0;
+struct IconOnTint {
+    QColor icon;
+    QColor tint;
+};
+IconOnTint iconOnTint(const QColor &accent, bool isDark, const QColor &card);
 
 // The ten colours components read directly.
 struct Palette {
@@ -42,6 +57,9 @@ struct Palette {
     QColor textPrimary;
     QColor textSecondary;
     QColor outline;
+    // An accent icon and its tint on a surfaceContainer card (iconOnTint).
+    QColor tintedIcon;
+    QColor iconTint;
 };
 
 Palette computePalette(bool isDark, const QColor &accent);

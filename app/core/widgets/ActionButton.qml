@@ -5,7 +5,8 @@ import Velmora.Core
 
 // The kit's button: a label with an optional leading glyph, filled with the accent, outlined,
 // tonal or plain text. It springs when pressed; in a TV session it is a remote-control
-// focusable item (select clicks it) drawn brighter while focused. `dimmed` fades it to 30 %
+// focusable item (select clicks it) drawn brighter while focused; elsewhere Tab reaches it and
+// Return, Enter or Space clicks it, with a ring while it has the focus. `dimmed` fades it to 30 %
 // and keeps it clickable; a disabled button is faded the same way. `fillColor`,
 // `contentColor` and `borderColor` recolour it (a destructive action in red).
 Item {
@@ -43,7 +44,13 @@ Item {
     RemoteFocus.focusable: tv && enabled
     RemoteFocus.highlight: false
     RemoteFocus.onActivated: button.clicked()
+    activeFocusOnTab: !tv && enabled
+    Keys.enabled: !tv
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
 
+    readonly property bool _keyFocus: !tv && activeFocus
     readonly property color _foreground: {
         if (button.focusedLook)
             return button.kind === ActionButton.Filled ? AppTheme.onPrimary : AppTheme.background
@@ -67,8 +74,9 @@ Item {
                 default: return "transparent"
                 }
             }
-            border.width: button.focusedLook ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
-            border.color: button.focusedLook ? AppTheme.textPrimary : button.borderColor
+            border.width: button.focusedLook || button._keyFocus ? 2 : button.kind === ActionButton.Outlined ? 1 : 0
+            border.color: button.focusedLook ? AppTheme.textPrimary
+                        : button._keyFocus ? AppTheme.alpha(AppTheme.textPrimary, 0.8) : button.borderColor
 
             Row {
                 id: content

@@ -3,8 +3,8 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 
-// The empty view screens configure: a glyph, a heading, a line of explanation and, when
-// `actionText` is given, one button. Centred, at most `maxWidth` wide.
+// The empty view screens configure: a glyph (on a faint disc with `disc`), a heading, a line of
+// explanation and, when `actionText` is given, one button. Centred, at most `maxWidth` wide.
 Item {
     id: view
 
@@ -15,6 +15,7 @@ Item {
     property string actionIcon: ""
     property real maxWidth: 380
     property real iconSize: 56
+    property bool disc: false
     signal actionRequested()
 
     objectName: "emptyState"
@@ -27,13 +28,23 @@ Item {
         width: Math.min(view.width - 32, view.maxWidth)
         spacing: 12
 
-        SymbolIcon {
+        Rectangle {
+            objectName: "emptyStateDisc"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: view.iconSize
-            height: view.iconSize
+            readonly property real side: view.disc ? Math.round(view.iconSize * 1.7) : view.iconSize
+            width: side
+            height: side
+            radius: side / 2
             visible: view.icon.length > 0
-            name: view.icon
-            color: AppTheme.alpha(AppTheme.textSecondary, 0.8)
+            color: view.disc ? AppTheme.alpha(AppTheme.textSecondary, 0.12) : "transparent"
+
+            SymbolIcon {
+                anchors.centerIn: parent
+                width: view.iconSize
+                height: view.iconSize
+                name: view.icon
+                color: AppTheme.alpha(AppTheme.textSecondary, 0.8)
+            }
         }
 
         Text {

@@ -7,8 +7,10 @@ import Velmora.Core
 // The frame of the modal sheets: on desktop and mobile a panel rising from the bottom edge
 // (rounded top corners, a hairline outline, a drag handle, at most `maxWidth` wide), closed by
 // the barrier, a drag down or the back key; in a TV session a centred panel whose controls are
-// reached with the remote (its own focus root: arrows, select, back closes it). The content
-// scrolls when it does not fit. Focus goes back where it was when the sheet closes.
+// reached with the remote (its own focus root: arrows, select, back closes it). The sheet is as
+// tall as its content while the window has room; otherwise the content scrolls, and the control
+// that takes the keys' focus is scrolled into view. Focus goes back where it was when the sheet
+// closes.
 Popup {
     id: sheet
 
@@ -60,6 +62,8 @@ Popup {
         if (tv)
             focusRoot.focusFirst()
     }
+    onYChanged: if (opened) SheetLayout.sheetPlaced(sheet, y)
+    onOpenedChanged: opened ? SheetLayout.sheetPlaced(sheet, y) : SheetLayout.sheetClosed(sheet)
     onClosed: {
         if (_returnFocus)
             _returnFocus.forceActiveFocus()
@@ -113,6 +117,7 @@ Popup {
 
             Flickable {
                 id: scroller
+                objectName: "sheetScroller"
                 x: sheet.panelSidePadding
                 y: sheet.panelTopPadding + (sheet.showHandle ? 16 : 0)
                 width: parent.width - 2 * sheet.panelSidePadding
@@ -122,6 +127,27 @@ Popup {
                 interactive: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
                 clip: interactive
+                ScrollIndicator.vertical: ScrollIndicator { active: scroller.interactive }
+
+                // Scrolls just far enough that the item is fully in view.
+                function reveal(target) {
+                    let inside = target
+                    while (inside && inside !== column)
+                        inside = inside.parent
+                    if (!inside || !interactive)
+                        return
+                    const area = target.mapToItem(column, 0, 0, target.width, target.height)
+                    const margin = 8
+                    if (area.y < contentY)
+                        contentY = Math.max(0, area.y - margin)
+                    else if (area.y + area.height > contentY + height)
+                        contentY = Math.min(contentHeight - height, area.y + area.height - height + margin)
+                }
+
+                Connections {
+                    target: sheet.opened && sheet.parent ? sheet.parent.Window : null
+                    function onActiveFocusItemChanged() { scroller.reveal(sheet.parent.Window.activeFocusItem) }
+                }
 
                 Column {
                     id: column

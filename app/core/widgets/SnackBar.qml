@@ -3,9 +3,10 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 
-// The floating message at the bottom of the window: rounded, above every page and sheet,
-// shown for `duration` ms. A new message replaces the one showing. It takes no focus and no
-// input, so the screen below stays usable.
+// The floating message at the bottom of the window: rounded, above every page and sheet (and
+// lifted above the top of an open sheet, so it covers none of its rows), shown for `duration`
+// ms. A new message replaces the one showing. It takes no focus and no input, so the screen
+// below stays usable.
 Popup {
     id: bar
     objectName: "snackBar"
@@ -38,7 +39,7 @@ Popup {
     width: Math.min(label.implicitWidth + _iconSpace + 36, (parent ? parent.width : 480) - 32)
     height: Math.max(48, label.implicitHeight + 24)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - distanceFromBottom : 0
+    y: parent ? SheetLayout.messageY(parent.height - height - distanceFromBottom, height, SheetLayout.openSheetTop, 16) : 0
 
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.duration(150) } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Motion.duration(150) } }

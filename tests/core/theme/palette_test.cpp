@@ -88,6 +88,25 @@ TEST(Palette, LuminanceFollowsWcag)
     EXPECT_LT(relativeLuminance(QColor("#9C27B0")), 0.18);
 }
 
+// The settings badges: every accent's icon stays readable on its own tint, on both brightnesses.
+TEST(Palette, AnAccentIconAndItsTintAreAtLeastThreeToOneApartForEveryAccent)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    for (const AccentColor &accent : accentColors()) {
+        for (bool dark : {true, false}) {
+            SCOPED_TRACE(accent.name.toStdString() + (dark ? " dark" : " light"));
+            const Palette p = computePalette(dark, accent.color);
+            EXPECT_GE(contrastRatio(p.tintedIcon, p.iconTint), iconContrast);
+            EXPECT_EQ(p.iconTint, blendOver(accent.color, tintAlpha, p.surfaceContainer));
+            // Still the accent's hue, not a grey.
+            EXPECT_NEAR(hslOf(p.tintedIcon).h, hslOf(accent.color).h, 8.0);
+        }
+    }
+    // The case found in use: Neon Green on the light theme was barely 1.5:1 in the accent itself.
+    const Palette light = computePalette(false, accentColorByName(QStringLiteral("Neon Green")));
+    EXPECT_LT(contrastRatio(light.primary, light.iconTint), iconContrast);
+}
+
 TEST(Palette, EveryAccentByBrightnessGivesTheStatics)
 {
     struct ToneRow {

@@ -133,6 +133,7 @@ TEST_F(HomeBlocTest, AnOptionalRowFailingLeavesItEmptyAnEssentialOneFailsTheLoad
     send(*failing, HomeLoadRequested{});
     ASSERT_TRUE(failing->hasError());
     EXPECT_EQ(failing->errorMessage(), QStringLiteral("401 Failed to fetch trending content"));
+    EXPECT_EQ(failing->errorKey(), QStringLiteral("failedToFetchTrending")) << "shown without its status code";
     EXPECT_TRUE(failing->isAuthError());
 
     // A refresh that fails while the feed is loaded changes nothing at all.
@@ -147,6 +148,7 @@ TEST_F(HomeBlocTest, AnOptionalRowFailingLeavesItEmptyAnEssentialOneFailsTheLoad
     send(*junk, HomeLoadRequested{});
     ASSERT_TRUE(junk->hasError());
     EXPECT_EQ(junk->errorMessage(), QStringLiteral("500 Failed to fetch trending content"));
+    EXPECT_EQ(junk->errorKey(), QStringLiteral("failedToFetchTrending"));
     EXPECT_FALSE(junk->isAuthError());
 }
 

@@ -497,4 +497,42 @@ TEST_F(TvServerChooserScene, TheRemoteWalksTheDialogAndSelectStartsTheFocusedPla
     EXPECT_EQ(seen.gates, 1);
 }
 
+// The smallest window the application allows: more players than fit, so the sheet scrolls,
+// and Tab brings each one whole into view.
+class SmallestWindowServerChooserScene : public ServerChooserScene {
+protected:
+    QSize size() const override { return {1060, 640}; }
+};
+TEST_F(SmallestWindowServerChooserScene, TheSheetScrollsAndTabBringsEveryPlayerWholeIntoView)
+{
+    QPointer<QObject> sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QQuickItem *scroller = part(sheet, "sheetScroller");
+    ASSERT_TRUE(scroller);
+    const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+    EXPECT_LE(view.bottom(), size().height());
+    EXPECT_EQ(scroller->property("interactive").toBool(),
+              scroller->property("contentHeight").toReal() > scroller->height() + 0.5);
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("server_selector_1060x640")).isEmpty());
+    QStringList reached;
+    for (int i = 0; i < 12 && reached.size() < 5; ++i) {
+        QTest::keyClick(scene->window(), Qt::Key_Tab);
+        scene->settle(20);
+        QQuickItem *focused = scene->window()->activeFocusItem();
+        if (!focused || !scroller->isAncestorOf(focused) || reached.contains(focused->objectName()))
+            continue;
+        reached << focused->objectName();
+        const QRectF area = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+        EXPECT_GE(area.top(), view.top() - 1) << focused->objectName().toStdString();
+        EXPECT_LE(area.bottom(), view.bottom() + 1) << focused->objectName().toStdString();
+    }
+    EXPECT_EQ(reached, (QStringList{"serverOption_native", "serverOption_server_2", "serverOption_server_3",
+                                    "webPlayerOption_0", "webPlayerOption_1"}));
+    EXPECT_FALSE(scene->screenshot(QStringLiteral("server_selector_1060x640_scrolled")).isEmpty());
+    // Return picks the focused one.
+    QTest::keyClick(scene->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !seen.pushes.isEmpty(); }));
+    EXPECT_EQ(seen.pushes.first().first, "/embed-player");
+}
+
 } // namespace

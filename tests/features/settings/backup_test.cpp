@@ -5,6 +5,7 @@
 #include "core/storage/box_write_queue.h"
 #include "features/settings/data/app_backup_service.h"
 #include "features/watchlist/data/watchlist_repository.h"
+#include "l10n/current_catalogue.h"
 #include "settings_test_support.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace velmora;
@@ -45,6 +47,22 @@ QByteArray readAll(const QString &path)
 QString document(const QString &body)
 {
     return QStringLiteral(R"({"app": "velmora", "schemaVersion": 1, %1})").arg(body);
+}
+
+// Every entry of the four boxes, decoded, one line each.
+std::string boxContents()
+{
+    QStringList out;
+    for (const char *name : {LibraryRepository::boxName, WatchlistRepository::boxName, PlaylistRepository::boxName,
+                             SettingsKeys::boxName}) {
+        const BoxPtr box = name == WatchlistRepository::boxName ? await(WatchlistRepository::openBox())
+                                                                : BoxStore::box(QString::fromLatin1(name));
+        for (const BoxKey &key : box->keys())
+            out << QStringLiteral("%1/%2=%3")
+                       .arg(QString::fromLatin1(name), key.displayText(),
+                            QString::fromUtf8(QJsonDocument(QJsonArray{box->get(key).toJson()}).toJson(QJsonDocument::Compact)));
+    }
+    return out.join(u'\n').toStdString();
 }
 
 class BackupTest : public SettingsProfileTest {
@@ -76,6 +94,24 @@ protected:
         await(SettingsRepository().saveAccentColorName(QStringLiteral("Golden Yellow")));
         await(SettingsRepository().saveAiRecommendations(false));
         await(SettingsRepository().savePauseOnFocusLoss(false));   // not backed up
+    }
+
+    // Writes the text as the picked file and reads it as the sheet does: the format error it
+    // fails with, none when it is read.
+    std::optional<BackupFormatError> formatErrorReading(const QString &text)
+    {
+        const QString path = temp.filePath(QStringLiteral("picked.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return std::nullopt;
+        file.write(text.toUtf8());
+        file.close();
+        try {
+            await(service.pickAndParseBackup(path));
+        } catch (const BackupFormatError &error) {
+            return error;
+        }
+        return std::nullopt;
     }
 
     QTemporaryDir temp;
@@ -256,12 +292,13 @@ TEST_F(BackupTest, ParsingGivesItsExactMessages)
     // 1.9 is version 1; only object elements become records; other settings keys are dropped.
     const AppBackupData data = AppBackupService::parseBackup(QStringLiteral(
         R"({"app": "velmora", "schemaVersion": 1.9, "appVersion": "3.1.0", "exportedAt": "2025-03-09T14:05:07.123456",
-            "history": [4, "x", {"id": 5, "title": "Five", "media_type": "tv"}], "watchlist": {"id": 1},
+            "history": [4, "x", {"id": 5, "title": "Five", "media_type": "tv"}],
             "settings": {"settings_theme": "Light", "settings_locale": {"appLocale": "hi"},
                          "settings_pause_on_focus_loss": false, "settings_seek": null}})"));
     ASSERT_EQ(data.history.size(), 1);
     EXPECT_EQ(data.history[0].mediaType, QStringLiteral("tv"));
-    EXPECT_TRUE(data.watchlist.isEmpty());
+    EXPECT_EQ(data.skipped, 2);
+    EXPECT_TRUE(data.watchlist.isEmpty()) << "an absent section is empty";
     EXPECT_EQ(data.appVersion, QStringLiteral("3.1.0"));
     ASSERT_TRUE(data.exportedAt);
     EXPECT_EQ(data.exportedAt->time().minute(), 5);
@@ -272,7 +309,7 @@ TEST_F(BackupTest, ParsingGivesItsExactMessages)
     EXPECT_FALSE(await(service.pickAndParseBackup(QString())));
 }
 
-TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteMakesLibraryAndBackedUpSettingsTheFiles)
+TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteMakesTheLibraryTheFiles)
 {
     fillLibrary();
     const AppBackupData data = AppBackupService::parseBackup(document(QStringLiteral(
@@ -297,56 +334,52 @@ TEST_F(BackupTest, MergeKeepsWhatIsThereAndOverwriteMakesLibraryAndBackedUpSetti
     EXPECT_TRUE(await(WatchlistRepository().fetchWatchlist()).isEmpty());
     EXPECT_EQ(PlaylistRepository::openedBox()->keys().size(), 1);
     EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("System Default"));
-    EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Neon Green"))
-        << "a backed-up setting the file lacks goes back to its default";
-    EXPECT_FALSE(SettingsRepository::openedBox()->containsKey(QString::fromLatin1(SettingsKeys::aiRecommendations)));
+    EXPECT_EQ(SettingsRepository().getAccentColorName(), QStringLiteral("Golden Yellow"))
+        << "a setting the file lacks keeps its value";
+    EXPECT_FALSE(SettingsRepository().getAiRecommendations());
     EXPECT_FALSE(SettingsRepository().getPauseOnFocusLoss()) << "never backed up, so never touched";
 }
 
-TEST_F(BackupTest, ABadSettingStopsTheRestoreBeforeAnythingIsWritten)
+TEST_F(BackupTest, ABadSettingRefusesTheFileWhenItIsReadNamingTheSetting)
 {
-    fillLibrary();
-    const QStringList bad = {
-        R"("settings_theme": "Purple")", R"("settings_theme": 1)", R"("settings_accent_name": "Teal")",
-        R"("settings_auto_delete": "Weekly")", R"("settings_ai_recommendations": "yes")",
-        R"("settings_preferred_server": "Server 9")", R"("settings_home_list_customization": [1, 2])",
-        R"("settings_home_custom_preset": {"enabled": [1]})"};
-    for (const QString &setting : bad) {
-        const AppBackupData data = AppBackupService::parseBackup(
-            document(QStringLiteral(R"("history": [{"id": 99}], "settings": {%1})").arg(setting)));
-        EXPECT_THROW(await(service.restore(data, BackupRestoreMode::overwrite)), BackupFormatError) << qPrintable(setting);
-        EXPECT_EQ(LibraryRepository::openedBox()->keys().size(), 2) << qPrintable(setting);
+    const struct {
+        QString setting;
+        const char *key;
+        QString label;   // as the settings page names it
+    } bad[] = {
+        {R"("settings_theme": "Purple")", SettingsKeys::theme, QStringLiteral("Theme")},
+        {R"("settings_theme": 1)", SettingsKeys::theme, QStringLiteral("Theme")},
+        {R"("settings_accent_name": "Teal")", SettingsKeys::accentName, QStringLiteral("Accent Color")},
+        {R"("settings_seek": 10)", SettingsKeys::seek, QStringLiteral("Seek step")},
+        {R"("settings_auto_delete": "Weekly")", SettingsKeys::autoDelete, QStringLiteral("Auto-Delete History")},
+        {R"("settings_ai_recommendations": "yes")", SettingsKeys::aiRecommendations, QStringLiteral("AI Recommendations")},
+        {R"("settings_preferred_server": "Server 9")", SettingsKeys::preferredServer, QStringLiteral("Preferred Server")},
+        {R"("settings_home_list_customization": [1, 2])", SettingsKeys::homeListCustomization, QStringLiteral("Home Customization")},
+        {R"("settings_home_custom_preset": {"enabled": [1]})", SettingsKeys::homeCustomPreset, QStringLiteral("Home Customization")},
+    };
+    for (const auto &row : bad) {
+        SCOPED_TRACE(row.setting.toStdString());
+        const std::optional<BackupFormatError> error =
+            formatErrorReading(document(QStringLiteral(R"("history": [{"id": 99}], "settings": {%1})").arg(row.setting)));
+        ASSERT_TRUE(error) << "read";
+        EXPECT_EQ(error->kind(), BackupFormatError::Kind::unusableSetting);
+        EXPECT_EQ(error->setting(), QString::fromLatin1(row.key));
+        EXPECT_EQ(error->userMessage(CurrentCatalogue::instance().messages()),
+                  QStringLiteral("This backup can’t be restored: its “%1” setting holds a value Velmora can’t use.").arg(row.label));
     }
-    const AppBackupData longId = AppBackupService::parseBackup(document(
-        QStringLiteral(R"("playlists": [{"id": "%1", "title": "Long", "mediaItems": []}])").arg(QString(300, u'x'))));
-    EXPECT_THROW(await(service.restore(longId, BackupRestoreMode::overwrite)), BackupFormatError);
-    EXPECT_EQ(LibraryRepository::openedBox()->keys().size(), 2);
 }
 
 TEST_F(BackupTest, AnOverwriteThatFailsMidwayLeavesTheLibraryAsItWas)
 {
     fillLibrary();
-    auto contents = [] {
-        QStringList out;   // one line per entry, joined for a readable failure
-        for (const char *name : {LibraryRepository::boxName, WatchlistRepository::boxName, PlaylistRepository::boxName,
-                                 SettingsKeys::boxName}) {
-            const BoxPtr box = name == WatchlistRepository::boxName ? await(WatchlistRepository::openBox())
-                                                                    : BoxStore::box(QString::fromLatin1(name));
-            for (const BoxKey &key : box->keys())
-                out << QStringLiteral("%1/%2=%3")
-                           .arg(QString::fromLatin1(name), key.displayText(),
-                                QString::fromUtf8(QJsonDocument(QJsonArray{box->get(key).toJson()}).toJson(QJsonDocument::Compact)));
-        }
-        return out.join(u'\n').toStdString();
-    };
-    const std::string before = contents();
+    const std::string before = boxContents();
 
     ASSERT_TRUE(failsUnderFileSizeLimit([&] { return service.restore(fileFailingAtThePlaylists(), BackupRestoreMode::overwrite); }))
         << "the playlist write should have been refused";
 
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(boxContents(), before);
     restart();
-    EXPECT_EQ(contents(), before) << "and so it is on disk";
+    EXPECT_EQ(boxContents(), before) << "and so it is on disk";
 }
 
 TEST_F(BackupTest, ARestoreThatFailsUndoesOnlyItsOwnWrites)
@@ -438,6 +471,112 @@ TEST_F(BackupTest, AnExportFailsNamingAStoreItCannotReadAndWritesNoFile)
         EXPECT_TRUE(QDir(AppDirectory::ownTempPath()).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
         EXPECT_TRUE(QDir(downloads).entryList({QStringLiteral("velmora_backup_*")}, QDir::Files).isEmpty());
     }
+}
+
+TEST_F(BackupTest, ASectionOfTheWrongKindRefusesTheFileAndEveryBoxStaysAsItWas)
+{
+    fillLibrary();
+    const std::string before = boxContents();
+    const QString sections[] = {
+        R"("history": {"a": 1})", R"("watchlist": "nope")", R"("playlists": 7)", R"("settings": [1])",
+        R"("history": null)", R"("watchlist": null)", R"("playlists": null)", R"("settings": null)",
+    };
+    for (const QString &section : sections) {
+        SCOPED_TRACE(section.toStdString());
+        const std::optional<BackupFormatError> error = formatErrorReading(document(
+            QStringLiteral(R"("history": [{"id": 5}], "watchlist": [], "playlists": [], "settings": {}, %1)").arg(section)));
+        ASSERT_TRUE(error) << "read";
+        EXPECT_EQ(error->kind(), BackupFormatError::Kind::damaged);
+        EXPECT_EQ(error->userMessage(CurrentCatalogue::instance().messages()),
+                  QStringLiteral("Couldn’t read the backup file. Please try again."));
+        EXPECT_EQ(boxContents(), before);
+    }
+    restart();
+    EXPECT_EQ(boxContents(), before);
+}
+
+TEST_F(BackupTest, RecordsOfTheWrongShapeAreLeftOutAndCounted)
+{
+    const AppBackupData data = AppBackupService::parseBackup(document(QStringLiteral(
+        R"("history": [4, "x", {"id": "seven"}, {"id": -3}, {"id": 5, "title": "Five"}],
+           "watchlist": [null, {"id": 6, "title": "Six"}],
+           "playlists": [{"id": 1, "title": "No text id"}, {"id": "", "title": "Empty id"},
+                         {"id": "p", "title": "Kept", "mediaItems": [{"id": 8}, 3, {"id": "bad"}]}])")));
+    EXPECT_EQ(data.history.size(), 1);
+    EXPECT_EQ(data.watchlist.size(), 1);
+    ASSERT_EQ(data.playlists.size(), 1);
+    EXPECT_EQ(data.playlists[0].mediaItems.size(), 1);
+    EXPECT_EQ(data.skipped, 4 + 1 + 2 + 2);
+
+    fillLibrary();
+    const BackupRestoreResult merged = await(service.restore(data, BackupRestoreMode::merge));
+    EXPECT_EQ(merged.history, 1);
+    EXPECT_EQ(merged.watchlist, 1);
+    EXPECT_EQ(merged.playlists, 1);
+    restart();
+    EXPECT_EQ(LibraryRepository::openedBox()->keys().size(), 3) << "two of ours and the file's one";
+}
+
+// Every setting the user chose that the file does not carry keeps its value in an overwrite.
+TEST_F(BackupTest, AnOverwriteWritesOnlyTheSettingsTheFileCarries)
+{
+    using namespace SettingsKeys;
+    const std::pair<const char *, BoxValue> chosen[] = {
+        {theme, QStringLiteral("Dark")},
+        {accentName, QStringLiteral("Crimson Red")},
+        {autoDelete, QStringLiteral("After 30 Days")},
+        {externalServers, true},
+        {aiRecommendations, false},
+        {mobileDataDownloads, true},
+        {preferredServer, SettingsChoices::preferredServers().last()},
+        {homeListCustomization, BoxValue(BoxMap{{QStringLiteral("enabled"), BoxValue::list({QStringLiteral("trending")})}})},
+    };
+    for (const auto &[key, value] : chosen)
+        store(key, value);
+    const AppBackupData data = AppBackupService::parseBackup(document(QStringLiteral(
+        R"("history": [], "watchlist": [], "playlists": [],
+           "settings": {"settings_theme": "Light", "settings_accent_name": "Golden Yellow"})")));
+
+    const BackupRestoreResult result = await(service.restore(data, BackupRestoreMode::overwrite));
+    EXPECT_EQ(result.settings, 2);
+    restart();
+    for (const auto &[key, value] : chosen) {
+        SCOPED_TRACE(key);
+        const BoxValue now = settingsBox()->get(QString::fromLatin1(key));
+        if (key == theme)
+            EXPECT_EQ(now.toString(), QStringLiteral("Light"));
+        else if (key == accentName)
+            EXPECT_EQ(now.toString(), QStringLiteral("Golden Yellow"));
+        else
+            EXPECT_EQ(now, value);
+    }
+}
+
+TEST_F(BackupTest, OnlyARegularFileIsRead)
+{
+    const QString fifo = temp.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = temp.filePath(QStringLiteral("link.json"));
+    const QString real = temp.filePath(QStringLiteral("real.json"));
+    QFile file(real);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document(QStringLiteral(R"("history": [{"id": 1}])")).toUtf8());
+    file.close();
+    ASSERT_TRUE(QFile::link(real, link));
+
+    for (const QString &path : {fifo, temp.path(), QStringLiteral("/dev/zero"), temp.filePath(QStringLiteral("missing.json"))}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            await(service.pickAndParseBackup(path), std::chrono::seconds(5));
+            ADD_FAILURE() << "read";
+        } catch (const BackupFormatError &) {
+            ADD_FAILURE() << "no format error: the reading error";
+        } catch (const std::exception &) {
+        }
+    }
+    const std::optional<AppBackupData> linked = await(service.pickAndParseBackup(link));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->history.size(), 1);
 }
 
 } // namespace

@@ -1,18 +1,23 @@
 // The settings pages inside the running application (the real start-up, root, shell and router
 // against the stand-in backend): switching the interface language to German on the language
-// page relabels the shell and the settings page below it at once.
+// page relabels the shell and the settings page below it at once; a backup exported from the
+// backup sheet is picked again in the restore file dialog by keys and restored.
 
 #include "core/router/app_router.h"
 #include "core/router/quick_items.h"
 #include "core/widgets/motion.h"
 #include "e2e/velmora_session.h"
+#include "features/library/data/library_repository.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "l10n/current_catalogue.h"
 #include "program/startup.h"
 #include "support/screenshot.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <algorithm>
 #include <QQuickItem>
+#include <QStandardPaths>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -52,9 +57,24 @@ protected:
         QTest::qWait(200);
         EXPECT_FALSE(test::screenshot(session->window, name).isEmpty());
     }
+    // The page scrolled so that the item shows (a tile far down the settings page).
+    static void reveal(QQuickItem *target)
+    {
+        for (QQuickItem *view = target->parentItem(); view; view = view->parentItem()) {
+            if (!view->inherits("QQuickFlickable"))
+                continue;
+            const auto *content = view->property("contentItem").value<QQuickItem *>();
+            const double top = target->mapToItem(content, QPointF(0, 0)).y();
+            const double last = std::max(0.0, view->property("contentHeight").toDouble() - view->height());
+            view->setProperty("contentY", std::clamp(top - view->height() / 3, 0.0, last));
+            QTest::qWait(50);
+            return;
+        }
+    }
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
+        reveal(target);
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre);
         QTest::qWait(50);
@@ -100,6 +120,77 @@ TEST_F(SettingsInTheApp, GermanAsTheInterfaceLanguageRelabelsTheShellAndTheSetti
                        QStringLiteral("tileSubtitle"))->property("text").toString(),
               SettingsScreenModel::languageSubtitle(QStringLiteral("de"), QStringLiteral("en"), de));
     screenshot(QStringLiteral("settings_page_in_app_de"));
+}
+
+TEST_F(SettingsInTheApp, ABackupIsPickedInTheRestoreFileDialogByKeysAndRestored)
+{
+    MediaListModel heat;
+    heat.id = 949;
+    heat.title = QStringLiteral("Heat");
+    heat.mediaType = QStringLiteral("movie");
+    heat.progress = 0.5;
+    heat.lastWatchedAt = QDateTime::currentDateTime();
+    await(LibraryRepository().restoreHistory({heat}, true));
+
+    AppRouter::instance().pushNamed(QStringLiteral("Settings"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("settingsScreen")) != nullptr; }));
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("exportRow")) != nullptr; }));
+    click(item(QStringLiteral("exportRow")));
+    const QString exports = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(waitUntil([&] { return !QDir(exports).entryList({QStringLiteral("velmora_backup_*.json")}).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("exportRow")) == nullptr; }));
+
+    // The history changes after the export.
+    await(LibraryRepository().restoreHistory({}, true));
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreRow")) != nullptr; }));
+    click(item(QStringLiteral("restoreRow")));
+
+    // Qt's own file dialog, opened in the folder the exports went to.
+    QQuickItem *files = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        files = item(QStringLiteral("fileDialogListView"));
+        return files && files->isVisible() && files->property("count").toInt() > 0;
+    }));
+    QObject *listing = files->property("model").value<QObject *>();
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(QDir(listing->property("folder").toUrl().toLocalFile()).absolutePath(), QDir(exports).absolutePath());
+    screenshot(QStringLiteral("backup_restore_file_dialog"));
+    ASSERT_TRUE(waitUntil([&] { return files->hasActiveFocus(); }));
+    QTest::keyClick(session->window.data(), Qt::Key_Down);
+    QTest::keyClick(session->window.data(), Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreButton")) && item(QStringLiteral("restoreButton"))->isVisible(); }));
+    EXPECT_EQ(item(QStringLiteral("backupCounts"))->property("text").toString().left(10), QStringLiteral("1 history "));
+    screenshot(QStringLiteral("backup_restore_preview_in_app"));
+    click(item(QStringLiteral("restoreButton")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreButton")) == nullptr; }));
+    const QList<MediaListModel> history = await(LibraryRepository().fetchLibraryItems());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().title, QStringLiteral("Heat"));
+}
+
+// In the application's own window at its smallest size, the storage and backup sheets show
+// their last row inside the window.
+TEST_F(SettingsInTheApp, TheStorageAndBackupSheetsShowTheirLastRowsInTheSmallestWindow)
+{
+    session->window->resize(1060, 640);
+    ASSERT_TRUE(waitUntil([&] { return session->window->height() == 640; }));
+    AppRouter::instance().pushNamed(QStringLiteral("Settings"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("settingsScreen")) != nullptr; }));
+    const auto insideWindow = [&](QQuickItem *last) {
+        return last && last->isVisible()
+            && last->mapToScene(QPointF(0, last->height())).y() <= session->window->height();
+    };
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("storageTile")));
+    ASSERT_TRUE(waitUntil([&] { return insideWindow(findItem(item(QStringLiteral("downloadsRow")), QStringLiteral("clearButton"))); }));
+    screenshot(QStringLiteral("storage_sheet_in_app_1060x640"));
+    QTest::keyClick(session->window.data(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("downloadsRow")) == nullptr; }));
+    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    ASSERT_TRUE(waitUntil([&] { return insideWindow(item(QStringLiteral("restoreRow"))); }));
+    screenshot(QStringLiteral("backup_sheet_in_app_1060x640"));
 }
 
 } // namespace

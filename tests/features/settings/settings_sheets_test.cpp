@@ -10,6 +10,7 @@
 #include "settings_scene_support.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -168,7 +169,7 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
     EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_overwrite_question_desktop")).isEmpty());
     click("confirmAccept");
 
-    // 2 + 1 + the playlists restored, and the theme (the accent, not in the file, is removed).
+    // 2 + 1 + the playlists restored, and the theme (the accent, not in the file, keeps its value).
     ASSERT_TRUE(waitUntil([&] {
         return snackText() == QStringLiteral("Restored %1 items and 1 settings.").arg(3 + playlists);
     })) << snackText().toStdString();
@@ -179,7 +180,7 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
     EXPECT_TRUE(await(WatchlistRepository().isInWatchlist(21)));
     // The app-wide state machines were told to reload.
     EXPECT_TRUE(waitUntil([&] { return settings->theme() == QStringLiteral("Light"); }));
-    EXPECT_EQ(settings->accentColorName(), QStringLiteral("Neon Green"));
+    EXPECT_EQ(settings->accentColorName(), QStringLiteral("Crimson Red"));
     EXPECT_TRUE(waitUntil([&] {
         const auto *loaded = library->stateAs<LibraryLoaded>();
         return loaded && loaded->items.size() == 2 && loaded->items.first().title == QStringLiteral("Heat");
@@ -237,7 +238,7 @@ TEST_F(SettingsPage, DeletingAllDownloadsRemovesTheRecordsFilesAndNoUsersFolder)
     scene->settle(100);
     EXPECT_FALSE(scene->screenshot(QStringLiteral("storage_delete_question_desktop")).isEmpty());
     click("confirmAccept");
-    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Downloaded media and orphaned files cleared."); }));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("All downloads deleted. 4.0 KB freed."); }));
     EXPECT_FALSE(QFile::exists(video));
     EXPECT_TRUE(downloads->items().isEmpty());
     EXPECT_TRUE(QFile::exists(users)) << "a user's folder is never touched";
@@ -259,13 +260,49 @@ TEST_F(SettingsPage, ADeletionThatLeavesAFileBehindShowsTheFailureNotTheSuccess)
     ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text") == QStringLiteral("2.0 KB"); }));
     click(QmlScene::findIn(row, QStringLiteral("clearButton")));
     click("confirmAccept");
-    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Couldn’t delete all downloads. Please try again."); },
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Some downloaded files couldn’t be deleted. 2.0 KB freed."); },
                           std::chrono::seconds(20)))
         << snackText().toStdString();
     EXPECT_TRUE(QFileInfo(stuck).isDir());
 }
 
+TEST_F(SettingsPage, DeletingAllDownloadsWithoutRecordsRemovesTheLeftoverFilesOnly)
+{
+    const QString leftover = QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("Cut_short_1080p.mp4"));
+    const QString subtitle = QDir(DownloadPaths::subtitlesFolder()).filePath(QStringLiteral("949/en.srt"));
+    plant(leftover, 1024 * 1024 - 512);
+    plant(subtitle, 512);
+    // Outside the folders, and reached from inside them only through links.
+    const QString outside = QDir(DownloadPaths::documentsFolder()).filePath(QStringLiteral("keep/film.mp4"));
+    plant(outside, 2048);
+    const QString link = QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("linked.mp4"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString linkedFolder = QDir(DownloadPaths::subtitlesFolder()).filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), linkedFolder));
+    downloads->add(DownloadsLoadRequested{});
+    settle();
+    ASSERT_TRUE(downloads->items().isEmpty());
+    show(settingsScene);
+
+    click("storageTile");
+    QQuickItem *row = item(QStringLiteral("downloadsRow"));
+    ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text") == QStringLiteral("1.0 MB"); }));
+    click(QmlScene::findIn(row, QStringLiteral("clearButton")));
+    click("confirmAccept");
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("All downloads deleted. 1.0 MB freed."); }))
+        << snackText().toStdString();
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_FALSE(QFile::exists(subtitle));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(linkedFolder).isSymLink());
+    EXPECT_EQ(QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text").toString(), QStringLiteral("0 B"));
+}
+
 // ---- Screenshots of the pages and the other sheets, desktop and mobile, one in German.
+
+// The smallest window the application allows.
+constexpr QSize smallestWindow{1060, 640};
 
 class SettingsScreenshots : public SettingsSceneTest {
 protected:
@@ -279,7 +316,148 @@ protected:
         QTest::keyClick(scene->window(), Qt::Key_Escape);
         scene->settle(100);
     }
+    // The open sheet shows all its content, or is as tall as the window lets it be and scrolls;
+    // Tab reaches its controls, and each is whole in the sheet's visible part once it has the
+    // focus. Gives the names of the controls reached.
+    QStringList tabThroughSheet(const QString &shot)
+    {
+        QQuickItem *scroller = item(QStringLiteral("sheetScroller"));
+        if (!scroller) {
+            ADD_FAILURE() << "no open sheet for " << shot.toStdString();
+            return {};
+        }
+        const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const bool scrolls = scroller->property("contentHeight").toReal() > scroller->height() + 0.5;
+        EXPECT_EQ(scroller->property("interactive").toBool(), scrolls) << shot.toStdString();
+        EXPECT_LE(view.bottom(), scene->window()->height()) << shot.toStdString();
+        if (scrolls) {
+            EXPECT_LE(view.top(), 48 + 40) << shot.toStdString() << ": scrolls although the window has room";
+        }
+        shoot(shot);
+        QStringList reached;
+        QList<QQuickItem *> seen;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(scene->window(), Qt::Key_Tab);
+            scene->settle(20);
+            QQuickItem *focused = scene->window()->activeFocusItem();
+            if (!focused || seen.contains(focused))
+                break;
+            seen << focused;
+            if (!scroller->isAncestorOf(focused) || !focused->activeFocusOnTab())
+                continue;
+            reached << focused->objectName();
+            const QRectF area = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+            EXPECT_GE(area.top(), view.top() - 1) << shot.toStdString() << " " << focused->objectName().toStdString();
+            EXPECT_LE(area.bottom(), view.bottom() + 1) << shot.toStdString() << " " << focused->objectName().toStdString();
+        }
+        if (scrolls)
+            shoot(shot + QStringLiteral("_scrolled"));
+        return reached;
+    }
 };
+
+TEST_F(SettingsScreenshots, TheCommunitySheetShowsItsTextAndLinkAndClosesByBackAndByATapOutside)
+{
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        SCOPED_TRACE(language.toStdString());
+        CurrentCatalogue::instance().setLanguage(language);
+        show(settingsScene, {1060, 640});
+        const auto sheetShown = [&] {
+            QQuickItem *title = item(QStringLiteral("telegramSheetTitle"));
+            QQuickItem *join = item(QStringLiteral("joinTelegramButton"));
+            if (!title || !join || !title->isVisible() || title->height() <= 0)
+                return false;
+            const QRectF area = join->mapRectToScene(QRectF(0, 0, join->width(), join->height()));
+            return area.top() >= 0 && area.bottom() <= scene->window()->height() && area.width() > 0;
+        };
+        click("communityTile");
+        ASSERT_TRUE(waitUntil(sheetShown));
+        EXPECT_EQ(item(QStringLiteral("telegramSheetTitle"))->property("text").toString(),
+                  CurrentCatalogue::instance().messages().joinOurTelegram());
+        scene->settle(150);
+        shoot("community_sheet_" + language);
+        QTest::keyClick(scene->window(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("telegramSheetTitle")); }));
+
+        click("communityTile");
+        ASSERT_TRUE(waitUntil(sheetShown));
+        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, QPoint(scene->window()->width() / 2, 20));
+        ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("telegramSheetTitle")); }));
+    }
+}
+
+TEST_F(SettingsScreenshots, EverySettingsSheetFitsTheSmallestWindowAndTabReachesEveryControl)
+{
+    // A backup to preview.
+    const QString file = QDir(home.path()).filePath(QStringLiteral("velmora_backup_20250309_1405.json"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(R"({"app": "velmora", "schemaVersion": 1, "exportedAt": "2025-03-09T14:05:07.123",
+                      "history": [{"id": 1}, 2], "watchlist": [], "playlists": [], "settings": {}})");
+    }
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        SCOPED_TRACE(language.toStdString());
+        CurrentCatalogue::instance().setLanguage(language);
+        show(settingsScene, smallestWindow);
+        scene->settle(200);
+
+        click("storageTile");
+        scene->settle(150);
+        const QStringList storage = tabThroughSheet("storage_sheet_1060x640_" + language);
+        EXPECT_EQ(storage.count(QStringLiteral("clearButton")), 0) << "nothing to clear: both are disabled";
+        closeSheets();
+
+        click("backupTile");
+        scene->settle(150);
+        EXPECT_EQ(tabThroughSheet("backup_sheet_1060x640_" + language),
+                  (QStringList{QStringLiteral("exportRow"), QStringLiteral("restoreRow")}));
+        auto *model = popup(QStringLiteral("backupSheet"))->property("model").value<QObject *>();
+        QMetaObject::invokeMethod(model, "filePicked", Q_ARG(QVariant, file));
+        ASSERT_TRUE(waitUntil([&] { return model->property("phase").toString() == QStringLiteral("preview"); }));
+        scene->settle(150);
+        EXPECT_TRUE(item(QStringLiteral("backupSkipped"))->isVisible());
+        // The overwrite question names the stores this file would leave empty.
+        const AppLocalizations &messages = CurrentCatalogue::instance().messages();
+        EXPECT_EQ(model->property("overwriteQuestion").toString(),
+                  QStringList({messages.replaceDataMessage(), messages.overwriteEmptiesWatchlist(),
+                               messages.overwriteEmptiesPlaylists()}).join(u'\n'));
+        EXPECT_EQ(tabThroughSheet("backup_preview_1060x640_" + language),
+                  (QStringList{QStringLiteral("mergeCard"), QStringLiteral("overwriteCard"), QStringLiteral("restoreButton"),
+                               QStringLiteral("chooseAnotherButton")}));
+        closeSheets();
+
+        click("accentTile");
+        scene->settle(150);
+        EXPECT_FALSE(tabThroughSheet("accent_sheet_1060x640_" + language).isEmpty());
+        closeSheets();
+        click("audioTile");
+        scene->settle(150);
+        EXPECT_FALSE(tabThroughSheet("audio_sheet_1060x640_" + language).isEmpty());
+        closeSheets();
+    }
+
+    // The storage sheet with something to clear in both rows.
+    CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
+    plant(QDir(DownloadPaths::mediaFolder()).filePath(QStringLiteral("Left_720p.mp4")), 2048);
+    plant(QDir(AppDirectory::cachePath()).filePath(QStringLiteral("images/a.jpg")), 2048);
+    show(settingsScene, smallestWindow);
+    click("storageTile");
+    QQuickItem *row = item(QStringLiteral("downloadsRow"));
+    ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(row, QStringLiteral("sizeText"))->property("text") == QStringLiteral("2.0 KB"); }));
+    EXPECT_EQ(tabThroughSheet(QStringLiteral("storage_sheet_full_1060x640")),
+              (QStringList{QStringLiteral("clearButton"), QStringLiteral("clearButton")}));
+
+    // The message of an action in the sheet sits above the sheet, over none of its rows.
+    click(QmlScene::findIn(item(QStringLiteral("appCacheRow")), QStringLiteral("clearButton")));
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    scene->settle(100);
+    QQuickItem *message = item(QStringLiteral("snackBarText"));
+    QQuickItem *panel = item(QStringLiteral("sheetPanel"));
+    ASSERT_TRUE(message && panel);
+    EXPECT_LE(message->mapToScene(QPointF(0, message->height())).y(), panel->mapToScene(QPointF(0, 0)).y());
+    shoot(QStringLiteral("storage_sheet_message_1060x640"));
+}
 
 TEST_F(SettingsScreenshots, SettingsPageAndItsChoiceSheets)
 {
@@ -303,6 +481,15 @@ TEST_F(SettingsScreenshots, SettingsPageAndItsChoiceSheets)
     show(settingsScene, {420, 860});
     scene->settle(200);
     shoot(QStringLiteral("settings_page_mobile_de"));
+    // Long German titles take a second line rather than being cut.
+    std::function<void(QQuickItem *)> noTitleCut = [&](QQuickItem *at) {
+        if (at->objectName() == QLatin1String("tileTitle") && at->isVisible()) {
+            EXPECT_FALSE(at->property("truncated").toBool()) << at->property("text").toString().toStdString();
+        }
+        for (QQuickItem *child : at->childItems())
+            noTitleCut(child);
+    };
+    noTitleCut(scene->root());
     EXPECT_EQ(item(QStringLiteral("pageTitle"))->property("text").toString(),
               CurrentCatalogue::instance().messages().settingsTitle());
 }
@@ -327,6 +514,12 @@ TEST_F(SettingsScreenshots, LanguagePageAndItsSheet)
         settings->add(ChangeMetadataLocale{QStringLiteral("en")});
         settle();
     }
+    show(withController("LanguageSettingsScreen", "language"), smallestWindow);
+    scene->root()->setProperty("language", QVariant::fromValue(language.get()));
+    scene->settle(200);
+    click("metadataLanguageTile");
+    scene->settle(150);
+    EXPECT_GE(tabThroughSheet(QStringLiteral("language_sheet_1060x640")).size(), 22);
 }
 
 TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
@@ -345,6 +538,13 @@ TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
         click("featured_global");
         EXPECT_EQ(controller->featured(), QStringLiteral("global"));
     }
+    show(withController("HomeCustomizationScreen"), smallestWindow);
+    scene->root()->setProperty("controller", QVariant::fromValue(controller.get()));
+    scene->settle(300);
+    click("featuredTile");
+    scene->settle(150);
+    EXPECT_FALSE(tabThroughSheet(QStringLiteral("featured_sheet_1060x640")).isEmpty());
+    closeSheets();
     // A row dragged by its handle two rows down lands two places further.
     const QList<HomeListId> before = controller->config().rowOrder();
     QQuickItem *handle = QmlScene::findIn(item("home_list_" + HomeListIds::name(before.at(0))), QStringLiteral("dragHandle"));

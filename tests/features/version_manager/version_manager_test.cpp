@@ -114,6 +114,8 @@ TEST_F(VersionCheckTest, StatesOfTheCheck)
         EXPECT_EQ(bloc->version(), QLatin1String(c.version));
         EXPECT_EQ(bloc->forceUpdate(), c.forced);
         EXPECT_EQ(bloc->errorMessage().isEmpty(), QLatin1String(c.state) != u"error");
+        // An answer it cannot use is named as such, never by its raw text.
+        EXPECT_EQ(bloc->errorKey(), QLatin1String(c.state) == u"error" ? QStringLiteral("updateServerBadAnswer") : QString());
     }
 
     // The backend out of reach.
@@ -123,6 +125,7 @@ TEST_F(VersionCheckTest, StatesOfTheCheck)
     settle(*bloc);
     EXPECT_EQ(bloc->stateName(), QStringLiteral("error"));
     EXPECT_TRUE(bloc->isUserInitiated());
+    EXPECT_EQ(bloc->errorKey(), QStringLiteral("updateServerUnreachable"));
 }
 
 // The wrapper in a real scene: what it shows for the start-up and the manual check.

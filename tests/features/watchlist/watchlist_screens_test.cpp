@@ -255,6 +255,12 @@ TEST_F(GermanWatchlistScreenshots, WindowLayoutsInGerman)
     show(QSize(420, 900), 12);
     click(find(QStringLiteral("filterChip_collection")));
     screenshot("watchlist_mobile_de");
+    // "Meine Merkliste" beside its badge: whole, on two lines if need be, never under the badge.
+    QQuickItem *title = find(QStringLiteral("watchlistTitle"));
+    QQuickItem *badge = find(QStringLiteral("savedCountBadge"));
+    ASSERT_TRUE(title && badge);
+    EXPECT_FALSE(title->property("truncated").toBool());
+    EXPECT_LE(title->mapToScene(QPointF(title->width(), 0)).x(), badge->mapToScene(QPointF(0, 0)).x());
     TearDown();
     show(QSize(1400, 900), 5);
     click(find(QStringLiteral("filterChip_collection")));

@@ -7,6 +7,7 @@
 
 #include <QCoroSignal>
 #include <QJsonArray>
+#include <QHash>
 #include <QSet>
 
 #include <exception>
@@ -163,6 +164,32 @@ QString HomeBloc::errorMessage() const
 {
     const auto *error = stateAs<HomeError>();
     return error ? error->message : QString();
+}
+
+QString HomeBloc::errorKey() const
+{
+    const auto *error = stateAs<HomeError>();
+    if (!error)
+        return {};
+    static const QHash<QString, QString> keys = {
+        {QStringLiteral("Failed to fetch trending content"), QStringLiteral("failedToFetchTrending")},
+        {QStringLiteral("Failed to fetch India top movies"), QStringLiteral("failedToFetchIndiaTopMovies")},
+        {QStringLiteral("Failed to fetch popular movies"), QStringLiteral("failedToFetchPopularMovies")},
+        {QStringLiteral("Failed to fetch popular TV series"), QStringLiteral("failedToFetchPopularSeries")},
+        {QStringLiteral("Failed to fetch anime content"), QStringLiteral("failedToFetchAnime")},
+        {QStringLiteral("Failed to fetch K-Dramas"), QStringLiteral("failedToFetchKDramas")},
+        {QStringLiteral("Failed to fetch horror content"), QStringLiteral("failedToFetchHorror")},
+        {QStringLiteral("Failed to fetch action & adventure content"), QStringLiteral("failedToFetchActionAdventure")},
+    };
+    // "500 Failed to fetch trending content": the status code goes.
+    QString text = error->message;
+    const qsizetype space = text.indexOf(u' ');
+    bool isStatus = false;
+    if (space > 0)
+        text.left(space).toInt(&isStatus);
+    if (isStatus)
+        text = text.mid(space + 1);
+    return keys.value(text, QStringLiteral("somethingWentWrong"));
 }
 
 bool HomeBloc::isAuthError() const

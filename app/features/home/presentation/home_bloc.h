@@ -98,6 +98,9 @@ class HomeBloc : public Bloc<HomeEvent, HomeState> {
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The catalogue's sentence for the error (the row that failed, else "somethingWentWrong");
+    // the message itself, with its status code and the server's words, is for logs.
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
     Q_PROPERTY(bool isAuthError READ isAuthError NOTIFY stateChanged)
     Q_PROPERTY(int selectedGenreId READ selectedGenreId NOTIFY stateChanged)
     Q_PROPERTY(bool showGenreChips READ showGenreChips NOTIFY stateChanged)
@@ -119,6 +122,7 @@ public:
     bool loaded() const { return stateIs<HomeLoaded>(); }
     bool hasError() const { return stateIs<HomeError>(); }
     QString errorMessage() const;
+    QString errorKey() const;
     bool isAuthError() const;
     int selectedGenreId() const;   // 0 for all genres
     bool showGenreChips() const;

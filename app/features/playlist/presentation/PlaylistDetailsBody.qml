@@ -101,6 +101,7 @@ Item {
         anchors.bottom: parent.bottom
 
         EmptyState {
+            disc: true
             objectName: "playlistEmptyState"
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -40

@@ -12,9 +12,11 @@
 #include "l10n/app_localizations.h"
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +25,13 @@
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -32,6 +40,37 @@ BackupStoreError::BackupStoreError(const QString &store, const QString &reason)
       m_store(store)
 {
 }
+
+namespace {
+
+// The name the settings screen gives a backed-up key.
+QString settingLabel(const QString &key, const AppLocalizations &messages)
+{
+    using namespace SettingsKeys;
+    const struct {
+        const char *key;
+        QString (AppLocalizations::*label)() const;
+    } labels[] = {
+        {theme, &AppLocalizations::theme},
+        {accentName, &AppLocalizations::accentColor},
+        {quality, &AppLocalizations::qualityLabel},
+        {seek, &AppLocalizations::backupSeekSetting},
+        {autoDelete, &AppLocalizations::autoDeleteHistory},
+        {aiRecommendations, &AppLocalizations::aiRecommendations},
+        {externalServers, &AppLocalizations::externalWebServers},
+        {mobileDataDownloads, &AppLocalizations::useMobileDataForDownloads},
+        {automaticUpdateChecks, &AppLocalizations::automaticUpdates},
+        {preferredServer, &AppLocalizations::preferredServer},
+        {homeListCustomization, &AppLocalizations::homeCustomization},
+        {homeCustomPreset, &AppLocalizations::homeCustomization},
+    };
+    for (const auto &entry : labels)
+        if (key == QLatin1String(entry.key))
+            return (messages.*entry.label)();
+    return key;
+}
+
+} // namespace
 
 QString BackupFormatError::userMessage(const AppLocalizations &messages) const
 {
@@ -42,6 +81,8 @@ QString BackupFormatError::userMessage(const AppLocalizations &messages) const
     case Kind::newerVersion: return messages.backupNewerVersion(int(m_version));
     case Kind::tooLarge: return messages.backupTooLarge();
     case Kind::unusable: return messages.backupUnusableData();
+    case Kind::damaged: return messages.backupReadFailed();
+    case Kind::unusableSetting: return messages.backupUnusableSetting(settingLabel(m_setting, messages));
     }
     return message();
 }
@@ -60,6 +101,11 @@ QString BackupMessages::badSetting(const QString &key)
 QString BackupMessages::badRecord(const QString &what)
 {
     return QStringLiteral("This backup holds an item Velmora can't store (%1). Nothing was restored.").arg(what);
+}
+
+QString BackupMessages::badSection(const QString &section)
+{
+    return QStringLiteral("The backup's %1 is not of its kind.").arg(section);
 }
 
 namespace {
@@ -226,6 +272,48 @@ bool settingFits(const QString &key, const BoxValue &value)
     return false;   // not a backed-up key
 }
 
+// Keys the boxes can hold.
+bool historyKeyFits(const MediaListModel &record) { return record.id >= 0; }
+bool watchlistKeyFits(const MediaListModel &item)
+{
+    return item.id >= 0 || item.mediaType == QLatin1String("collection");
+}
+bool playlistKeyFits(const PlaylistModel &playlist)
+{
+    return !playlist.id.isEmpty() && playlist.id.toUtf8().size() <= 255;
+}
+
+// ---- Reading a file's sections.
+
+// A section that is present must be a list: null or anything else would read as empty, and an
+// overwrite would then empty its store.
+QJsonArray recordsSection(const QJsonObject &json, const char *name)
+{
+    const QJsonValue section = json.value(QLatin1String(name));
+    if (section.isUndefined())
+        return {};
+    if (!section.isArray())
+        throw BackupFormatError(BackupFormatError::Kind::damaged, BackupMessages::badSection(QString::fromLatin1(name)));
+    return section.toArray();
+}
+
+// A record of the wrong shape is left out and counted, as the stores do with their own.
+template <typename Record, typename Read>
+QList<Record> readRecords(const QJsonArray &section, int &skipped, Read read)
+{
+    QList<Record> records;
+    for (const QJsonValue element : section) {
+        try {
+            if (!element.isObject())
+                throw std::runtime_error("a record is not an object");
+            records.append(read(element.toObject()));
+        } catch (const std::exception &) {
+            ++skipped;
+        }
+    }
+    return records;
+}
+
 // ---- Exporting: every store is opened before anything is read.
 
 // One that cannot be read fails the export by name: an empty section in its place would say
@@ -334,6 +422,16 @@ QCoro::Task<QByteArray> AppBackupService::_buildBackupJson() const
     co_return out;
 }
 
+QString AppBackupService::exportFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir().mkpath(downloads))
+        return downloads;
+    if (!AppDirectory::isInitialized())
+        AppDirectory::initFromStandardPaths();
+    return AppDirectory::ownTempPath();
+}
+
 QCoro::Task<QString> AppBackupService::buildExportFile() const
 {
     auto building = _buildBackupJson();
@@ -357,8 +455,8 @@ QCoro::Task<QString> AppBackupService::buildExportFile() const
 
 QCoro::Task<std::pair<QString, bool>> AppBackupService::deliverExport(const QString &path) const
 {
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (!downloads.isEmpty() && QDir().mkpath(downloads)) {
+    const QString downloads = exportFolder();
+    if (downloads != AppDirectory::ownTempPath()) {
         const QString name = freeFileName(path.section(u'/', -1), {downloads});
         const QString target = QDir(downloads).filePath(name);
         if (!QFile::copy(path, target))
@@ -412,21 +510,39 @@ AppBackupData AppBackupService::parseBackup(const QString &text)
     if (appVersion.isString())
         data.appVersion = appVersion.toString();
 
-    for (const QJsonValue element : json.value(QLatin1String("history")).toArray())
-        if (element.isObject())
-            data.history.append(MediaListModel::fromJson(element.toObject()));
-    for (const QJsonValue element : json.value(QLatin1String("watchlist")).toArray())
-        if (element.isObject())
-            data.watchlist.append(MediaListModel::fromJson(element.toObject()));
-    for (const QJsonValue element : json.value(QLatin1String("playlists")).toArray())
-        if (element.isObject())
-            data.playlists.append(PlaylistModel::fromJson(element.toObject()));
+    data.history = readRecords<MediaListModel>(recordsSection(json, "history"), data.skipped, [](const QJsonObject &record) {
+        MediaListModel item = MediaListModel::fromJson(record);
+        if (!historyKeyFits(item))
+            throw std::runtime_error("a history id the box cannot hold");
+        return item;
+    });
+    data.watchlist = readRecords<MediaListModel>(recordsSection(json, "watchlist"), data.skipped, [](const QJsonObject &record) {
+        MediaListModel item = MediaListModel::fromJson(record);
+        if (!watchlistKeyFits(item))
+            throw std::runtime_error("a watchlist id the box cannot hold");
+        return item;
+    });
+    int &skipped = data.skipped;
+    data.playlists = readRecords<PlaylistModel>(recordsSection(json, "playlists"), data.skipped, [&skipped](const QJsonObject &record) {
+        int skippedItems = 0;
+        PlaylistModel playlist = PlaylistModel::fromJson(record, &skippedItems);
+        if (!playlistKeyFits(playlist))
+            throw std::runtime_error("a playlist id the box cannot hold");
+        skipped += skippedItems;
+        return playlist;
+    });
 
-    const QJsonObject settings = json.value(QLatin1String("settings")).toObject();
+    const QJsonValue settings = json.value(QLatin1String("settings"));
+    if (!settings.isUndefined() && !settings.isObject())
+        throw BackupFormatError(BackupFormatError::Kind::damaged, BackupMessages::badSection(QStringLiteral("settings")));
     for (const QString &key : SettingsKeys::backedUp()) {
-        const QJsonValue value = settings.value(key);
-        if (!value.isUndefined() && !value.isNull())
-            data.settings.append(key, BoxValue::fromJson(value));
+        const QJsonValue value = settings.toObject().value(key);
+        if (value.isUndefined() || value.isNull())
+            continue;
+        BoxValue setting = BoxValue::fromJson(value);
+        if (!settingFits(key, setting))
+            throw BackupFormatError(BackupFormatError::Kind::unusableSetting, BackupMessages::badSetting(key), key);
+        data.settings.append(key, std::move(setting));
     }
     return data;
 }
@@ -443,9 +559,21 @@ Parsed readAndParse(const QString &path)
 {
     Parsed parsed;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Opened without blocking and checked by what was opened: a pipe, a socket or a device
+        // would hang the read or never end.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            throw std::runtime_error(QStringLiteral("Could not open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            throw std::runtime_error(QStringLiteral("%1 is not a regular file").arg(path).toStdString());
+        }
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             throw std::runtime_error(QStringLiteral("Could not open %1: %2").arg(path, file.errorString()).toStdString());
+        }
         // The size is checked before reading and again by what was read (a file still growing).
         const auto tooLarge = [] {
             return BackupFormatError(BackupFormatError::Kind::tooLarge, QString::fromUtf8(BackupMessages::tooLarge));
@@ -468,8 +596,14 @@ QCoro::Task<std::optional<AppBackupData>> AppBackupService::pickAndParseBackup(c
 {
     if (path.isEmpty())
         co_return std::nullopt;
-    QFuture<Parsed> reading = QtConcurrent::run(readAndParse, path);
-    Parsed parsed = co_await reading;
+    QFutureWatcher<Parsed> watcher;
+    watcher.setFuture(QtConcurrent::run(readAndParse, path));
+    if (!watcher.isFinished()) {
+        auto finishing = qCoro(&watcher, &QFutureWatcherBase::finished, readTimeLimit);
+        if (!co_await std::move(finishing))
+            throw std::runtime_error("Reading the backup file took too long.");
+    }
+    Parsed parsed = watcher.result();
     if (parsed.failure)
         std::rethrow_exception(parsed.failure);
     co_return std::move(parsed.data);
@@ -479,15 +613,16 @@ void AppBackupService::validate(const AppBackupData &data)
 {
     for (const auto &[key, value] : data.settings)
         if (!settingFits(key.toString(), value))
-            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badSetting(key.toString()));
+            throw BackupFormatError(BackupFormatError::Kind::unusableSetting, BackupMessages::badSetting(key.toString()),
+                                    key.toString());
     for (const MediaListModel &record : data.history)
-        if (record.id < 0)
+        if (!historyKeyFits(record))
             throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("history id %1").arg(record.id)));
     for (const MediaListModel &item : data.watchlist)
-        if (item.id < 0 && item.mediaType != QLatin1String("collection"))
+        if (!watchlistKeyFits(item))
             throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("watchlist id %1").arg(item.id)));
     for (const PlaylistModel &playlist : data.playlists)
-        if (playlist.id.isEmpty() || playlist.id.toUtf8().size() > 255)
+        if (!playlistKeyFits(playlist))
             throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("playlist id \"%1\"").arg(playlist.id.left(40))));
 }
 
@@ -530,28 +665,18 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
         auto restoringPlaylists = PlaylistRepository().restorePlaylists(data.playlists, overwrite);
         result.playlists = co_await std::move(restoringPlaylists);
 
-        // Only the backed-up keys are touched: an overwrite removes those the file lacks (so
-        // the backed-up settings become exactly the file's), every other key keeps its value.
-        // The settings come last and are never put back (a put-back would undo settings saved
-        // meanwhile: they have no write queue).
+        // Only the keys the file carries are written, in both modes: a setting the file lacks
+        // keeps the user's choice. The settings come last and are never put back (a put-back
+        // would undo settings saved meanwhile: they have no write queue).
         Entries writes;
         for (const auto &[key, value] : data.settings) {
             if (!overwrite && settings->containsKey(key.toString()))
                 continue;
             writes.append({key.toString(), value});
         }
-        QList<BoxKey> removals;
-        if (overwrite)
-            for (const QString &key : SettingsKeys::backedUp())
-                if (!data.settings.contains(key) && settings->containsKey(key))
-                    removals.append(key);
         if (!writes.isEmpty()) {
             auto writing = settings->putAll(writes);
             co_await std::move(writing);
-        }
-        if (!removals.isEmpty()) {
-            auto removing = settings->deleteAll(removals);
-            co_await std::move(removing);
         }
         result.settings = int(writes.size());
     } catch (...) {

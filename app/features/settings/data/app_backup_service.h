@@ -3,8 +3,9 @@
 // The backup file: the watch history, the watchlist, the playlists and twelve settings in one
 // JSON document, written to the temporary folder, copied into Downloads, read back, checked and
 // restored by merging (adds what is missing) or overwriting (the library becomes the file's).
-// An export fails when a store cannot be read. A restore checks the whole document before it
-// writes anything, and a restore that fails part-way puts every box back as it was.
+// An export fails when a store cannot be read. A file is checked whole when it is read: a
+// section of the wrong kind or a setting the application cannot use refuses it, a record of the
+// wrong shape is left out and counted. A restore that fails part-way puts every box back as it was.
 
 #include "core/models/media_list_model.h"
 #include "core/storage/box_value.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -28,17 +30,24 @@ class AppLocalizations;
 // the text for the user in the interface language.
 class BackupFormatError : public std::runtime_error {
 public:
-    enum class Kind { notJson, notABackup, unsupportedVersion, newerVersion, tooLarge, unusable };
+    // damaged: a section that is not of its kind (shown as the reading error); unusableSetting:
+    // a backed-up setting of the wrong kind or outside its values (named to the user).
+    enum class Kind { notJson, notABackup, unsupportedVersion, newerVersion, tooLarge, unusable, damaged, unusableSetting };
 
     BackupFormatError(Kind kind, const QString &message, qint64 version = 0)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_version(version) {}
+    BackupFormatError(Kind kind, const QString &message, const QString &setting)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_setting(setting) {}
     Kind kind() const { return m_kind; }
+    // The settings key of an unusableSetting.
+    QString setting() const { return m_setting; }
     QString message() const { return QString::fromUtf8(what()); }
     QString userMessage(const AppLocalizations &messages) const;
 
 private:
     Kind m_kind;
-    qint64 m_version;
+    qint64 m_version = 0;
+    QString m_setting;
 };
 
 // An export that could not read one of its stores (a box that is not open or cannot be
@@ -63,6 +72,8 @@ QString newerVersion(qint64 version);
 QString badSetting(const QString &key);
 // A record whose key the boxes cannot hold (a negative id, an empty or over-long playlist id).
 QString badRecord(const QString &what);
+// A section that is present but not of its kind (for logs; the user sees the reading error).
+QString badSection(const QString &section);
 } // namespace BackupMessages
 
 struct AppBackupData {
@@ -72,6 +83,7 @@ struct AppBackupData {
     QList<MediaListModel> watchlist;
     QList<PlaylistModel> playlists;
     BoxMap settings;                       // backed-up keys found in the file, file order
+    int skipped = 0;                       // records (and playlist items) of the wrong shape, left out
 };
 
 enum class BackupRestoreMode { merge, overwrite };
@@ -91,6 +103,8 @@ public:
     static constexpr const char *appName = "velmora";
     // Files above this are refused before they are read.
     static constexpr qint64 maxFileBytes = 32ll * 1024 * 1024;
+    // A read that takes longer (a stalled network folder) is given up.
+    static constexpr std::chrono::seconds readTimeLimit{20};
 
     // "velmora_backup_YYYYMMDD_HHMM.json" for that local time.
     static QString fileNameFor(const QDateTime &localTime);
@@ -99,6 +113,8 @@ public:
     // "2025-03-09T14:05:07.123" (local, no zone).
     static QString exportedAtText(const QDateTime &localTime);
 
+    // Where deliverExport saves copies: Downloads, else the application's temporary folder.
+    static QString exportFolder();
     // Writes the document into the application's own temporary folder; its path. The name never
     // repeats one already there or in the Downloads folder (two exports in one minute keep both).
     QCoro::Task<QString> buildExportFile() const;
@@ -106,21 +122,23 @@ public:
     // a usable Downloads folder the file is handed to the share layer: (the path, false).
     QCoro::Task<std::pair<QString, bool>> deliverExport(const QString &path) const;
 
-    // Decodes a document's text. BackupFormatError for a non-JSON text, a foreign document and
-    // an unsupported version; other errors (a schemaVersion that is no number, a record of the
-    // wrong shape) pass as they are.
+    // Decodes a document's text. BackupFormatError for a non-JSON text, a foreign document, an
+    // unsupported version, a section that is present but not of its kind (damaged) and a setting
+    // that does not fit (unusableSetting); a schemaVersion that is no number passes as it is.
+    // Records of the wrong shape and records the boxes cannot hold are left out and counted.
     static AppBackupData parseBackup(const QString &text);
     static AppBackupData parseBackup(const QByteArray &utf8);
     // Reads and decodes the file the user picked; nothing for an empty path (no file chosen).
-    // A file above maxFileBytes is refused (BackupFormatError tooLarge) before it is read.
+    // Only a regular file is read (a pipe or a device fails at once), within readTimeLimit; one
+    // above maxFileBytes is refused (BackupFormatError tooLarge) before it is read.
     QCoro::Task<std::optional<AppBackupData>> pickAndParseBackup(const QString &path) const;
 
     // Checks every record key and every setting (kind and allowed values); BackupFormatError
     // for the first that does not fit.
     static void validate(const AppBackupData &data);
     // Merge adds what is missing. Overwrite makes the library boxes hold exactly the file's
-    // records and the backed-up settings exactly the file's: a backed-up setting the file lacks
-    // is removed (back to its default); settings that are never backed up stay.
+    // records and writes, key by key, the settings the file carries; every other setting keeps
+    // its value.
     QCoro::Task<BackupRestoreResult> restore(AppBackupData data, BackupRestoreMode mode) const;
 
 private:

@@ -9,9 +9,16 @@
 
 namespace velmora {
 
+// what() is for logs; unreachable() tells the user's two cases apart: the update server could
+// not be reached (no answer, a time-out) or it answered with something unusable.
 class VersionCheckError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit VersionCheckError(const std::string &message, bool unreachable = false)
+        : std::runtime_error(message), m_unreachable(unreachable) {}
+    bool unreachable() const { return m_unreachable; }
+
+private:
+    bool m_unreachable;
 };
 
 struct AppVersionModel {

@@ -63,7 +63,8 @@ QCoro::Task<std::optional<AppVersionModel>> VersionManagerService::checkForUpdat
         const ApiResponse response = co_await std::move(request);
         body = response.object();
     } catch (const ApiError &error) {
-        throw VersionCheckError(error.message().toStdString());
+        const bool unreachable = error.kind() == ApiError::Kind::Connection || error.kind() == ApiError::Kind::Timeout;
+        throw VersionCheckError(error.message().toStdString(), unreachable);
     } catch (const std::exception &error) {
         throw VersionCheckError(error.what());
     }

@@ -127,7 +127,7 @@ Popup {
             Layout.fillWidth: true
             visible: dialog.bloc !== null && dialog.bloc.stateName === "error"
             wrapMode: Text.WordWrap
-            text: dialog.bloc ? dialog.bloc.errorMessage : ""
+            text: dialog.bloc ? CatalogueText.byKey(dialog.bloc.errorKey, L10n.updateServerBadAnswer) : ""
             color: "#E5484D"
             font.pixelSize: 13
         }

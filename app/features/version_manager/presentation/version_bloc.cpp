@@ -16,8 +16,13 @@ QCoro::Task<> VersionBloc::onCheck(CheckForUpdatesEvent event, Emitter &emit)
     std::optional<AppVersionModel> found;
     QString failure;
     bool failed = false;
+    bool unreachable = false;
     try {
         found = co_await service->checkForUpdate();
+    } catch (const VersionCheckError &error) {
+        failed = true;
+        failure = QString::fromUtf8(error.what());
+        unreachable = error.unreachable();
     } catch (const std::exception &error) {
         failed = true;
         failure = QString::fromUtf8(error.what());
@@ -28,7 +33,8 @@ QCoro::Task<> VersionBloc::onCheck(CheckForUpdatesEvent event, Emitter &emit)
     if (operation != m_operation)
         co_return; // a later check owns the state
     if (failed)
-        emit(VersionError{failure, event.isUserInitiated});
+        emit(VersionError{failure, event.isUserInitiated,
+                          unreachable ? QStringLiteral("updateServerUnreachable") : QStringLiteral("updateServerBadAnswer")});
     else if (found)
         emit(VersionUpdateAvailable{*found, event.isUserInitiated});
     else
@@ -74,6 +80,12 @@ QString VersionBloc::errorMessage() const
 {
     const auto *s = stateAs<VersionError>();
     return s ? s->message : QString();
+}
+
+QString VersionBloc::errorKey() const
+{
+    const auto *s = stateAs<VersionError>();
+    return s ? s->errorKey : QString();
 }
 
 } // namespace velmora

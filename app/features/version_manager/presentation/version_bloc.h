@@ -29,8 +29,9 @@ struct VersionUpdateAvailable {
     bool isUserInitiated = false;
 };
 struct VersionError {
-    QString message;
+    QString message;           // for logs
     bool isUserInitiated = false;
+    QString errorKey;          // the catalogue's sentence for the user
 };
 using VersionState = std::variant<VersionInitial, VersionChecking, VersionUpToDate, VersionUpdateAvailable, VersionError>;
 
@@ -45,6 +46,8 @@ class VersionBloc : public Bloc<VersionEvent, VersionState> {
     Q_PROPERTY(bool forceUpdate READ forceUpdate NOTIFY stateChanged)
     Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // "updateServerUnreachable" or "updateServerBadAnswer" while in error.
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
 public:
     explicit VersionBloc(std::shared_ptr<VersionManagerService> service, QObject *parent = nullptr);
 
@@ -56,6 +59,7 @@ public:
     bool forceUpdate() const;
     QString releaseNotes() const;
     QString errorMessage() const;
+    QString errorKey() const;
 
     Q_INVOKABLE void checkForUpdates(bool isUserInitiated) { add(CheckForUpdatesEvent{isUserInitiated}); }
 

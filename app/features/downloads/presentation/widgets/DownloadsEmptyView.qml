@@ -8,6 +8,7 @@ Reveal {
     objectName: "downloadsEmptyView"
 
     EmptyState {
+        disc: true
         icon: "download"
         iconSize: 64
         title: L10n.noDownloadedMedia

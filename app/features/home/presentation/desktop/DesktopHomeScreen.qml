@@ -39,7 +39,7 @@ FocusScope {
         anchors.fill: parent
         active: screen.homeBloc.hasError
         sourceComponent: HomeErrorView {
-            message: screen.homeBloc.errorMessage
+            message: CatalogueText.byKey(screen.homeBloc.errorKey, L10n.somethingWentWrong)
             isAuthError: screen.homeBloc.isAuthError
             offersDownloads: false
             onRetryRequested: screen.homeBloc.loadRequested()

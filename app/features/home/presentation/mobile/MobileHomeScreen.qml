@@ -1,6 +1,7 @@
 import QtQuick
 import Velmora.Theme
 import Velmora.Core
+import Velmora.L10n
 import Velmora.Router
 import Velmora.Library
 import Velmora.Watchlist
@@ -65,7 +66,7 @@ FocusScope {
         shown: screen.kind === "error"
         fading: screen._fading
         sourceComponent: HomeErrorView {
-            message: screen.homeBloc.errorMessage
+            message: CatalogueText.byKey(screen.homeBloc.errorKey, L10n.somethingWentWrong)
             isAuthError: screen.homeBloc.isAuthError
             offersDownloads: true
             onRetryRequested: screen.homeBloc.loadRequested()

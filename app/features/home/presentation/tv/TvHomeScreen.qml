@@ -69,7 +69,7 @@ FocusScope {
             HomeErrorView {
                 anchors.fill: parent
                 anchors.topMargin: topHeader.height
-                message: screen.homeBloc.errorMessage
+                message: CatalogueText.byKey(screen.homeBloc.errorKey, L10n.somethingWentWrong)
                 isAuthError: screen.homeBloc.isAuthError
                 offersDownloads: false
                 onRetryRequested: screen.homeBloc.loadRequested()

@@ -27,6 +27,12 @@ Pressable {
     Accessible.onPressAction: tile.activated()
     RemoteFocus.focusable: tile.tv
     RemoteFocus.onActivated: tile.activated()
+    // Without the remote: Tab reaches it and Return, Enter or Space picks it.
+    activeFocusOnTab: !tile.tv
+    Keys.enabled: !tile.tv
+    Keys.onReturnPressed: tile.activated()
+    Keys.onEnterPressed: tile.activated()
+    Keys.onSpacePressed: tile.activated()
 
     Rectangle {
         id: card

@@ -236,7 +236,9 @@ void SettingsScreenModel::versionStateChanged()
     if (const auto *upToDate = m_version->stateAs<VersionUpToDate>(); upToDate && upToDate->isUserInitiated)
         Q_EMIT updateFeedback(messages().allCaughtUp(), QStringLiteral("verified"));
     else if (const auto *error = m_version->stateAs<VersionError>(); error && error->isUserInitiated)
-        Q_EMIT updateFeedback(messages().couldNotCheckForUpdates(error->message), QString());
+        Q_EMIT updateFeedback(error->errorKey == QLatin1String("updateServerUnreachable") ? messages().updateServerUnreachable()
+                                                                                      : messages().updateServerBadAnswer(),
+                              QString());
 }
 
 } // namespace velmora

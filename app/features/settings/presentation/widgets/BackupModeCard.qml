@@ -23,6 +23,10 @@ Item {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: card.tapped()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: card.tapped()
+    Keys.onEnterPressed: card.tapped()
+    Keys.onSpacePressed: card.tapped()
 
     Pressable {
         anchors.fill: parent
@@ -33,7 +37,7 @@ Item {
             anchors.fill: parent
             radius: 18
             color: card.selected ? AppTheme.alpha(card.tint, 0.1) : AppTheme.surfaceContainer
-            border.width: card.selected ? 1.5 : 1
+            border.width: card.activeFocus ? 2 : card.selected ? 1.5 : 1
             border.color: card.selected ? AppTheme.alpha(card.tint, 0.85) : AppTheme.alpha(AppTheme.outline, 0.5)
             Behavior on color { ColorAnimation { duration: Motion.duration(180) } }
             Behavior on border.color { ColorAnimation { duration: Motion.duration(180) } }

@@ -19,6 +19,10 @@ Item {
     Accessible.name: title
     Accessible.description: subtitle
     Accessible.onPressAction: row.tapped()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: row.tapped()
+    Keys.onEnterPressed: row.tapped()
+    Keys.onSpacePressed: row.tapped()
 
     Pressable {
         anchors.fill: parent
@@ -28,7 +32,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: AppTheme.alpha(AppTheme.textPrimary, hover.hovered ? 0.07 : 0.04)
+            color: AppTheme.alpha(AppTheme.textPrimary, hover.hovered || row.activeFocus ? 0.07 : 0.04)
+            border.width: row.activeFocus ? 2 : 0
+            border.color: AppTheme.alpha(AppTheme.primary, 0.7)
         }
 
         Rectangle {

@@ -38,10 +38,12 @@ ModalSheet {
         onOverwriteConfirmationRequested: confirm.open()
     }
 
-    // The desktop's own file dialog (the portal's where there is one).
+    // The desktop's own file dialog (the portal's where there is one), opened where exports go.
     FileDialog {
         id: picker
+        objectName: "backupFilePicker"
         fileMode: FileDialog.OpenFile
+        currentFolder: model.exportFolder
         nameFilters: ["JSON (*.json)"]
         onAccepted: model.filePicked(selectedFile)
         onRejected: model.filePicked("")
@@ -147,6 +149,15 @@ ModalSheet {
                     wrapMode: Text.WordWrap
                 }
                 Text {
+                    objectName: "backupSkipped"
+                    width: parent.width
+                    visible: text !== ""
+                    text: model.skippedLine
+                    color: sheet.warning
+                    font.pixelSize: 13
+                    wrapMode: Text.WordWrap
+                }
+                Text {
                     objectName: "backupDetails"
                     width: parent.width
                     text: model.detailsLine
@@ -196,7 +207,7 @@ ModalSheet {
     ConfirmDialog {
         id: confirm
         title: L10n.replaceYourData
-        message: L10n.replaceDataMessage
+        message: model.overwriteQuestion
         cancelText: L10n.cancel
         confirmText: L10n.replace
         onConfirmed: {

@@ -46,6 +46,10 @@ ModalSheet {
             Accessible.checkable: true
             Accessible.checked: selected
             Accessible.onPressAction: sheet._choose(modelData.value)
+            activeFocusOnTab: true
+            Keys.onReturnPressed: sheet._choose(modelData.value)
+            Keys.onEnterPressed: sheet._choose(modelData.value)
+            Keys.onSpacePressed: sheet._choose(modelData.value)
 
             Pressable {
                 anchors.fill: parent
@@ -57,6 +61,8 @@ ModalSheet {
                     anchors.fill: parent
                     radius: 14
                     color: row.selected ? AppTheme.alpha(AppTheme.primary, 0.14) : "transparent"
+                    border.width: row.activeFocus ? 2 : 0
+                    border.color: AppTheme.alpha(AppTheme.primary, 0.7)
                 }
 
                 Rectangle {

@@ -53,6 +53,10 @@ ModalSheet {
             Accessible.checkable: true
             Accessible.checked: selected
             Accessible.onPressAction: sheet._choose(modelData.id)
+            activeFocusOnTab: true
+            Keys.onReturnPressed: sheet._choose(modelData.id)
+            Keys.onEnterPressed: sheet._choose(modelData.id)
+            Keys.onSpacePressed: sheet._choose(modelData.id)
 
             Pressable {
                 anchors.fill: parent
@@ -63,6 +67,8 @@ ModalSheet {
                     anchors.fill: parent
                     radius: 14
                     color: option.selected ? AppTheme.alpha(AppTheme.primary, 0.12) : AppTheme.alpha(AppTheme.textPrimary, 0.03)
+                    border.width: option.activeFocus ? 2 : 0
+                    border.color: AppTheme.alpha(AppTheme.primary, 0.7)
                 }
                 Text {
                     x: 16

@@ -21,6 +21,10 @@ Item {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: row.tapped()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: row.tapped()
+    Keys.onEnterPressed: row.tapped()
+    Keys.onSpacePressed: row.tapped()
 
     Pressable {
         anchors.fill: parent
@@ -32,8 +36,9 @@ Item {
             anchors.fill: parent
             radius: 16
             color: row.selected ? AppTheme.alpha(AppTheme.primary, 0.12) : AppTheme.alpha(AppTheme.textPrimary, 0.03)
-            border.width: 1
-            border.color: row.selected ? AppTheme.alpha(AppTheme.primary, 0.6) : AppTheme.alpha(AppTheme.outline, 0.3)
+            border.width: row.activeFocus ? 2 : 1
+            border.color: row.selected || row.activeFocus ? AppTheme.alpha(AppTheme.primary, 0.6)
+                                                          : AppTheme.alpha(AppTheme.outline, 0.3)
             Behavior on color { ColorAnimation { duration: Motion.duration(260) } }
             Behavior on border.color { ColorAnimation { duration: Motion.duration(260) } }
         }

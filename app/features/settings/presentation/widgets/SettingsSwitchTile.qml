@@ -48,8 +48,10 @@ Item {
             color: AppTheme.textPrimary
             font.pixelSize: 15
             font.weight: Font.DemiBold
+            // A long title (German) takes a second line before it is cut.
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
         }
         Text {
             width: parent.width

@@ -20,7 +20,7 @@ Item {
     signal tapped()
 
     width: parent ? parent.width : 360
-    implicitHeight: 66
+    implicitHeight: Math.max(66, texts.implicitHeight + 24)
 
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -61,6 +61,7 @@ Item {
         }
 
         Column {
+            id: texts
             anchors.left: badge.right
             anchors.leftMargin: 14
             anchors.right: chevron.visible ? chevron.left : parent.right
@@ -75,8 +76,10 @@ Item {
                 color: AppTheme.textPrimary
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
+                // A long title (German) takes a second line before it is cut.
+                wrapMode: Text.WordWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 2
             }
             Text {
                 objectName: "tileSubtitle"

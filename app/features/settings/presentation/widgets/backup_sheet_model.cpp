@@ -132,6 +132,28 @@ QString BackupSheetModel::restoreLabel() const
     return m_mode == BackupRestoreMode::overwrite ? messages().overwriteRestore() : messages().mergeRestore();
 }
 
+QUrl BackupSheetModel::exportFolder()
+{
+    return QUrl::fromLocalFile(AppBackupService::exportFolder());
+}
+
+QString BackupSheetModel::skippedLine() const
+{
+    return m_data && m_data->skipped > 0 ? messages().backupSkippedRecords(m_data->skipped) : QString();
+}
+
+QString BackupSheetModel::overwriteQuestion() const
+{
+    QStringList lines{messages().replaceDataMessage()};
+    if (m_data && m_data->history.isEmpty())
+        lines << messages().overwriteEmptiesHistory();
+    if (m_data && m_data->watchlist.isEmpty())
+        lines << messages().overwriteEmptiesWatchlist();
+    if (m_data && m_data->playlists.isEmpty())
+        lines << messages().overwriteEmptiesPlaylists();
+    return lines.join(u'\n');
+}
+
 void BackupSheetModel::setBusy(Busy busy)
 {
     m_busy = busy;

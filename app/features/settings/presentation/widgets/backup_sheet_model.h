@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,6 +38,12 @@ class BackupSheetModel : public QObject {
     Q_PROPERTY(QString countsLine READ countsLine NOTIFY changed)
     Q_PROPERTY(QString detailsLine READ detailsLine NOTIFY changed)
     Q_PROPERTY(QString restoreLabel READ restoreLabel NOTIFY changed)
+    // Where exports are saved: the file dialog opens there.
+    Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
+    // The records the file holds of the wrong shape; empty when there are none.
+    Q_PROPERTY(QString skippedLine READ skippedLine NOTIFY changed)
+    // What an overwrite does, naming each store the file would leave empty.
+    Q_PROPERTY(QString overwriteQuestion READ overwriteQuestion NOTIFY changed)
     // Reloaded after a restore, in this order.
     Q_PROPERTY(velmora::LibraryBloc *libraryBloc READ libraryBloc WRITE setLibraryBloc NOTIFY targetsChanged)
     Q_PROPERTY(velmora::WatchlistBloc *watchlistBloc READ watchlistBloc WRITE setWatchlistBloc NOTIFY targetsChanged)
@@ -61,6 +68,9 @@ public:
     QString countsLine() const;
     QString detailsLine() const;
     QString restoreLabel() const;
+    static QUrl exportFolder();
+    QString skippedLine() const;
+    QString overwriteQuestion() const;
     const std::optional<AppBackupData> &backup() const { return m_data; }
     LibraryBloc *libraryBloc() const { return m_library; }
     void setLibraryBloc(LibraryBloc *bloc) { m_library = bloc; Q_EMIT targetsChanged(); }

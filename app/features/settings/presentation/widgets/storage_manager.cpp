@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -83,8 +85,7 @@ void StorageManager::clearCache()
 void StorageManager::deleteAllDownloads()
 {
     if (!m_clearingDownloads)
-        (void)runAndReport(deletedDownloads(), &AppLocalizations::downloadsCleared,
-                           &AppLocalizations::downloadsClearFailed);
+        (void)deleteAndReport();
 }
 
 QCoro::Task<> StorageManager::measured()
@@ -139,13 +140,18 @@ QCoro::Task<bool> StorageManager::clearedCache()
     co_return ok;
 }
 
-QCoro::Task<bool> StorageManager::deletedDownloads()
+QCoro::Task<StorageManager::Deletion> StorageManager::deletedDownloads()
 {
     QPointer<StorageManager> self(this);
     const QPointer<DownloadsBloc> bloc = m_downloads;
     const QList<DownloadModel> records = recordsOf(bloc);
     m_clearingDownloads = true;
     Q_EMIT changed();
+    auto measuringBefore = measured();
+    co_await std::move(measuringBefore);
+    if (!self)
+        co_return Deletion{};
+    const qint64 before = m_figures.downloadBytes;
 
     for (const DownloadModel &record : records)
         bloc->add(DownloadItemDeleted{record.id, record.quality, record.seasonNumber, record.episodeNumber});
@@ -156,20 +162,44 @@ QCoro::Task<bool> StorageManager::deletedDownloads()
         co_await std::move(changed);
     }
     if (!self)
-        co_return false;
+        co_return Deletion{};
 
-    bool ok = !bloc || !anyListed(recordsOf(bloc), records);
+    Deletion deletion;
+    deletion.ok = !bloc || !anyListed(recordsOf(bloc), records);
     for (const DownloadModel &record : records)
-        ok = ok && !QFileInfo::exists(record.filePath);
+        deletion.ok = deletion.ok && !QFileInfo::exists(record.filePath);
+    // What no record names (a download cut short, a record lost) goes too.
+    if (const std::optional<StorageUsage::Folders> folders = StorageUsage::Folders::current()) {
+        for (const QString &folder : {folders->media, folders->subtitles}) {
+            auto removing = StorageUsage::removeFiles(folder);
+            const StorageUsage::Removal removal = co_await std::move(removing);
+            deletion.ok = deletion.ok && removal.failed == 0;
+        }
+    }
+    if (!self)
+        co_return deletion;
     if (bloc && !bloc->isClosed())
         bloc->add(DownloadsLoadRequested{});
     auto measuring = measured();
     co_await std::move(measuring);
     if (!self)
-        co_return ok;
+        co_return deletion;
+    deletion.freedBytes = std::max<qint64>(0, before - m_figures.downloadBytes);
     m_clearingDownloads = false;
     Q_EMIT changed();
-    co_return ok;
+    co_return deletion;
+}
+
+QCoro::Task<> StorageManager::deleteAndReport()
+{
+    QPointer<StorageManager> self(this);
+    auto deleting = deletedDownloads();
+    const Deletion deletion = co_await std::move(deleting);
+    if (!self)
+        co_return;
+    const QString freed = StorageUsage::formatBytes(deletion.freedBytes);
+    Q_EMIT finished(deletion.ok ? messages().downloadsDeletedFreed(freed) : messages().downloadsDeletedPartly(freed),
+                    deletion.ok);
 }
 
 QCoro::Task<> StorageManager::runAndReport(QCoro::Task<bool> action, Message done, Message failed)

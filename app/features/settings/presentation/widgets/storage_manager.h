@@ -4,8 +4,9 @@
 // deleting every download. Clearing empties the image and HTTP caches through their own
 // operations and then the application's own folders (never the shared temporary directory);
 // deleting goes through the downloads state machine, one record at a time, which removes each
-// record with its files. Each action reports once, with the text to show and whether it did
-// all it should.
+// record with its files, and then removes the files left in the media and subtitles folders
+// (never following a link). Each action reports once, with the text to show and whether it
+// did all it should.
 
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "features/settings/presentation/widgets/storage_usage.h"
@@ -63,10 +64,15 @@ public:
     // After the user confirmed.
     Q_INVOKABLE void deleteAllDownloads();
 
+    struct Deletion {
+        bool ok = false;          // every record and every file gone
+        qint64 freedBytes = 0;
+    };
+
     // The parts, for tests and for the settings page's own figure.
     QCoro::Task<> measured();
     QCoro::Task<bool> clearedCache();
-    QCoro::Task<bool> deletedDownloads();
+    QCoro::Task<Deletion> deletedDownloads();
 
 Q_SIGNALS:
     void changed();
@@ -77,6 +83,8 @@ private:
     using Message = QString (AppLocalizations::*)() const;
     // Runs the action and tells its outcome with one of the two messages.
     QCoro::Task<> runAndReport(QCoro::Task<bool> action, Message done, Message failed);
+    // Deletes and tells how much was freed.
+    QCoro::Task<> deleteAndReport();
 
     QPointer<DownloadsBloc> m_downloads;
     StorageUsage::Figures m_figures;

@@ -17,11 +17,13 @@ namespace velmora::StorageUsage {
 
 namespace {
 
-// Every entry below the folder, hidden ones included; links are listed but not entered.
+// Every entry below the folder, hidden ones included; links are listed but not entered, and a
+// folder that is itself a link is not ours to walk.
 template <typename Visit>
 void walk(const QString &folder, Visit visit)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    const QFileInfo root(folder);
+    if (folder.isEmpty() || root.isSymLink() || !root.isDir())
         return;
     QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                          QDirIterator::Subdirectories);

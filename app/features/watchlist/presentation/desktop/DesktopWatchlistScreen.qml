@@ -110,6 +110,7 @@ Item {
         }
 
         EmptyState {
+            disc: true
             objectName: "watchlistEmptyState"
             anchors.centerIn: parent
             width: Math.min(parent.width, 420)

@@ -41,20 +41,25 @@ Item {
         x: 16
         y: 12
         width: parent.width - 32
-        height: 52
+        height: Math.max(52, pageTitle.implicitHeight + 8)
 
         Item {
             anchors.fill: parent
 
+            // Beside the badge, never under it; a long title (German) takes a second line.
             Text {
+                id: pageTitle
+                objectName: "watchlistTitle"
                 anchors.left: parent.left
-                anchors.right: badge.left
-                anchors.rightMargin: 12
+                anchors.right: badge.visible ? badge.left : parent.right
+                anchors.rightMargin: badge.visible ? 12 : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.myWatchlist
                 color: AppTheme.textPrimary
                 font.pixelSize: 28
                 font.weight: Font.ExtraBold
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
 
@@ -116,6 +121,7 @@ Item {
                 width: Math.min(parent.width - 48, 380)
 
                 EmptyState {
+                    disc: true
                     anchors.fill: parent
                     icon: "bookmark"
                     title: L10n.yourWatchlistIsEmpty
