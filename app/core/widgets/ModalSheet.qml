@@ -61,7 +61,8 @@ Popup {
             focusRoot.focusFirst()
     }
     onClosed: {
-        if (_returnFocus)
+        // An opener inside a sheet closed meanwhile is left to the focus root to replace.
+        if (_returnFocus && _returnFocus.visible && _returnFocus.enabled)
             _returnFocus.forceActiveFocus()
         _returnFocus = null
     }
@@ -70,6 +71,7 @@ Popup {
         id: focusRoot
         objectName: "sheetFocusRoot"
         anchors.fill: parent
+        keepsFocus: sheet.tv
         onBackRequested: sheet.close()
 
         Rectangle {

@@ -253,7 +253,9 @@ Item {
                 selectionMode: historyView.selectionMode
                 selected: historyView.selectedCount > 0 && historyView.isSelected(mediaId)
                 RemoteFocus.autofocus: index === 0
-                onActiveFocusChanged: if (activeFocus) historyView.remember(record)
+                // Only the user's own moves: focus given back after a rebuild (a reload, a bulk
+                // delete) leaves the newest record in the strip.
+                RemoteFocus.onReached: historyView.remember(record)
                 onActivated: {
                     if (historyView.selectionMode) {
                         Haptics.selectionClick()
