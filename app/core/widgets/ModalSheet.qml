@@ -57,7 +57,8 @@ Popup {
 
     onAboutToShow: _returnFocus = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
     onOpened: {
-        if (tv)
+        // Keys pressed during the opening already moved the focus in it: it stays.
+        if (tv && !focusRoot.focusedItem)
             focusRoot.focusFirst()
     }
     onClosed: {

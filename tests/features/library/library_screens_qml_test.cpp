@@ -376,6 +376,32 @@ TEST_F(TvHistoryScreens, SelectPicksTilesAndTheBulkDeleteStartsOnCancel)
     EXPECT_FALSE(storedIds().contains(550));
 }
 
+// A bulk delete under the films filter: the strip shows the newest record of the whole history
+// (a series) again, not the first film the rebuilt grid gives the focus to; the clear dialog's
+// "Clear All" is drawn in the destructive red.
+TEST_F(TvHistoryScreens, AfterABulkDeleteTheStripShowsTheNewestRecord)
+{
+    show("WatchHistoryScreen", QSize(1280, 720), 6);
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "hist_1399"; }));
+    click(find(QStringLiteral("filterChip_movies")));
+    ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("hist_1399")); }));
+    click(find(QStringLiteral("selectButton")));
+    click(find(QStringLiteral("hist_550")));
+    click(find(QStringLiteral("bulkDeleteButton")));
+    auto *dialog = scene->root()->findChild<QObject *>(QStringLiteral("bulkDeleteDialog"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("hist_550")); }));
+    scene->settle(200);
+    EXPECT_EQ(find(QStringLiteral("infoStripTitle"))->property("text").toString(), "Game of Thrones");
+
+    auto *clear = scene->root()->findChild<QObject *>(QStringLiteral("clearHistoryDialog"));
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(clear->property("destructive").toBool());
+}
+
 // Every layout of both pages, under a real X server (xvfb), one set in German.
 class LibraryScreenshots : public LibraryScreens {};
 class TvLibraryScreenshots : public TvLibraryScreens {};
