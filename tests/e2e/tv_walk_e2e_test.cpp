@@ -7,7 +7,7 @@
 // the build folder's screenshots/.
 
 #include "core/widgets/remote_focus.h"
-#include "player_page_e2e.h"
+#include "tv_page_e2e.h"
 #include "support/qml_values.h"
 
 using namespace velmora;
@@ -20,19 +20,8 @@ namespace {
 
 constexpr auto stepTimeout = 20s;
 
-class TvWalk : public test::PlayerPageE2E {
+class TvWalk : public test::TvPageE2E {
 protected:
-    static void SetUpTestSuite()
-    {
-        qputenv("FORCE_TV_MODE", "1");
-        PlayerPageE2E::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        PlayerPageE2E::TearDownTestSuite();
-        qunsetenv("FORCE_TV_MODE");
-    }
-
     QQuickWindow *window() const { return session->window.data(); }
 
     // Three titles in progress, Fight Club the newest.
@@ -107,6 +96,7 @@ protected:
                     && focusedFocusables().size() == 1 && !coveredByHeader(item);
             },
             stepTimeout);
+        QTest::qWait(450); // the last frame of a page's or dialog's entrance
         test::screenshot(window(), QStringLiteral("tv_walk_") + step);
         ASSERT_TRUE(reached) << step.toStdString() << ": focus on \"" << focusedName().toStdString() << "\" (record "
                              << focusedRecordId() << "), " << focusedFocusables().size()
@@ -185,6 +175,26 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }, stepTimeout));
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("07_details"), QStringLiteral("startWatchingButton")));
+
+    // Watch Now, the chooser's first player, and back: the details' Watch Now has the focus again.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("serverOption_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialogSettled(focusedItem()); }, stepTimeout));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 2; }, stepTimeout))
+        << AppRouter::instance().location().toStdString();
+    QTest::qWait(1500); // the player page's entrance, as a user watches a moment
+    test::screenshot(window(), QStringLiteral("tv_walk_07_player"));
+    ASSERT_TRUE(waitUntil([&] {
+        // Back as often as the player asks (its controls may take the first one).
+        if (AppRouter::instance().rootDepth() > 1) {
+            press(Qt::Key_Escape);
+            QTest::qWait(700);
+        }
+        return AppRouter::instance().rootDepth() == 1;
+    }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("07_back_from_player"), QStringLiteral("startWatchingButton")));
     press(Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("08_back_from_details"), QStringLiteral("tvContinueWatchingCard"), 603));
 

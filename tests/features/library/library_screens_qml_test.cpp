@@ -196,15 +196,19 @@ TEST_F(TvLibraryScreens, TheFirstResumeCardTakesFocusAndThereAreNoPlaylists)
     EXPECT_FALSE(find(QStringLiteral("pl_1"))) << "TV shows no playlists";
     EXPECT_EQ(find(QStringLiteral("historyCountBadge"))->property("text").toString(), "12 items");
 
-    // Down into the history tiles, across to the last column and up to See All, which opens
-    // the history page.
+    // Down stops at See All on its own line, then reaches the history tiles; from any column Up
+    // comes back to See All, which opens the history page.
     QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused()->objectName(), "seeAllLink");
     key(Qt::Key_Down);
     ASSERT_EQ(focused()->objectName(), "tvHistoryGridTile");
     key(Qt::Key_Right);
-    key(Qt::Key_Right);
     key(Qt::Key_Up);
     ASSERT_EQ(focused()->objectName(), "seeAllLink");
+    key(Qt::Key_Up);
+    EXPECT_EQ(focused()->objectName(), "resumeCard");
+    key(Qt::Key_Down);
     key(Qt::Key_Return);
     ASSERT_EQ(pushes.count(), 1);
     EXPECT_EQ(pushes.at(0).at(0).toString(), "/library/history");
