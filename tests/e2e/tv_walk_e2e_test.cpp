@@ -7,6 +7,7 @@
 // the build folder's screenshots/.
 
 #include "core/widgets/remote_focus.h"
+#include "features/watchlist/presentation/watchlist_bloc.h"
 #include "tv_page_e2e.h"
 #include "support/qml_values.h"
 
@@ -43,6 +44,19 @@ protected:
             report.durationMs = 6'000'000;
             library->add(report);
             ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
+        }
+    }
+    // Two saved films, so that the watchlist shows its chips and grid.
+    void seedWatchlist()
+    {
+        auto watchlist = sl.get<WatchlistBloc>();
+        for (const auto &[id, title] : {std::pair{filmId, QStringLiteral("Fight Club")}, std::pair{603, QStringLiteral("The Matrix")}}) {
+            MediaListModel film;
+            film.id = id;
+            film.title = title;
+            film.mediaType = QStringLiteral("movie");
+            watchlist->add(WatchlistToggleItem{film});
+            ASSERT_TRUE(waitUntil([&] { return watchlist->runningHandlers() == 0; }));
         }
     }
 
@@ -147,6 +161,7 @@ protected:
 TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
 {
     ASSERT_NO_FATAL_FAILURE(seedContinueWatching());
+    ASSERT_NO_FATAL_FAILURE(seedWatchlist());
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvHomeScreen")); }, stepTimeout));
     // The feed may have read the history before the seeding ended: a reload reaches it.
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("homeRow_continueWatching")); }, 5s) || [&] {
@@ -268,11 +283,14 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     ASSERT_TRUE(moveTo(Qt::Key_Down, QStringLiteral("seeAllLink"), 1));
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("23_library_see_all"), QStringLiteral("seeAllLink")));
 
-    // The watchlist from the header: the page has the focus on arrival, never nothing.
+    // The watchlist from the header: its first chip has the focus on arrival, Down its first poster.
     ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
     ASSERT_TRUE(moveTo(Qt::Key_Left, QStringLiteral("tvHeaderItem_2"), 4));
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvWatchlistScreen")); }, stepTimeout));
-    ASSERT_TRUE(waitUntil([&] { return focusedFocusables().size() == 1; }, stepTimeout));
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("24_watchlist"), focusedName()));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("24_watchlist"), QStringLiteral("filterChip_All")));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("watchlist_movie_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("25_watchlist_poster"), focusedName()));
 }
