@@ -1,8 +1,8 @@
 // The TV layouts of the real application walked with the remote's keys alone (FORCE_TV_MODE=1,
 // a virtual display, the stand-in backend): the home, a continue-watching card's long press
-// held as a real key auto-repeats, each of its actions, details and back, the player chooser
-// and back, See All to the history with selection and bulk delete, the library and the
-// watchlist. After every step exactly one visible item has the focus, it is the one the focus
+// held as a real key auto-repeats, each of its actions, details, the player and back, the
+// player chooser and back, See All to the history with selection and bulk delete, the library,
+// the watchlist, search and back. After every step exactly one visible item has the focus, it is the one the focus
 // rules name, and the pinned header does not cover it. Screenshots of each step land under
 // the build folder's screenshots/.
 
@@ -136,6 +136,17 @@ protected:
         }
         QTest::keyRelease(window(), key);
         QTest::qWait(100);
+    }
+    // Across the header's pills to the one at `index` (focus is on one of them).
+    bool toPill(int index)
+    {
+        for (int i = 0; i < 4; ++i) {
+            const int at = focusedName().mid(QStringLiteral("tvHeaderItem_").size()).toInt();
+            if (!focusedName().startsWith(QLatin1String("tvHeaderItem_")) || at == index)
+                break;
+            press(at < index ? Qt::Key_Right : Qt::Key_Left);
+        }
+        return focusedName() == QStringLiteral("tvHeaderItem_%1").arg(index);
     }
     // The dialog around the item has finished its opening transition.
     static bool dialogSettled(const QQuickItem *inside)
@@ -276,7 +287,7 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
 
     // Up to the hero and the header, across to the library: its first card, then See All.
     ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 8));
-    ASSERT_TRUE(moveTo(Qt::Key_Right, QStringLiteral("tvHeaderItem_3"), 4));
+    ASSERT_TRUE(toPill(3)) << focusedName().toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvLibraryScreen")); }, stepTimeout));
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("22_library"), QStringLiteral("resumeCard")));
@@ -285,7 +296,7 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
 
     // The watchlist from the header: its first chip has the focus on arrival, Down its first poster.
     ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
-    ASSERT_TRUE(moveTo(Qt::Key_Left, QStringLiteral("tvHeaderItem_2"), 4));
+    ASSERT_TRUE(toPill(2)) << focusedName().toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvWatchlistScreen")); }, stepTimeout));
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("24_watchlist"), QStringLiteral("filterChip_All")));
@@ -293,4 +304,17 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("watchlist_movie_")); }, stepTimeout))
         << focusedName().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("25_watchlist_poster"), focusedName()));
+
+    // Search from the header (its keyboard has the focus), and back to the home, which was left
+    // from another tab: its Watch Now.
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
+    ASSERT_TRUE(toPill(1)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvSearchScreen")); }, stepTimeout));
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("tvKey_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("26_search"), focusedName()));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == QLatin1String("/"); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("27_back_from_search"), QStringLiteral("heroWatchNow")));
 }
