@@ -1,5 +1,6 @@
 import QtQuick
 import Velmora.Core
+import Velmora.CouchMode
 import Velmora.Router
 import Velmora.Network
 import Velmora.VersionManager
@@ -9,6 +10,7 @@ import Velmora.VersionManager
 RemoteFocusRoot {
     id: chain
     focus: true
+    keepsFocus: CouchMode.isTv()
     onBackRequested: Router.back()
 
     // The root's providers (AppProviders); the frame reads the app-wide NetworkBloc from them.

@@ -4,7 +4,7 @@
 // the TV settings dialog, a subtitle style step applies in place, Back closes the dialog and
 // then the player. Screenshots of each page's controls and dialog land in the build folder.
 
-#include "player_page_e2e.h"
+#include "tv_page_e2e.h"
 
 #include "l10n/current_catalogue.h"
 
@@ -15,19 +15,8 @@ using velmora::test::waitUntil;
 
 namespace {
 
-class TvPlayerPages : public test::PlayerPageE2E {
-protected:
-    static void SetUpTestSuite()
-    {
-        qputenv("FORCE_TV_MODE", "1");
-        PlayerPageE2E::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        PlayerPageE2E::TearDownTestSuite();
-        qunsetenv("FORCE_TV_MODE");
-    }
-    void press(int key)
+class TvPlayerPages : public test::TvPageE2E {
+protected:    void press(int key)
     {
         QTest::keyClick(session->window.data(), Qt::Key(key));
         QTest::qWait(60);

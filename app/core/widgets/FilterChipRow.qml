@@ -22,6 +22,8 @@ RemoteFocusRegion {
     property color selectedTextColor: AppTheme.onPrimary
     property color focusedColor: AppTheme.surfaceContainer
     property bool focusedFill: false
+    // The first chip asks for focus when the page comes up with nothing focused.
+    property bool firstTakesFocus: false
     readonly property bool tv: CouchMode.isTv()
 
     signal chosen(string key)
@@ -56,6 +58,7 @@ RemoteFocusRegion {
 
                 FilterChip {
                     required property var modelData
+                    required property int index
                     objectName: "filterChip_" + modelData.key
                     height: row.chipHeight
                     text: modelData.label
@@ -64,6 +67,7 @@ RemoteFocusRegion {
                     selectedTextColor: row.selectedTextColor
                     focusedColor: row.focusedColor
                     focusedFill: row.focusedFill
+                    RemoteFocus.autofocus: row.firstTakesFocus && index === 0
                     onClicked: row.chosen(modelData.key)
                 }
             }

@@ -62,6 +62,8 @@ RemoteFocusRegion {
     regionId: "tv_row_" + title
     horizontalEdge: RemoteFocusRegion.Stop
     verticalEdge: RemoteFocusRegion.Leave
+    // Left and Right walk the cards only: See All above the last card is reached with Up.
+    inLine: true
     enterRule: RemoteFocusRegion.Restore
     flickable: list
     implicitWidth: 640

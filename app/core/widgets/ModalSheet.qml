@@ -59,13 +59,15 @@ Popup {
 
     onAboutToShow: _returnFocus = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
     onOpened: {
-        if (tv)
+        // Keys pressed during the opening already moved the focus in it: it stays.
+        if (tv && !focusRoot.focusedItem)
             focusRoot.focusFirst()
     }
     onYChanged: if (opened) SheetLayout.sheetPlaced(sheet, y)
     onOpenedChanged: opened ? SheetLayout.sheetPlaced(sheet, y) : SheetLayout.sheetClosed(sheet)
     onClosed: {
-        if (_returnFocus)
+        // An opener inside a sheet closed meanwhile is left to the focus root to replace.
+        if (_returnFocus && _returnFocus.visible && _returnFocus.enabled)
             _returnFocus.forceActiveFocus()
         _returnFocus = null
     }
@@ -74,6 +76,7 @@ Popup {
         id: focusRoot
         objectName: "sheetFocusRoot"
         anchors.fill: parent
+        keepsFocus: sheet.tv
         onBackRequested: sheet.close()
 
         Rectangle {

@@ -47,6 +47,8 @@ RemoteFocusRegion {
     readonly property GridView view: view
     readonly property int count: view.count
     readonly property real _usable: Math.max(0, width - 2 * sideInset)
+    // On TV the view reaches this far past both sides, so a focused cell's grown frame is not clipped.
+    readonly property real _focusRoom: tv ? 14 : 0
     readonly property int columns: fixedColumns > 0 ? fixedColumns : ScreenLayout.columns(_usable, maxCellWidth, columnSpacing)
     readonly property real tileWidth: ScreenLayout.cellWidth(_usable, columns, columnSpacing)
     readonly property real tileHeight: tileWidth / aspectRatio
@@ -84,16 +86,17 @@ RemoteFocusRegion {
     GridView {
         id: view
         objectName: "posterGridView"
+        x: -grid._focusRoom
         height: parent.height
-        leftMargin: grid.sideInset
-        rightMargin: grid.sideInset
+        leftMargin: grid.sideInset + grid._focusRoom
+        rightMargin: grid.sideInset + grid._focusRoom
         topMargin: grid.topSpace
         bottomMargin: grid.bottomSpace + (grid.footerItem ? grid.footerItem.height : 0)
         cellWidth: grid.tileWidth + grid.columnSpacing
         cellHeight: grid.tileHeight + grid.rowSpacing
         // Room for the last column's spacing, so the cells line up with both edges (and half a
         // pixel so rounding never drops a column).
-        width: parent.width + grid.columnSpacing + 0.5
+        width: parent.width + grid.columnSpacing + 0.5 + 2 * grid._focusRoom
         boundsBehavior: grid.bounce && !grid.tv ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         interactive: !grid.tv && grid.scrollable
         // The remote's keys go to the focus root, never to the view's own current item.

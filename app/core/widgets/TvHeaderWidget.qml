@@ -13,12 +13,16 @@ Item {
     property int selectedIndex: -1
     // Whether the destinations take focus now (a screen may keep the remote from them).
     property bool focusable: true
+    // Content scrolls under the header: it draws a backdrop of the page's colour behind itself.
+    property bool contentUnder: false
     readonly property bool containsFocus: region.containsFocus
     signal navigated(string path)
 
     objectName: "tvHeaderWidget"
     width: parent ? parent.width : 1280
     height: 104
+    // A focused item is scrolled clear of the header.
+    RemoteFocus.pinned: true
 
     function _activate(index) {
         if (index === header.selectedIndex)
@@ -27,6 +31,14 @@ Item {
         const path = NavDestinations.items[index].path
         ShellNavigation.replace(path)
         header.navigated(path)
+    }
+
+    Rectangle {
+        objectName: "tvHeaderBackdrop"
+        anchors.fill: parent
+        color: AppTheme.background
+        opacity: header.contentUnder ? 0.96 : 0
+        Behavior on opacity { NumberAnimation { duration: Motion.duration(160) } }
     }
 
     Rectangle {

@@ -250,4 +250,114 @@ Step next(const std::vector<Region> &regions, const std::vector<Item> &items, in
     }
 }
 
+namespace {
+
+// How far apart two rectangles are (0 when they touch), then how far apart their centres are.
+std::pair<double, double> separation(const QRectF &a, const QRectF &b)
+{
+    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
+    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
+    const QPointF d = b.center() - a.center();
+    return {std::hypot(dx, dy), std::hypot(d.x(), d.y())};
+}
+
+// Whether `to` lies after `from` in reading order (below, or level and to the right).
+bool after(const QRectF &from, const QRectF &to)
+{
+    const double dy = to.center().y() - from.center().y();
+    return dy > 0.5 || (std::abs(dy) <= 0.5 && to.center().x() >= from.center().x());
+}
+
+// The item of `region` nearest to `rect`; on a tie the one after it, which took its place.
+int nearestIn(const std::vector<Region> &regions, const std::vector<Item> &items, int region, const QRectF &rect)
+{
+    int best = -1;
+    std::tuple<double, double, bool> bestKey;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!inside(regions, items[i].region, region))
+            continue;
+        const auto [gap, centres] = separation(rect, items[i].rect);
+        const std::tuple<double, double, bool> key{std::round(gap * 2) / 2, std::round(centres * 2) / 2,
+                                                   !after(rect, items[i].rect)};
+        if (best < 0 || key < bestKey) {
+            best = int(i);
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int firstItem(const std::vector<Item> &items)
+{
+    int best = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QPointF p = items[i].rect.topLeft();
+        const QPointF b = best >= 0 ? items[size_t(best)].rect.topLeft() : QPointF();
+        if (best < 0 || p.y() < b.y() - 0.5 || (std::abs(p.y() - b.y()) <= 0.5 && p.x() < b.x()))
+            best = int(i);
+    }
+    return best;
+}
+
+int recoverTarget(const std::vector<Region> &regions, const std::vector<Item> &items,
+                  const std::vector<Trace> &history, int autofocus, bool *usedFirst)
+{
+    if (usedFirst)
+        *usedFirst = false;
+    for (const Trace &trace : history) {
+        if (trace.item >= 0)
+            return trace.item;
+        for (int region : trace.regions) {
+            if (region < 0)
+                continue;
+            // The innermost region still there with an item in it, outward.
+            const int near = nearestIn(regions, items, region, trace.rect);
+            if (near >= 0)
+                return near;
+        }
+    }
+    if (autofocus >= 0)
+        return autofocus;
+    if (usedFirst)
+        *usedFirst = true;
+    return firstItem(items);
+}
+
+SelectKeys::Action SelectKeys::pressed(const void *item, bool longSelect, bool autoRepeat)
+{
+    if (autoRepeat)
+        return Action::None;
+    m_held = item;
+    m_timing = item && longSelect;
+    return item && !longSelect ? Action::Activate : Action::None;
+}
+
+SelectKeys::Action SelectKeys::released(const void *item, bool autoRepeat)
+{
+    if (autoRepeat)
+        return Action::None;
+    const bool activates = m_timing && item && item == m_held;
+    m_held = nullptr;
+    m_timing = false;
+    return activates ? Action::Activate : Action::None;
+}
+
+SelectKeys::Action SelectKeys::holdElapsed()
+{
+    if (!m_timing || !m_held)
+        return Action::None;
+    m_timing = false;
+    return Action::LongActivate;
+}
+
+void SelectKeys::focusMoved(const void *item)
+{
+    if (item == m_held)
+        return;
+    m_held = nullptr;
+    m_timing = false;
+}
+
 } // namespace velmora::focus

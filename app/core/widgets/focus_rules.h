@@ -58,4 +58,48 @@ Step next(const std::vector<Region> &regions, const std::vector<Item> &items, in
 // Lower is better; infinity when `to` does not lie in that direction from `from`.
 double directionalScore(const QRectF &from, const QRectF &to, Direction direction);
 
+// An item that held focus once, newest first in a history: `item` is its index among the items
+// that can take focus now (-1 when it went away or cannot), `regions` its regions innermost
+// first (-1 for one that went away) and `rect` where it was.
+struct Trace {
+    int item = -1;
+    std::vector<int> regions;
+    QRectF rect;
+};
+
+// Where focus goes back when what held it went away (a dialog closed, a page popped, the
+// focused item removed): to the newest item of the history that can still take it (the one that
+// opened what went away), else to the item nearest to where a gone item was in its innermost
+// region still there, else to `autofocus`, else to the first item (top left). -1 for none;
+// `usedFirst` (when given) tells whether it came to the first item for want of any other.
+int recoverTarget(const std::vector<Region> &regions, const std::vector<Item> &items,
+                  const std::vector<Trace> &history, int autofocus, bool *usedFirst = nullptr);
+
+// The first item, top left first; -1 for none.
+int firstItem(const std::vector<Item> &items);
+
+// The select key on the focused item, event by event, so that a held key acts once: a plain
+// item activates on the first press; an item with a long select waits for the release
+// (activate) or for the hold to run out (long activate, then nothing on release). Repeated
+// presses and releases of a held key do nothing, and a release activates only the item the
+// press began on while it kept focus all along.
+class SelectKeys {
+public:
+    enum class Action { None, Activate, LongActivate };
+
+    // `item` is the focused item (null for none), `longSelect` whether it has a long select.
+    Action pressed(const void *item, bool longSelect, bool autoRepeat);
+    Action released(const void *item, bool autoRepeat);
+    // The hold time ran out.
+    Action holdElapsed();
+    // Focus went to `item`: a hold begun on another item is over.
+    void focusMoved(const void *item);
+    // Whether a hold is being timed.
+    bool timing() const { return m_timing; }
+
+private:
+    const void *m_held = nullptr;
+    bool m_timing = false;
+};
+
 } // namespace velmora::focus

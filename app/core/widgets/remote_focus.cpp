@@ -23,8 +23,21 @@ void RemoteFocusAttached::setFocusable(bool value)
         return;
     m_focusable = value;
     if (auto *item = qobject_cast<QQuickItem *>(parent())) {
-        // Keys go to the focused item first; it must be able to hold focus.
-        item->setActiveFocusOnTab(value);
+        // Keys go to the focused item first; it must be able to hold focus. The item that has
+        // focus keeps it until its root gives focus elsewhere (Qt refuses the change till then).
+        if (value || !item->hasActiveFocus()) {
+            item->setActiveFocusOnTab(value);
+        } else {
+            auto *wait = new QObject(this);
+            connect(item, &QQuickItem::activeFocusChanged, wait, [this, item, wait] {
+                if (!item->hasActiveFocus()) {
+                    item->setActiveFocusOnTab(m_focusable);
+                    wait->deleteLater();
+                }
+            });
+            if (RemoteFocusScope *scope = RemoteFocusScope::scopeOf(item))
+                scope->scheduleRecovery();
+        }
     }
     Q_EMIT changed();
 }
@@ -43,6 +56,38 @@ void RemoteFocusAttached::setLongSelect(bool value)
         return;
     m_longSelect = value;
     Q_EMIT changed();
+}
+
+namespace {
+QList<RemoteFocusAttached *> &pinnedRegistry()
+{
+    static QList<RemoteFocusAttached *> registry;
+    return registry;
+}
+} // namespace
+
+RemoteFocusAttached::~RemoteFocusAttached() { pinnedRegistry().removeAll(this); }
+
+void RemoteFocusAttached::setPinned(bool value)
+{
+    if (m_pinned == value)
+        return;
+    m_pinned = value;
+    if (value)
+        pinnedRegistry().append(this);
+    else
+        pinnedRegistry().removeAll(this);
+    Q_EMIT changed();
+}
+
+QList<QQuickItem *> RemoteFocusAttached::pinnedItems()
+{
+    QList<QQuickItem *> items;
+    for (RemoteFocusAttached *attached : std::as_const(pinnedRegistry())) {
+        if (auto *item = qobject_cast<QQuickItem *>(attached->parent()))
+            items.append(item);
+    }
+    return items;
 }
 
 void RemoteFocusAttached::setAutofocus(bool value)
@@ -321,20 +366,87 @@ struct Snapshot {
 
 } // namespace
 
+namespace {
+
+// Every root, the one shown last at the end: when focus rests outside every root, the
+// newest one shown takes it.
+QList<QPointer<RemoteFocusScope>> &shownOrder()
+{
+    static QList<QPointer<RemoteFocusScope>> order;
+    return order;
+}
+
+void moveToEnd(RemoteFocusScope *scope)
+{
+    QList<QPointer<RemoteFocusScope>> &order = shownOrder();
+    order.removeIf([scope](const QPointer<RemoteFocusScope> &s) { return !s || s == scope; });
+    order.append(scope);
+}
+
+bool containsFocusable(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->isVisible() && (RemoteFocus::isFocusable(child) || containsFocusable(child)))
+            return true;
+    }
+    return false;
+}
+
+RemoteFocusScope *ownerScope(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (auto *scope = qobject_cast<RemoteFocusScope *>(p))
+            return scope;
+    }
+    return nullptr;
+}
+
+// Whether the window's focus rests where the remote cannot reach anything: on no item, on a
+// hidden or disabled one, on one that stopped being focusable, or on a container of focusable
+// items (a page, a list, a root) rather than on one of them. An item outside every focusable
+// that takes keys of its own (a player's key target, a text field) keeps it.
+bool focusIsLost(QQuickWindow *window, QQuickItem *active)
+{
+    if (!active || active == window->contentItem())
+        return true;
+    if (!active->isVisible() || !active->isEnabled())
+        return true;
+    if (RemoteFocus::of(active) && !RemoteFocus::isFocusable(active))
+        return true;
+    for (QQuickItem *p = active; p && !qobject_cast<RemoteFocusScope *>(p); p = p->parentItem()) {
+        if (RemoteFocus::isFocusable(p))
+            return false;
+    }
+    return qobject_cast<RemoteFocusScope *>(active) || containsFocusable(active);
+}
+
+constexpr qsizetype historyLimit = 48;
+
+} // namespace
+
 RemoteFocusScope::RemoteFocusScope(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemIsFocusScope);
     setFocus(true);
     m_longSelectTimer.setSingleShot(true);
     m_longSelectTimer.setInterval(longSelectMs);
-    connect(&m_longSelectTimer, &QTimer::timeout, this, [this] {
-        if (RemoteFocusAttached *attached = m_selectHeld ? RemoteFocus::of(m_selectHeld) : nullptr)
-            Q_EMIT attached->longActivated();
+    connect(&m_longSelectTimer, &QTimer::timeout, this,
+            [this] { selectAction(m_select.holdElapsed(), m_selectHeld); });
+    // After the event that moved focus, once the screens' own focus requests had their turn.
+    m_recoverTimer.setSingleShot(true);
+    m_recoverTimer.setInterval(0);
+    connect(&m_recoverTimer, &QTimer::timeout, this, &RemoteFocusScope::recoverIfLost);
+    // Keeps the item that has focus traced where it is while it scrolls or moves.
+    connect(this, &RemoteFocusScope::highlightChanged, this, [this] {
+        if (m_focused && !m_history.isEmpty() && m_history.last().item == m_focused)
+            m_history.last().rect = sceneRect(m_focused);
     });
+    moveToEnd(this);
 }
 
 RemoteFocusScope::~RemoteFocusScope()
 {
+    shownOrder().removeIf([this](const QPointer<RemoteFocusScope> &s) { return !s || s == this; });
     // The item's own teardown moves window focus; nothing may reach this half-destroyed object.
     disconnect(m_windowConnection);
     for (const auto &connection : std::as_const(m_geometryConnections))
@@ -380,6 +492,99 @@ bool RemoteFocusScope::focusItem(QQuickItem *item)
     return true;
 }
 
+void RemoteFocusScope::setKeepsFocus(bool value)
+{
+    if (m_keepsFocus == value)
+        return;
+    m_keepsFocus = value;
+    Q_EMIT keepsFocusChanged();
+    scheduleRecovery();
+}
+
+bool RemoteFocusScope::holdsFocus() const
+{
+    QQuickItem *current = currentFocusable();
+    return current && current != m_provisional;
+}
+
+void RemoteFocusScope::remember(QQuickItem *item)
+{
+    m_history.removeIf([item](const Trace &trace) { return !trace.item || trace.item == item; });
+    Trace trace{item, {}, sceneRect(item)};
+    for (RemoteFocusRegion *region : regionChain(item))
+        trace.regions.append(region);
+    m_history.append(trace);
+    if (m_history.size() > historyLimit)
+        m_history.removeFirst();
+}
+
+void RemoteFocusScope::scheduleRecovery()
+{
+    // Whichever root is to recover decides when the timers run out; a root that went away
+    // (a dialog hidden with the focus in it) hands the question on.
+    for (const QPointer<RemoteFocusScope> &scope : std::as_const(shownOrder())) {
+        if (scope && scope->m_keepsFocus && (scope == this || (window() && scope->window() == window())))
+            scope->m_recoverTimer.start();
+    }
+}
+
+void RemoteFocusScope::recoverIfLost()
+{
+    QQuickWindow *win = window();
+    if (!m_keepsFocus || !win || !isVisible() || !focusIsLost(win, win->activeFocusItem()))
+        return;
+    // The root the focus lies in recovers it while it is shown, else the root shown last.
+    RemoteFocusScope *owner = ownerScope(win->activeFocusItem());
+    if (!owner || !owner->m_keepsFocus || !owner->isVisible() || owner->window() != win) {
+        owner = nullptr;
+        for (const QPointer<RemoteFocusScope> &scope : std::as_const(shownOrder())) {
+            if (scope && scope->m_keepsFocus && scope->isVisible() && scope->window() == win)
+                owner = scope;
+        }
+    }
+    if (owner == this)
+        recoverFocus();
+}
+
+bool RemoteFocusScope::recoverFocus()
+{
+    Snapshot snapshot;
+    snapshot.itemPointers = focusables();
+    int autofocus = -1;
+    for (QQuickItem *item : std::as_const(snapshot.itemPointers)) {
+        snapshot.items.push_back({sceneRect(item), snapshot.regionIndex(regionOf(item), item)});
+        const RemoteFocusAttached *attached = RemoteFocus::of(item);
+        if (autofocus < 0 && attached && attached->autofocus())
+            autofocus = int(snapshot.items.size() - 1);
+    }
+    std::vector<focus::Trace> history;
+    for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
+        focus::Trace trace;
+        trace.item = it->item ? int(snapshot.itemPointers.indexOf(it->item.data())) : -1;
+        for (const QPointer<RemoteFocusRegion> &region : it->regions)
+            trace.regions.push_back(region && region->isVisible() ? snapshot.regionIndex(region, nullptr) : -1);
+        trace.rect = it->rect;
+        history.push_back(std::move(trace));
+    }
+    bool usedFirst = false;
+    const int target = focus::recoverTarget(snapshot.regions, snapshot.items, history, autofocus, &usedFirst);
+    if (target < 0 || !focusItem(snapshot.itemPointers.at(target)))
+        return false;
+    m_provisional = usedFirst ? snapshot.itemPointers.at(target) : nullptr;
+    return true;
+}
+
+void RemoteFocusScope::selectAction(focus::SelectKeys::Action action, QQuickItem *item)
+{
+    RemoteFocusAttached *attached = RemoteFocus::of(item);
+    if (!attached)
+        return;
+    if (action == focus::SelectKeys::Action::Activate)
+        Q_EMIT attached->activated();
+    else if (action == focus::SelectKeys::Action::LongActivate)
+        Q_EMIT attached->longActivated();
+}
+
 bool RemoteFocusScope::focusFirst()
 {
     const QList<QQuickItem *> items = focusables();
@@ -397,7 +602,7 @@ bool RemoteFocusScope::focusFirst()
 
 void RemoteFocusScope::requestAutofocus(QQuickItem *item)
 {
-    if (!item || currentFocusable())
+    if (!item || holdsFocus())
         return;
     if (focusItem(item))
         return;
@@ -405,7 +610,7 @@ void RemoteFocusScope::requestAutofocus(QQuickItem *item)
     // asks nothing of a root that went first (a dialog's own root, a scene torn down).
     auto *retry = new QObject(item);
     auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
-        if (!scope || scope->currentFocusable() || scope->focusItem(item))
+        if (!scope || scope->holdsFocus() || scope->focusItem(item))
             retry->deleteLater();
     };
     for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
@@ -434,8 +639,13 @@ bool RemoteFocusScope::moveFocus(Direction direction)
         switch (step.kind) {
         case focus::Step::Stay:
             return false;
-        case focus::Step::Move:
-            return focusItem(snapshot.itemPointers.at(step.item));
+        case focus::Step::Move: {
+            QQuickItem *target = snapshot.itemPointers.at(step.item);
+            if (!focusItem(target))
+                return false;
+            Q_EMIT RemoteFocus::of(target)->reached();
+            return true;
+        }
         case focus::Step::Scroll:
             if (!scrollRegion(snapshot.regionPointers.at(step.region), current, direction))
                 return false;
@@ -462,6 +672,24 @@ bool RemoteFocusScope::scrollRegion(RemoteFocusRegion *region, QQuickItem *from,
     return true;
 }
 
+namespace {
+// How much of a scrollable's top a pinned item of the same root lies over.
+double pinnedCover(const RemoteFocusScope *scope, const QQuickItem *flickable)
+{
+    const QRectF area = sceneRect(flickable);
+    double cover = 0;
+    for (QQuickItem *pinned : RemoteFocusAttached::pinnedItems()) {
+        if (!pinned->isVisible() || RemoteFocusScope::scopeOf(pinned) != scope || flickable->isAncestorOf(pinned))
+            continue;
+        const QRectF over = sceneRect(pinned);
+        if (over.top() <= area.top() + 1 && over.bottom() > area.top() && over.right() > area.left()
+            && over.left() < area.right())
+            cover = std::max(cover, over.bottom() - area.top());
+    }
+    return cover;
+}
+} // namespace
+
 void RemoteFocusScope::revealItem(QQuickItem *item)
 {
     constexpr double padding = 8;
@@ -472,8 +700,16 @@ void RemoteFocusScope::revealItem(QQuickItem *item)
         if (!content)
             continue;
         const QRectF rect = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const double cover = pinnedCover(this, p);
         for (bool horizontal : {true, false}) {
-            const ScrollRange range = rangeOf(p, horizontal);
+            ScrollRange range = rangeOf(p, horizontal);
+            // A header pinned over the top: the part under it does not count as shown.
+            if (!horizontal) {
+                range.position += cover;
+                range.viewport -= cover;
+                range.min += cover;
+                range.max += cover;
+            }
             const double low = (horizontal ? rect.left() : rect.top()) - padding;
             const double high = (horizontal ? rect.right() : rect.bottom()) + padding;
             double target = range.position;
@@ -483,7 +719,7 @@ void RemoteFocusScope::revealItem(QQuickItem *item)
                 target = high - range.viewport;
             target = std::clamp(target, range.min, range.max);
             if (std::abs(target - range.position) > 0.5)
-                animateTo(p, horizontal ? "contentX" : "contentY", target);
+                animateTo(p, horizontal ? "contentX" : "contentY", horizontal ? target : target - cover);
         }
     }
 }
@@ -528,20 +764,23 @@ void RemoteFocusScope::keyPressEvent(QKeyEvent *event)
     }
     if (isSelectKey(key)) {
         QQuickItem *current = currentFocusable();
-        RemoteFocusAttached *attached = current ? RemoteFocus::of(current) : nullptr;
-        if (attached && attached->longSelect()) {
-            // Timed from the first press; the key's repeats while held change nothing.
-            if (!event->isAutoRepeat()) {
-                m_selectHeld = current;
+        RemoteFocusAttached *attached = RemoteFocus::of(current);
+        const auto action = m_select.pressed(attached ? current : nullptr, attached && attached->longSelect(),
+                                             event->isAutoRepeat());
+        if (!event->isAutoRepeat()) {
+            m_selectHeld = attached ? current : nullptr;
+            if (m_select.timing())
                 m_longSelectTimer.start();
-            }
-        } else if (attached) {
-            Q_EMIT attached->activated();
+            else
+                m_longSelectTimer.stop();
         }
+        selectAction(action, current);
         return event->accept();
     }
     if (isBackKey(key)) {
-        Q_EMIT backRequested();
+        // Once per press: a held back key leaves one page, not every page under it.
+        if (!event->isAutoRepeat())
+            Q_EMIT backRequested();
         return event->accept();
     }
     if (isContextMenuKey(key)) {
@@ -556,24 +795,29 @@ void RemoteFocusScope::keyPressEvent(QKeyEvent *event)
 
 void RemoteFocusScope::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!isSelectKey(event->key()) || event->isAutoRepeat() || !m_selectHeld) {
+    if (!isSelectKey(event->key())) {
         event->ignore();
         return;
     }
-    QQuickItem *held = m_selectHeld;
-    m_selectHeld = nullptr;
+    QQuickItem *current = currentFocusable();
     // Released before the long select fired: a plain select, on the item it was pressed on.
-    if (m_longSelectTimer.isActive()) {
+    const auto action = m_select.released(current, event->isAutoRepeat());
+    if (!event->isAutoRepeat()) {
         m_longSelectTimer.stop();
-        if (RemoteFocusAttached *attached = RemoteFocus::of(held))
-            Q_EMIT attached->activated();
+        m_selectHeld = nullptr;
     }
+    selectAction(action, current);
     event->accept();
 }
 
 void RemoteFocusScope::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);
+    if (change == ItemVisibleHasChanged) {
+        if (data.boolValue)
+            moveToEnd(this);
+        scheduleRecovery();
+    }
     if (change != ItemSceneChange)
         return;
     disconnect(m_windowConnection);
@@ -586,6 +830,7 @@ void RemoteFocusScope::trackActiveFocus()
 {
     // Focus given by a tap or by a screen counts too: regions remember it.
     setFocused(currentFocusable());
+    scheduleRecovery();
 }
 
 void RemoteFocusScope::setFocused(QQuickItem *item)
@@ -595,6 +840,13 @@ void RemoteFocusScope::setFocused(QQuickItem *item)
         region->remember(item);
     if (m_focused == item)
         return;
+    m_select.focusMoved(item);
+    if (!m_select.timing())
+        m_longSelectTimer.stop();
+    if (item != m_provisional)
+        m_provisional = nullptr;
+    if (item)
+        remember(item);
     // The regions focus leaves keep where their item was when it left.
     if (m_focused) {
         for (const QPointer<RemoteFocusRegion> &region : std::as_const(m_focusRegions)) {
@@ -620,6 +872,9 @@ void RemoteFocusScope::setFocused(QQuickItem *item)
         for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                             &QQuickItem::heightChanged})
             m_geometryConnections.append(connect(item, signal, this, &RemoteFocusScope::highlightChanged));
+        // Hidden or disabled with its page or dialog, it keeps the window's focus: not for long.
+        for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::enabledChanged})
+            m_geometryConnections.append(connect(item, signal, this, &RemoteFocusScope::scheduleRecovery));
         // Scrolling moves the item on screen without moving it in its parent.
         for (QQuickItem *p = item->parentItem(); p && p != this; p = p->parentItem()) {
             if (!isFlickable(p))

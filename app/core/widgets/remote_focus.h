@@ -6,6 +6,8 @@
 // into view, and the select, back and context-menu keys reach the focused item or the root.
 // The decisions themselves are in focus_rules.h.
 
+#include "core/widgets/focus_rules.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -29,8 +31,12 @@ class RemoteFocusAttached : public QObject {
     // The select key held for half a second fires longActivated (and nothing on release);
     // released earlier it fires activated on release. Without it, select fires on key down.
     Q_PROPERTY(bool longSelect READ longSelect WRITE setLongSelect NOTIFY changed)
+    // The item lies pinned over scrolling content (a page's header): a focused item is
+    // scrolled clear of it.
+    Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY changed)
 public:
     explicit RemoteFocusAttached(QObject *parent) : QObject(parent) {}
+    ~RemoteFocusAttached() override;
     bool focusable() const { return m_focusable; }
     void setFocusable(bool value);
     bool highlight() const { return m_highlight; }
@@ -39,11 +45,17 @@ public:
     void setAutofocus(bool value);
     bool longSelect() const { return m_longSelect; }
     void setLongSelect(bool value);
+    bool pinned() const { return m_pinned; }
+    void setPinned(bool value);
+    // Every item marked pinned.
+    static QList<QQuickItem *> pinnedItems();
 
 Q_SIGNALS:
     void changed();
     // The select key while this item has focus.
     void activated();
+    // A direction key brought focus here (not a screen, a dialog closing or a rebuild).
+    void reached();
     void longActivated();
     void contextMenuRequested();
 
@@ -52,6 +64,7 @@ private:
     bool m_highlight = true;
     bool m_autofocus = false;
     bool m_longSelect = false;
+    bool m_pinned = false;
 };
 
 class RemoteFocus : public QObject {
@@ -142,10 +155,16 @@ private:
 };
 
 // The root every TV page lies in: handles the remote's keys that the focused item lets through.
+// A held select acts once: its repeats do nothing, and a release activates only the item the
+// press began on. With keepsFocus (TV sessions), focus is never lost: when what held it goes
+// away, or the window's focus rests on nothing focusable, the root gives it back to the item
+// that had it before (the opener), else to the nearest item where the gone one was, else to
+// the page's first item.
 class RemoteFocusScope : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *focusedItem READ focusedItem NOTIFY focusedItemChanged)
+    Q_PROPERTY(bool keepsFocus READ keepsFocus WRITE setKeepsFocus NOTIFY keepsFocusChanged)
     Q_PROPERTY(QRectF highlightRect READ highlightRect NOTIFY highlightChanged)
     Q_PROPERTY(bool highlightVisible READ highlightVisible NOTIFY highlightChanged)
 public:
@@ -156,6 +175,8 @@ public:
     ~RemoteFocusScope() override;
 
     QQuickItem *focusedItem() const { return m_focused; }
+    bool keepsFocus() const { return m_keepsFocus; }
+    void setKeepsFocus(bool value);
     QRectF highlightRect() const;
     bool highlightVisible() const;
 
@@ -175,9 +196,12 @@ public:
     static RemoteFocusScope *scopeOf(const QQuickItem *item);
     // Asks for focus on an item marked autofocus once it can take it.
     void requestAutofocus(QQuickItem *item);
+    // Checks soon whether focus was lost, and gives it back if so.
+    void scheduleRecovery();
 
 Q_SIGNALS:
     void focusedItemChanged();
+    void keepsFocusChanged();
     void highlightChanged();
     void backRequested();
 
@@ -187,8 +211,21 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    // An item that had focus, with its regions (innermost first) and where it was.
+    struct Trace {
+        QPointer<QQuickItem> item;
+        QList<QPointer<RemoteFocusRegion>> regions;
+        QRectF rect;
+    };
+
     QList<QQuickItem *> focusables() const;
     QQuickItem *currentFocusable() const;
+    // Focus is on an item of this root that the user gave it or a screen asked for.
+    bool holdsFocus() const;
+    void remember(QQuickItem *item);
+    void recoverIfLost();
+    bool recoverFocus();
+    void selectAction(focus::SelectKeys::Action action, QQuickItem *item);
     void trackActiveFocus();
     void setFocused(QQuickItem *item);
     // Scrolls every scrollable around the item until it is in view.
@@ -196,9 +233,16 @@ private:
     bool scrollRegion(RemoteFocusRegion *region, QQuickItem *from, Direction direction);
 
     QPointer<QQuickItem> m_focused;
-    // The item a held select key is timed for (items with longSelect).
+    bool m_keepsFocus = false;
+    // The item a held select key began on.
     QPointer<QQuickItem> m_selectHeld;
+    focus::SelectKeys m_select;
     QTimer m_longSelectTimer;
+    // Newest last; only items that had focus in this root.
+    QList<Trace> m_history;
+    QTimer m_recoverTimer;
+    // Focus given to the first item for want of anything better: an autofocus item may take it.
+    QPointer<QQuickItem> m_provisional;
     QList<QPointer<RemoteFocusRegion>> m_focusRegions;
     QMetaObject::Connection m_windowConnection;
     QList<QMetaObject::Connection> m_geometryConnections;

@@ -184,5 +184,117 @@ TEST(FocusRules, ItemsOutsideEveryRegionMoveByPlace)
     EXPECT_EQ(next(regions, items, -1, Direction::Right), Step{});
 }
 
+// Where focus goes back when what held it went away, on the Screen above: each case names the
+// history (newest first) as the items still there (by name) or gone ("-" plus where it was and
+// which of its regions are still there).
+TEST(FocusRules, FocusGoesBackToTheOpenerElseTheNearestInItsRegionElseTheFirst)
+{
+    struct RecoverCase {
+        const char *what;
+        std::function<std::vector<Trace>(Screen &)> history;
+        int autofocus; // an index into Screen's items, or -1
+        std::string expected;
+    };
+    const auto gone = [](QRectF rect, std::vector<int> regions) { return Trace{-1, std::move(regions), rect}; };
+    const RecoverCase cases[] = {
+        {"a dialog closed: the card that opened it", [](Screen &s) { return std::vector<Trace>{{s["B2"], {Screen::RowB, Screen::Feed}, {}}}; },
+         -1, "B2"},
+        {"a page popped: its items are gone, the opener on the page below takes it",
+         [&](Screen &s) {
+             return std::vector<Trace>{gone(QRectF(0, 0, 10, 10), {-1, -1}), gone(QRectF(5, 5, 10, 10), {-1}),
+                                       {s["A1"], {Screen::RowA, Screen::Feed}, {}}, {s["H0"], {Screen::Header}, {}}};
+         },
+         -1, "A1"},
+        {"the focused card removed before the row closed up: its neighbour, the one after it on a tie",
+         [&](Screen &) { return std::vector<Trace>{gone(QRectF(430, 200, 20, 240), {Screen::RowA, Screen::Feed})}; },
+         -1, "A2"},
+        {"the row's last card removed: the one before it",
+         [&](Screen &) { return std::vector<Trace>{gone(QRectF(860, 500, 160, 240), {Screen::RowB, Screen::Feed})}; },
+         -1, "B3"},
+        {"the whole row gone: the nearest item of the feed, the row that moved into its place",
+         [&](Screen &) { return std::vector<Trace>{gone(QRectF(460, 500, 160, 240), {-1, Screen::Feed})}; }, -1, "B2"},
+        {"a region left empty passes to the one around it",
+         [&](Screen &s) {
+             s.items[s["W0"]].region = Screen::Feed;
+             s.items[s["W1"]].region = Screen::Feed;
+             return std::vector<Trace>{gone(QRectF(60, 880, 100, 60), {Screen::WrapPair, Screen::Feed})};
+         },
+         -1, "W0"},
+        {"nothing left of the history: the item marked to take focus",
+         [&](Screen &) { return std::vector<Trace>{gone(QRectF(0, 0, 10, 10), {-1})}; }, 9, "B3"},
+        {"nothing at all: the first item, top left", [](Screen &) { return std::vector<Trace>{}; }, -1, "H0"},
+    };
+    for (const RecoverCase &c : cases) {
+        Screen screen;
+        const std::vector<Trace> history = c.history(screen);
+        const int target = recoverTarget(screen.regions, screen.items, history, c.autofocus);
+        EXPECT_EQ(screen.nameOf(target), c.expected) << c.what;
+    }
+    EXPECT_EQ(recoverTarget({}, {}, {}, -1), -1) << "no item to take focus";
+}
+
+// A held select acts once: the key's events in order, with the focused item ("card" has a long
+// select, "plain" has not, "" is none) and what each one fires.
+TEST(FocusRules, AHeldSelectActsOnce)
+{
+    enum Event { Press, Repeat, Release, RepeatRelease, HoldEnds, FocusTo };
+    struct KeyStep {
+        Event event;
+        const char *item;
+        const char *fires; // "", "activate" or "long"
+    };
+    struct SelectCase {
+        const char *what;
+        std::vector<KeyStep> steps;
+    };
+    const SelectCase cases[] = {
+        {"a plain item activates on the press, its repeats and release do nothing",
+         {{Press, "plain", "activate"}, {Repeat, "plain", ""}, {RepeatRelease, "plain", ""}, {Repeat, "plain", ""},
+          {Release, "plain", ""}}},
+        {"a plain item that opened a page: the repeats do nothing on the page's first item",
+         {{Press, "plain", "activate"}, {FocusTo, "other", ""}, {Repeat, "other", ""}, {Release, "other", ""}}},
+        {"a short press on a long-select item activates on release",
+         {{Press, "card", ""}, {Release, "card", "activate"}, {HoldEnds, "card", ""}}},
+        {"a held press fires the long select once, and nothing on release",
+         {{Press, "card", ""}, {Repeat, "card", ""}, {HoldEnds, "card", "long"}, {Repeat, "card", ""},
+          {Release, "card", ""}}},
+        {"the dialog a long select opened: the held key's repeats and release choose nothing",
+         {{Press, "card", ""}, {HoldEnds, "card", "long"}, {FocusTo, "startOver", ""}, {Repeat, "startOver", ""},
+          {RepeatRelease, "startOver", ""}, {Repeat, "startOver", ""}, {Release, "startOver", ""},
+          {Press, "startOver", "activate"}}},
+        {"a press that began on another item never activates on release",
+         {{Press, "card", ""}, {FocusTo, "card2", ""}, {Release, "card2", ""}, {HoldEnds, "card2", ""}}},
+        {"focus that left and came back before the release: still nothing",
+         {{Press, "card", ""}, {FocusTo, "other", ""}, {FocusTo, "card", ""}, {Release, "card", ""}}},
+        {"a release whose press came before the focus root saw it does nothing",
+         {{Release, "card", ""}, {Press, "card", ""}, {Release, "card", "activate"}}},
+        {"nothing focused: nothing fires", {{Press, "", ""}, {HoldEnds, "", ""}, {Release, "", ""}}},
+    };
+    std::map<std::string, int> ids; // stable addresses for the names
+    for (const SelectCase &c : cases) {
+        SelectKeys keys;
+        int at = 0;
+        for (const KeyStep &step : c.steps) {
+            const std::string name = step.item;
+            const void *item = name.empty() ? nullptr : &ids[name];
+            const bool longSelect = name.rfind("card", 0) == 0;
+            SelectKeys::Action action = SelectKeys::Action::None;
+            switch (step.event) {
+            case Press: action = keys.pressed(item, longSelect, false); break;
+            case Repeat: action = keys.pressed(item, longSelect, true); break;
+            case Release: action = keys.released(item, false); break;
+            case RepeatRelease: action = keys.released(item, true); break;
+            case HoldEnds: action = keys.holdElapsed(); break;
+            case FocusTo: keys.focusMoved(item); break;
+            }
+            const char *fired = action == SelectKeys::Action::Activate       ? "activate"
+                                : action == SelectKeys::Action::LongActivate ? "long"
+                                                                             : "";
+            EXPECT_STREQ(fired, step.fires) << c.what << " (step " << at << ")";
+            ++at;
+        }
+    }
+}
+
 } // namespace
 } // namespace velmora::focus

@@ -49,6 +49,10 @@ protected:
         return item ? item->objectName() : QString();
     }
     void press(const test::QmlScene &scene, Qt::Key key) const { QTest::keyClick(scene.window(), key); }
+    bool focusesSoon(const test::QmlScene &scene, const char *name) const
+    {
+        return test::waitUntil([&] { return focused(scene) == QLatin1String(name); }, std::chrono::seconds(3));
+    }
 };
 
 TEST_F(TvFocus, ArrowsWalkTheHeaderRegionAndLeaveIt)
@@ -188,6 +192,150 @@ TEST_F(TvFocus, ALongSelectFiresAfterHalfASecondAndAShortPressSelectsOnRelease)
     EXPECT_EQ(scene.find("plain")->property("selects").toInt(), 1) << "on key down";
     QTest::keyRelease(scene.window(), Qt::Key_Return);
     EXPECT_EQ(scene.find("plain")->property("selects").toInt(), 1);
+}
+
+// A TV page root that keeps focus: two rows of cards (the upper one's cards can be removed), a
+// "See All" that opens a dialog with a root of its own, and an item that gives up focus.
+const char *keptFocusScene = R"(
+    import QtQuick
+    import Velmora.Core
+    RemoteFocusRoot {
+        objectName: "root"
+        keepsFocus: true
+        function removeCard(index) { cards.remove(index) }
+        Rectangle {
+            objectName: "seeAll"
+            property int opens: 0
+            x: 900; y: 20; width: 120; height: 40
+            RemoteFocus.focusable: true
+            RemoteFocus.onActivated: { opens++; dialog.visible = true; dialogRoot.focusFirst() }
+        }
+        Column {
+            y: 100; spacing: 40
+            RemoteFocusRegion {
+                objectName: "rowA"; width: 1200; height: 120
+                Row {
+                    spacing: 30
+                    Repeater {
+                        model: ListModel { id: cards; ListElement { n: 0 } ListElement { n: 1 } ListElement { n: 2 } ListElement { n: 3 } }
+                        Rectangle {
+                            required property int n
+                            objectName: "a" + n
+                            width: 200; height: 120
+                            RemoteFocus.focusable: true
+                        }
+                    }
+                }
+            }
+            RemoteFocusRegion {
+                objectName: "rowB"; width: 1200; height: 120
+                Row {
+                    spacing: 30
+                    Repeater {
+                        model: 3
+                        Rectangle {
+                            objectName: "b" + index
+                            property bool taking: true
+                            width: 200; height: 120
+                            RemoteFocus.focusable: taking
+                        }
+                    }
+                }
+            }
+        }
+        Item {
+            id: dialog
+            objectName: "dialog"
+            visible: false
+            anchors.fill: parent
+            z: 10
+            RemoteFocusRoot {
+                id: dialogRoot
+                anchors.fill: parent
+                keepsFocus: true
+                onBackRequested: dialog.visible = false
+                Rectangle {
+                    objectName: "startOver"
+                    property int chosen: 0
+                    x: 500; y: 300; width: 200; height: 50
+                    RemoteFocus.focusable: true
+                    RemoteFocus.onActivated: chosen++
+                }
+            }
+        }
+    })";
+
+// A held select acts once even when the first press opened a dialog: the repeats that follow
+// (as the X server sends them: presses flagged as repeats) and the release choose nothing in
+// it; a fresh press does. A held back key leaves once.
+TEST_F(TvFocus, AHeldSelectOpensTheDialogOnceAndChoosesNothingInIt)
+{
+    test::QmlScene scene(keptFocusScene, QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    auto *root = qobject_cast<RemoteFocusScope *>(scene.root());
+    ASSERT_TRUE(root->focusItem(scene.find("seeAll")));
+    QQuickItem *startOver = scene.find("startOver");
+
+    QTest::keyPress(scene.window(), Qt::Key_Return);
+    ASSERT_EQ(focused(scene), "startOver");
+    for (int i = 0; i < 6; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(scene.window(), &repeat);
+    }
+    QTest::keyRelease(scene.window(), Qt::Key_Return);
+    EXPECT_EQ(scene.find("seeAll")->property("opens").toInt(), 1);
+    EXPECT_EQ(startOver->property("chosen").toInt(), 0) << "the held key chose nothing in the dialog";
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    EXPECT_EQ(startOver->property("chosen").toInt(), 1) << "a fresh press does";
+
+    QSignalSpy back(root->findChild<RemoteFocusScope *>(), &RemoteFocusScope::backRequested);
+    QTest::keyPress(scene.window(), Qt::Key_Escape);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(scene.window(), &repeat);
+    }
+    QTest::keyRelease(scene.window(), Qt::Key_Escape);
+    EXPECT_EQ(back.count(), 1);
+}
+
+// Focus is never lost: a closed dialog gives it back to its opener, a removed card to its
+// neighbour, an emptied row to the item focused before it, an item that stops taking focus to
+// its neighbour; focus left on the page itself is taken back at once.
+TEST_F(TvFocus, FocusGoesBackWhenWhatHeldItGoesAway)
+{
+    test::QmlScene scene(keptFocusScene, QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    auto *root = qobject_cast<RemoteFocusScope *>(scene.root());
+    QQuickItem *dialog = scene.find("dialog");
+
+    ASSERT_TRUE(root->focusItem(scene.find("a1")));
+    press(scene, Qt::Key_Up);
+    ASSERT_EQ(focused(scene), "seeAll");
+    press(scene, Qt::Key_Return);
+    ASSERT_EQ(focused(scene), "startOver");
+    dialog->setVisible(false);
+    EXPECT_TRUE(focusesSoon(scene, "seeAll")) << focused(scene).toStdString();
+
+    press(scene, Qt::Key_Down);
+    ASSERT_EQ(focused(scene), "a1");
+    QMetaObject::invokeMethod(root, "removeCard", Q_ARG(QVariant, 1));
+    EXPECT_TRUE(focusesSoon(scene, "a2")) << focused(scene).toStdString();
+    press(scene, Qt::Key_Left);
+    EXPECT_EQ(focused(scene), "a0") << "the row closed up around it";
+
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(root, "removeCard", Q_ARG(QVariant, 0));
+    EXPECT_TRUE(focusesSoon(scene, "seeAll")) << focused(scene).toStdString();
+
+    press(scene, Qt::Key_Down);
+    press(scene, Qt::Key_Left);
+    ASSERT_EQ(focused(scene), "b1");
+    scene.find("b1")->setProperty("taking", false);
+    EXPECT_TRUE(focusesSoon(scene, "b2")) << focused(scene).toStdString();
+
+    scene.find("b2")->setFocus(false);
+    EXPECT_NE(focused(scene), "b2");
+    EXPECT_TRUE(focusesSoon(scene, "b2")) << focused(scene).toStdString();
 }
 
 // An item waiting to be shown for its autofocus can outlive its root (a page torn down item by

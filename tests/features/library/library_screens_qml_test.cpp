@@ -196,15 +196,19 @@ TEST_F(TvLibraryScreens, TheFirstResumeCardTakesFocusAndThereAreNoPlaylists)
     EXPECT_FALSE(find(QStringLiteral("pl_1"))) << "TV shows no playlists";
     EXPECT_EQ(find(QStringLiteral("historyCountBadge"))->property("text").toString(), "12 items");
 
-    // Down into the history tiles, across to the last column and up to See All, which opens
-    // the history page.
+    // Down stops at See All on its own line, then reaches the history tiles; from any column Up
+    // comes back to See All, which opens the history page.
     QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused()->objectName(), "seeAllLink");
     key(Qt::Key_Down);
     ASSERT_EQ(focused()->objectName(), "tvHistoryGridTile");
     key(Qt::Key_Right);
-    key(Qt::Key_Right);
     key(Qt::Key_Up);
     ASSERT_EQ(focused()->objectName(), "seeAllLink");
+    key(Qt::Key_Up);
+    EXPECT_EQ(focused()->objectName(), "resumeCard");
+    key(Qt::Key_Down);
     key(Qt::Key_Return);
     ASSERT_EQ(pushes.count(), 1);
     EXPECT_EQ(pushes.at(0).at(0).toString(), "/library/history");
@@ -374,6 +378,32 @@ TEST_F(TvHistoryScreens, SelectPicksTilesAndTheBulkDeleteStartsOnCancel)
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 4; }));
     EXPECT_FALSE(storedIds().contains(1399));
     EXPECT_FALSE(storedIds().contains(550));
+}
+
+// A bulk delete under the films filter: the strip shows the newest record of the whole history
+// (a series) again, not the first film the rebuilt grid gives the focus to; the clear dialog's
+// "Clear All" is drawn in the destructive red.
+TEST_F(TvHistoryScreens, AfterABulkDeleteTheStripShowsTheNewestRecord)
+{
+    show("WatchHistoryScreen", QSize(1280, 720), 6);
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "hist_1399"; }));
+    click(find(QStringLiteral("filterChip_movies")));
+    ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("hist_1399")); }));
+    click(find(QStringLiteral("selectButton")));
+    click(find(QStringLiteral("hist_550")));
+    click(find(QStringLiteral("bulkDeleteButton")));
+    auto *dialog = scene->root()->findChild<QObject *>(QStringLiteral("bulkDeleteDialog"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("hist_550")); }));
+    scene->settle(200);
+    EXPECT_EQ(find(QStringLiteral("infoStripTitle"))->property("text").toString(), "Game of Thrones");
+
+    auto *clear = scene->root()->findChild<QObject *>(QStringLiteral("clearHistoryDialog"));
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(clear->property("destructive").toBool());
 }
 
 // Every layout of both pages, under a real X server (xvfb), one set in German.

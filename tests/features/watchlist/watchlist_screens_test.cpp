@@ -204,12 +204,16 @@ TEST_F(WatchlistScreens, ARemoveTheBoxRefusesIsToldAndTheCardStays)
     EXPECT_FALSE(find(QStringLiteral("watchlistErrorText"))->isVisible());
 }
 
-TEST_F(TvWatchlistScreens, NothingTakesFocusByItselfAndSelectOpensTheFocusedTitle)
+TEST_F(TvWatchlistScreens, TheFirstChipTakesFocusAndSelectOpensTheFocusedTitle)
 {
     show(QSize(1280, 720), 6);
     ASSERT_TRUE(find(QStringLiteral("tvWatchlistScreen")));
-    QQuickItem *active = scene->window()->activeFocusItem();
-    EXPECT_TRUE(!active || !RemoteFocus::isFocusable(active)) << "no chip or tile takes focus when the page opens";
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *active = scene->window()->activeFocusItem();
+        return active && active->objectName() == "filterChip_All";
+    })) << "the first chip has the focus on arrival";
+    QTest::keyClick(scene->window(), Qt::Key_Down);
+    EXPECT_TRUE(scene->window()->activeFocusItem()->objectName().startsWith("watchlist_")) << "Down reaches the grid";
     QQuickItem *tile = find(QStringLiteral("watchlist_movie_550"));
     ASSERT_TRUE(tile);
     EXPECT_FALSE(inside(tile, QStringLiteral("watchlistRemoveButton"))) << "nothing is removed on TV";

@@ -24,6 +24,8 @@ FocusScope {
     readonly property real sideInset: 36
     readonly property string kind: homeBloc.loaded ? "loaded" : homeBloc.hasError ? "error" : "loading"
     property bool heroFocused: false
+    // The feed has moved up under the header.
+    property bool feedScrolled: false
 
     Rectangle {
         anchors.fill: parent
@@ -44,6 +46,7 @@ FocusScope {
         anchors.top: parent.top
         selectedIndex: 0
         focusable: HomeViews.tvHeaderTakesFocus(screen.kind === "loaded", screen.heroFocused, containsFocus)
+        contentUnder: screen.kind === "loaded" && screen.feedScrolled
     }
 
     // The loaders' components use this file's ids, which the linter of Qt 6.4 does not follow
@@ -95,6 +98,7 @@ FocusScope {
                 keyNavigationEnabled: false
                 // No current row: a list hands focus to its current item, away from the remote's.
                 currentIndex: -1
+                onContentYChanged: screen.feedScrolled = contentY - originY > 40
 
                 header: Column {
                     width: feed.width

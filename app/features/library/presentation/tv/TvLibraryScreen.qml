@@ -130,15 +130,24 @@ Item {
                     }
                 }
 
-                SectionHeader {
-                    id: historyHeader
-                    objectName: "historySectionHeader"
+                // A line of its own: Up and Down between the rows stop at See All on the way.
+                RemoteFocusRegion {
+                    regionId: "tv_library_history_header"
+                    wholeLine: true
+                    verticalEdge: RemoteFocusRegion.Leave
                     x: 48
                     width: parent.width - 96
-                    title: L10n.watchHistoryTitle
-                    pixelSize: 24
-                    showSeeAll: true
-                    onSeeAllRequested: LibraryActions.openHistory()
+                    height: historyHeader.height
+
+                    SectionHeader {
+                        id: historyHeader
+                        objectName: "historySectionHeader"
+                        width: parent.width
+                        title: L10n.watchHistoryTitle
+                        pixelSize: 24
+                        showSeeAll: true
+                        onSeeAllRequested: LibraryActions.openHistory()
+                    }
                 }
 
                 RemoteFocusRegion {

@@ -41,8 +41,13 @@ Item {
     onLibraryBlocChanged: _reload()
     Component.onCompleted: _reload()
 
-    Item {
+    // One line: Left and Right walk between the back item and the actions, never down into the chips.
+    RemoteFocusRegion {
         id: header
+        regionId: "tv_history_header"
+        inLine: true
+        horizontalEdge: RemoteFocusRegion.Stop
+        verticalEdge: RemoteFocusRegion.Leave
         x: 36
         y: 24
         width: parent.width - 72
@@ -71,6 +76,7 @@ Item {
 
         RemoteFocusRegion {
             regionId: "tv_history_actions"
+            horizontalEdge: RemoteFocusRegion.Leave
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: actions.width
@@ -253,7 +259,9 @@ Item {
                 selectionMode: historyView.selectionMode
                 selected: historyView.selectedCount > 0 && historyView.isSelected(mediaId)
                 RemoteFocus.autofocus: index === 0
-                onActiveFocusChanged: if (activeFocus) historyView.remember(record)
+                // Only the user's own moves: focus given back after a rebuild (a reload, a bulk
+                // delete) leaves the newest record in the strip.
+                RemoteFocus.onReached: historyView.remember(record)
                 onActivated: {
                     if (historyView.selectionMode) {
                         Haptics.selectionClick()

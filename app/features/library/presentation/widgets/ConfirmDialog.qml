@@ -70,7 +70,7 @@ Popup {
             focusRoot.focusItem(tvCancel)
     }
     onClosed: {
-        if (_returnFocus)
+        if (_returnFocus && _returnFocus.visible && _returnFocus.enabled)
             _returnFocus.forceActiveFocus()
         _returnFocus = null
     }
@@ -78,6 +78,7 @@ Popup {
     contentData: RemoteFocusRoot {
         id: focusRoot
         anchors.fill: parent
+        keepsFocus: dialog.tv
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.accessibleName.length > 0 ? dialog.accessibleName : dialog.title
         onBackRequested: dialog.close()

@@ -34,6 +34,8 @@ Item {
         message: L10n.clearWatchHistoryMessage
         confirmText: L10n.clearAll
         icon: "cleaning_services"
+        // The TV form draws "Clear All" in the destructive red; focus still starts on Cancel.
+        destructive: tv
         onConfirmed: confirmations.view.clearHistory()
     }
 

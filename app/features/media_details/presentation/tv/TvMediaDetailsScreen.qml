@@ -329,7 +329,8 @@ DetailsLayout {
                 width: parent.width
                 title: L10n.similarTitles
                 titlePixelSize: 19
-                listHeight: 260
+                // The layer clips to the row: room for a focused tile grown with its caption.
+                listHeight: 280
                 spacing: 16
                 layer.enabled: true
                 model: page.view ? page.view.similar : null

@@ -9,7 +9,7 @@ import Velmora.Watchlist
 // The watchlist on TV, driven by the remote: the TV header with the watchlist marked; "My
 // Watchlist" with the number of saved titles; the four chips in the region
 // "watchlist_tv_filters" and the posters in "watchlist_tv_grid" (both give focus back to the
-// item focused last and let it leave at their edges; nothing takes focus by itself). Select
+// item focused last and let it leave at their edges; the first chip takes focus on arrival). Select
 // opens a title or collection; titles are not removed here.
 Item {
     id: layout
@@ -64,6 +64,7 @@ Item {
         visible: layout.listed && layout.total > 0
         current: filter.filter
         focusedColor: Qt.rgba(1, 1, 1, 0.14)
+        firstTakesFocus: true
         onChosen: key => {
             Haptics.lightImpact()
             filter.filter = key

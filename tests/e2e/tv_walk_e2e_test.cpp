@@ -1,0 +1,320 @@
+// The TV layouts of the real application walked with the remote's keys alone (FORCE_TV_MODE=1,
+// a virtual display, the stand-in backend): the home, a continue-watching card's long press
+// held as a real key auto-repeats, each of its actions, details, the player and back, the
+// player chooser and back, See All to the history with selection and bulk delete, the library,
+// the watchlist, search and back. After every step exactly one visible item has the focus, it is the one the focus
+// rules name, and the pinned header does not cover it. Screenshots of each step land under
+// the build folder's screenshots/.
+
+#include "core/widgets/remote_focus.h"
+#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "tv_page_e2e.h"
+#include "support/qml_values.h"
+
+using namespace velmora;
+using namespace std::chrono_literals;
+using velmora::test::asMap;
+using velmora::test::findItems;
+using velmora::test::waitUntil;
+
+namespace {
+
+constexpr auto stepTimeout = 20s;
+
+class TvWalk : public test::TvPageE2E {
+protected:
+    QQuickWindow *window() const { return session->window.data(); }
+
+    // Three titles in progress, Fight Club the newest.
+    void seedContinueWatching()
+    {
+        const QList<std::pair<int, QString>> films{{27205, QStringLiteral("Inception")},
+                                                   {603, QStringLiteral("The Matrix")},
+                                                   {filmId, QStringLiteral("Fight Club")}};
+        for (const auto &[id, title] : films) {
+            MediaListModel film;
+            film.id = id;
+            film.title = title;
+            film.mediaType = QStringLiteral("movie");
+            library->add(LibraryPlaybackStarted{film});
+            LibraryProgressFinalized report;
+            report.id = id;
+            report.progress = 0.4;
+            report.positionMs = 2'400'000;
+            report.durationMs = 6'000'000;
+            library->add(report);
+            ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
+        }
+    }
+    // Two saved films, so that the watchlist shows its chips and grid.
+    void seedWatchlist()
+    {
+        auto watchlist = sl.get<WatchlistBloc>();
+        for (const auto &[id, title] : {std::pair{filmId, QStringLiteral("Fight Club")}, std::pair{603, QStringLiteral("The Matrix")}}) {
+            MediaListModel film;
+            film.id = id;
+            film.title = title;
+            film.mediaType = QStringLiteral("movie");
+            watchlist->add(WatchlistToggleItem{film});
+            ASSERT_TRUE(waitUntil([&] { return watchlist->runningHandlers() == 0; }));
+        }
+    }
+
+    QQuickItem *focusedItem() const { return window()->activeFocusItem(); }
+    QString focusedName() const { return focusedItem() ? focusedItem()->objectName() : QString(); }
+    int focusedRecordId() const
+    {
+        return focusedItem() ? asMap(focusedItem()->property("item")).value(QStringLiteral("id")).toInt() : 0;
+    }
+
+    // Every item that can hold the remote's focus and has it, on screen or in a dialog.
+    QList<QQuickItem *> focusedFocusables() const
+    {
+        QList<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->hasActiveFocus() && RemoteFocus::isFocusable(item))
+                out.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window()->contentItem());
+        return out;
+    }
+    // The header of the page on top (a covered page is disabled), or null.
+    QQuickItem *activeHeader() const
+    {
+        for (QQuickItem *header : findItems(window()->contentItem(), QStringLiteral("tvHeaderWidget")))
+            if (header->isVisible() && header->isEnabled())
+                return header;
+        return nullptr;
+    }
+    bool coveredByHeader(QQuickItem *item) const
+    {
+        QQuickItem *header = activeHeader();
+        if (!header || header->isAncestorOf(item))
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return box.top() < header->mapRectToScene(QRectF(0, 0, header->width(), header->height())).bottom() - 0.5;
+    }
+
+    // Waits until the one focused item is `name` (and, when given, shows record `id`), in the
+    // window and clear of the header; then a screenshot.
+    void expectFocus(const QString &step, const QString &name, int id = 0)
+    {
+        const bool reached = waitUntil(
+            [&] {
+                QQuickItem *item = focusedItem();
+                return item && item->objectName() == name && (id == 0 || focusedRecordId() == id)
+                    && focusedFocusables().size() == 1 && !coveredByHeader(item);
+            },
+            stepTimeout);
+        QTest::qWait(450); // the last frame of a page's or dialog's entrance
+        test::screenshot(window(), QStringLiteral("tv_walk_") + step);
+        ASSERT_TRUE(reached) << step.toStdString() << ": focus on \"" << focusedName().toStdString() << "\" (record "
+                             << focusedRecordId() << "), " << focusedFocusables().size()
+                             << " focused items, under the header: "
+                             << (focusedItem() && coveredByHeader(focusedItem()));
+    }
+
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(window(), key);
+        QTest::qWait(80);
+    }
+    // A key held as the X server repeats it: the press, after 660 ms a repeated press every
+    // 40 ms, then the release.
+    void hold(Qt::Key key, int ms)
+    {
+        QTest::keyPress(window(), key);
+        QTest::qWait(660);
+        for (int at = 660; at < ms; at += 40) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(window(), &repeat);
+            QTest::qWait(40);
+        }
+        QTest::keyRelease(window(), key);
+        QTest::qWait(100);
+    }
+    // Across the header's pills to the one at `index` (focus is on one of them).
+    bool toPill(int index)
+    {
+        for (int i = 0; i < 4; ++i) {
+            const int at = focusedName().mid(QStringLiteral("tvHeaderItem_").size()).toInt();
+            if (!focusedName().startsWith(QLatin1String("tvHeaderItem_")) || at == index)
+                break;
+            press(at < index ? Qt::Key_Right : Qt::Key_Left);
+        }
+        return focusedName() == QStringLiteral("tvHeaderItem_%1").arg(index);
+    }
+    // The dialog around the item has finished its opening transition.
+    static bool dialogSettled(const QQuickItem *inside)
+    {
+        for (const QQuickItem *p = inside; p; p = p->parentItem())
+            if (QByteArray(p->metaObject()->className()).contains("PopupItem"))
+                return p->opacity() > 0.999 && p->scale() > 0.999;
+        return false;
+    }
+    // Moves with `key` until the focused item's name starts with `name`, at most `limit` presses.
+    bool moveTo(Qt::Key key, const QString &name, int limit = 8)
+    {
+        for (int i = 0; i < limit && !focusedName().startsWith(name); ++i) {
+            press(key);
+            QTest::qWait(150);
+        }
+        return focusedName().startsWith(name);
+    }
+};
+
+} // namespace
+
+TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(seedContinueWatching());
+    ASSERT_NO_FATAL_FAILURE(seedWatchlist());
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvHomeScreen")); }, stepTimeout));
+    // The feed may have read the history before the seeding ended: a reload reaches it.
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("homeRow_continueWatching")); }, 5s) || [&] {
+        library->add(LibraryLoadRequested{});
+        return waitUntil([&] { return item(QStringLiteral("homeRow_continueWatching")); }, stepTimeout);
+    }());
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("01_home"), QStringLiteral("heroWatchNow")));
+
+    // Down to continue watching, then its second card.
+    ASSERT_TRUE(moveTo(Qt::Key_Down, QStringLiteral("tvContinueWatchingCard")));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("02_continue_watching"), QStringLiteral("tvContinueWatchingCard"), filmId));
+    press(Qt::Key_Right);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("03_second_card"), QStringLiteral("tvContinueWatchingCard"), 603));
+
+    // A one-second hold: the menu once, on Start Over, which the repeats do not choose.
+    hold(Qt::Key_Return, 1000);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("04_held_menu"), QStringLiteral("menuStartOver")));
+    EXPECT_EQ(AppRouter::instance().rootDepth(), 0);
+    press(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("05_menu_closed"), QStringLiteral("tvContinueWatchingCard"), 603));
+
+    // Details from the menu, and back to the card.
+    hold(Qt::Key_Return, 700);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("06_menu"), QStringLiteral("menuStartOver")));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("07_details"), QStringLiteral("startWatchingButton")));
+
+    // Watch Now, the chooser's first player, and back: the details' Watch Now has the focus again.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("serverOption_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialogSettled(focusedItem()); }, stepTimeout));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 2; }, stepTimeout))
+        << AppRouter::instance().location().toStdString();
+    QTest::qWait(1500); // the player page's entrance, as a user watches a moment
+    test::screenshot(window(), QStringLiteral("tv_walk_07_player"));
+    ASSERT_TRUE(waitUntil([&] {
+        // Back as often as the player asks (its controls may take the first one).
+        if (AppRouter::instance().rootDepth() > 1) {
+            press(Qt::Key_Escape);
+            QTest::qWait(700);
+        }
+        return AppRouter::instance().rootDepth() == 1;
+    }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("07_back_from_player"), QStringLiteral("startWatchingButton")));
+    press(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("08_back_from_details"), QStringLiteral("tvContinueWatchingCard"), 603));
+
+    // Start Over opens the player chooser; closing it gives the card its focus back.
+    hold(Qt::Key_Return, 700);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("09_menu"), QStringLiteral("menuStartOver")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("serverOption_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("10_chooser"), focusedName()));
+    press(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("11_chooser_closed"), QStringLiteral("tvContinueWatchingCard"), 603));
+
+    // Remove: the neighbouring card takes the focus.
+    hold(Qt::Key_Return, 700);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("12_menu"), QStringLiteral("menuStartOver")));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(focusedName(), QStringLiteral("menuRemove"));
+    press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("13_removed"), QStringLiteral("tvContinueWatchingCard"), 27205));
+
+    // Right on the last card stays; Up reaches See All, and a held select opens the history once.
+    press(Qt::Key_Right);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("14_last_card"), QStringLiteral("tvContinueWatchingCard"), 27205));
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("seeAllButton"), 1));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("15_see_all"), QStringLiteral("seeAllButton")));
+    hold(Qt::Key_Return, 900);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvWatchHistoryScreen")); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("16_history"), QStringLiteral("hist_%1").arg(filmId)));
+    EXPECT_EQ(AppRouter::instance().rootDepth(), 1) << "the held key opened the history and nothing after it";
+
+    // Selection mode: the focus stays on the page; a tile picked, then the bulk delete.
+    for (int i = 0; i < 3 && focusedName() != "backButton" && focusedName() != "selectButton"; ++i)
+        press(Qt::Key_Up);
+    ASSERT_TRUE(moveTo(Qt::Key_Right, QStringLiteral("selectButton"), 2)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedFocusables().size() == 1; }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("17_selection"), focusedName()));
+    ASSERT_TRUE(moveTo(Qt::Key_Down, QStringLiteral("hist_%1").arg(filmId), 3));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("18_tile"), QStringLiteral("hist_%1").arg(filmId)));
+    press(Qt::Key_Return);
+    for (int i = 0; i < 3 && focusedName() != "backButton" && focusedName() != "bulkDeleteButton"; ++i) {
+        press(Qt::Key_Up);
+    }
+    if (focusedName() == "backButton")
+        press(Qt::Key_Right); // into the actions, to the one focused there last
+    ASSERT_TRUE(moveTo(Qt::Key_Left, QStringLiteral("bulkDeleteButton"), 1)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("19_bulk_delete"), QStringLiteral("confirmDialogCancel")));
+    // Once the dialog is up (its opening puts the focus on Cancel).
+    ASSERT_TRUE(waitUntil([&] { return dialogSettled(focusedItem()); }, stepTimeout));
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusedName(), QStringLiteral("confirmDialogConfirm"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("hist_%1").arg(filmId)); }, stepTimeout));
+    ASSERT_TRUE(waitUntil([&] { return focusedFocusables().size() == 1; }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("20_deleted"), focusedName()));
+    EXPECT_NE(focusedName(), QStringLiteral("backButton"));
+
+    // Back home: See All, which opened the history, has the focus again.
+    press(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("21_back_home"), QStringLiteral("seeAllButton")));
+
+    // Up to the hero and the header, across to the library: its first card, then See All.
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 8));
+    ASSERT_TRUE(toPill(3)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvLibraryScreen")); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("22_library"), QStringLiteral("resumeCard")));
+    ASSERT_TRUE(moveTo(Qt::Key_Down, QStringLiteral("seeAllLink"), 1));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("23_library_see_all"), QStringLiteral("seeAllLink")));
+
+    // The watchlist from the header: its first chip has the focus on arrival, Down its first poster.
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
+    ASSERT_TRUE(toPill(2)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvWatchlistScreen")); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("24_watchlist"), QStringLiteral("filterChip_All")));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("watchlist_movie_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("25_watchlist_poster"), focusedName()));
+
+    // Search from the header (its keyboard has the focus), and back to the home, which was left
+    // from another tab: its Watch Now.
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
+    ASSERT_TRUE(toPill(1)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvSearchScreen")); }, stepTimeout));
+    ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("tvKey_")); }, stepTimeout))
+        << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("26_search"), focusedName()));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == QLatin1String("/"); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("27_back_from_search"), QStringLiteral("heroWatchNow")));
+}
