@@ -230,8 +230,10 @@ bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, cons
     if (m_lowLatency)
         lavf += ",fflags=+nobuffer";
     mpv_set_property_string(m_handle->get(), "demuxer-lavf-o", lavf.constData());
+    // The format goes with this file only: once set, the option cannot be emptied again
+    // (libmpv then looks for a format named ""), so an MP4 after an HLS stream would fail.
     const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
-    mpv_set_property_string(m_handle->get(), "demuxer-lavf-format", hls ? "hls" : "");
+    m_fileOptions = hls ? QByteArray("demuxer-lavf-format=hls") : QByteArray();
     resetMediaState();
     if (m_videoOutput && !m_renderContextReady) {
         // The surface has not drawn yet (a stream opened as its page is made).
@@ -244,7 +246,8 @@ bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, cons
 bool MpvPlayerEngine::loadNow(const QByteArray &target)
 {
     m_pendingLoad.reset();
-    const char *command[] = {"loadfile", target.constData(), "replace", nullptr};
+    const char *command[] = {"loadfile", target.constData(), "replace",
+                             m_fileOptions.isEmpty() ? nullptr : m_fileOptions.constData(), nullptr};
     const int rc = mpv_command(m_handle->get(), command);
     if (rc < 0) {
         fail(QString::fromUtf8(mpv_error_string(rc)));

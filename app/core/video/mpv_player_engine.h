@@ -127,6 +127,7 @@ private:
     int m_renderedFrames = 0;
     bool m_renderContextReady = false;
     std::optional<QByteArray> m_pendingLoad; // opened before the render context existed
+    QByteArray m_fileOptions;                // the per-file options of the next loadfile
     QString m_error;
     QList<MediaTrack> m_tracks;
 };
