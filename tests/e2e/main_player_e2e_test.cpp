@@ -16,6 +16,7 @@
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "program/route_pages.h"
 #include "program/startup.h"
+#include "player_page_e2e.h"
 #include "velmora_session.h"
 #include "support/screenshot.h"
 #include "support/test_support.h"
@@ -40,28 +41,14 @@ using velmora::test::waitUntil;
 namespace {
 
 constexpr int filmId = 550;
-
-MediaListModel fightClub()
-{
-    MediaListModel film;
-    film.id = filmId;
-    film.title = QStringLiteral("Fight Club");
-    film.mediaType = QStringLiteral("movie");
-    film.releaseDate = QStringLiteral("1999-10-15");
-    return film;
-}
+using velmora::test::fightClub;
 
 class MainPlayerRoad : public test::StandInSuite {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(test::webEngineReady);
-        // Every player offered and no advertising (the stand-in's default switches have Server 2
-        // off and ads on, for the readers' own tests).
-        QFile flags(qEnvironmentVariable("VELMORA_SOURCE_DIR")
-                    + QStringLiteral("/tools/stand_in_backend/fixtures/backend/feature_flags_all_players.json"));
-        ASSERT_TRUE(flags.open(QIODevice::ReadOnly));
-        backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
+        test::offerEveryPlayer(*backend);
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
         AppRouter::instance().reset();
         ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session));

@@ -8,8 +8,6 @@
 
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 
-#include <QFile>
-
 using namespace velmora;
 using namespace std::chrono_literals;
 using velmora::test::findItem;
@@ -27,11 +25,7 @@ class PlayerFromTheChooser : public test::PlayerPageE2E, public ::testing::WithP
 protected:
     void SetUp() override
     {
-        // Every player offered and no advertising.
-        QFile flags(qEnvironmentVariable("VELMORA_SOURCE_DIR")
-                    + QStringLiteral("/tools/stand_in_backend/fixtures/backend/feature_flags_all_players.json"));
-        ASSERT_TRUE(flags.open(QIODevice::ReadOnly));
-        backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
+        test::offerEveryPlayer(*backend);
         // The main player starts on server 1's 30-second HLS stream, not server 2's short MP4.
         backend->setFault(QStringLiteral("/qorbi/sources/2"), 0, 3000);
         PlayerPageE2E::SetUp();
@@ -41,22 +35,13 @@ protected:
         PlayerPageE2E::TearDown();
         backend->clearFaults();
     }
-    static MediaListModel film()
-    {
-        MediaListModel film;
-        film.id = filmId;
-        film.title = QStringLiteral("Fight Club");
-        film.mediaType = QStringLiteral("movie");
-        film.releaseDate = QStringLiteral("1999-10-15");
-        return film;
-    }
     // The details page, its chooser, and a click on the option: the player's core.
     PlayerCore *openThroughTheChooser(const ChooserCase &entry)
     {
-        AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(film()));
+        AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(test::fightClub()));
         if (!waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }))
             return nullptr;
-        ServerSelectorHelper::show(AppRouter::instance().topPage(), film(), std::nullopt, std::nullopt);
+        ServerSelectorHelper::show(AppRouter::instance().topPage(), test::fightClub(), std::nullopt, std::nullopt);
         QObject *sheet = nullptr;
         if (!waitUntil([&] {
                 sheet = AppRouter::instance().rootNavigatorKey()->findChild<QObject *>(

@@ -9,7 +9,6 @@
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "l10n/current_catalogue.h"
 
-#include <QFile>
 #include <QPointer>
 
 using namespace velmora;
@@ -75,14 +74,11 @@ protected:
     }
 
     // ---- a player opened with the remote from the chooser dialog of the details page ----
-    // Every player offered and no advertising: the flags the application reads as it starts.
+    // The application started again with every player offered and no advertising.
     void offerEveryPlayer()
     {
-        QFile flags(qEnvironmentVariable("VELMORA_SOURCE_DIR")
-                    + QStringLiteral("/tools/stand_in_backend/fixtures/backend/feature_flags_all_players.json"));
-        ASSERT_TRUE(flags.open(QIODevice::ReadOnly));
         PlayerPageE2E::TearDown();
-        backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
+        test::offerEveryPlayer(*backend);
         PlayerPageE2E::SetUp();
     }
     void TearDown() override
@@ -98,18 +94,10 @@ protected:
                 return at->objectName();
         return {};
     }
-    static MediaListModel film()
-    {
-        MediaListModel film;
-        film.id = filmId;
-        film.title = QStringLiteral("Fight Club");
-        film.mediaType = QStringLiteral("movie");
-        return film;
-    }
     // Down through the dialog to the option, then Select: the player page's core.
     PlayerCore *pick(const QString &option, const QString &screen)
     {
-        ServerSelectorHelper::show(AppRouter::instance().topPage(), film(), std::nullopt, std::nullopt);
+        ServerSelectorHelper::show(AppRouter::instance().topPage(), test::fightClub(), std::nullopt, std::nullopt);
         if (!waitUntil([&] {
                 sheet = AppRouter::instance().rootNavigatorKey()->findChild<QObject *>(
                     QStringLiteral("serverSelectorSheet"));
@@ -135,7 +123,7 @@ protected:
 TEST_F(TvPlayerPages, FromTheChooserPlayPauseHasTheFocusAndSelectTogglesIt)
 {
     ASSERT_NO_FATAL_FAILURE(offerEveryPlayer());
-    AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(film()));
+    AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(test::fightClub()));
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }));
     struct Start {
         const char *option;
