@@ -124,11 +124,12 @@ double bareLibmpvOnce(const velmora::MpvPlayerEngine::OptionList &options, bool 
         mpv_set_option_string(h, name.constData(), value.constData());
     mpv_initialize(h);
     for (const auto &[name, value] : velmora::MpvPlayerEngine::loadProperties(
-             QStringLiteral("http,https,tcp,tls,crypto,data"), QStringLiteral("hls"), lowLatency))
+             QStringLiteral("http,https,tcp,tls,crypto,data"), lowLatency))
         mpv_set_property_string(h, name.constData(), value.constData());
+    const QByteArray fileOptions = velmora::MpvPlayerEngine::fileOptions(QStringLiteral("hls"));
     QElapsedTimer timer;
     timer.start();
-    const char *command[] = {"loadfile", url.constData(), "replace", nullptr};
+    const char *command[] = {"loadfile", url.constData(), "replace", fileOptions.constData(), nullptr};
     mpv_command(h, command);
     double ms = -1;
     for (;;) {

@@ -14,6 +14,7 @@
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "program/startup.h"
+#include "player_page_e2e.h"
 #include "velmora_session.h"
 #include "support/screenshot.h"
 #include "support/test_support.h"
@@ -38,28 +39,14 @@ using velmora::test::waitUntil;
 namespace {
 
 constexpr int filmId = 550;
-
-MediaListModel fightClub()
-{
-    MediaListModel film;
-    film.id = filmId;
-    film.title = QStringLiteral("Fight Club");
-    film.mediaType = QStringLiteral("movie");
-    film.releaseDate = QStringLiteral("1999-10-15");
-    return film;
-}
+using velmora::test::fightClub;
 
 class MainPlayerRoad : public test::StandInSuite {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(test::webEngineReady);
-        // Every player offered and no advertising (the stand-in's default switches have Server 2
-        // off and ads on, for the readers' own tests).
-        QFile flags(qEnvironmentVariable("VELMORA_SOURCE_DIR")
-                    + QStringLiteral("/tools/stand_in_backend/fixtures/backend/feature_flags_all_players.json"));
-        ASSERT_TRUE(flags.open(QIODevice::ReadOnly));
-        backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
+        test::offerEveryPlayer(*backend);
         qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
         AppRouter::instance().reset();
         ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session));
@@ -70,9 +57,29 @@ protected:
     {
         library.reset();
         test::endVelmora(session);
+        backend->clearFaults();
     }
 
     QQuickItem *item(const QString &name) { return findItem(session->window->contentItem(), name); }
+    // The film on the main player's route, as the chooser opens it.
+    PlayerCore *openFilm()
+    {
+        AppRouter::instance().push(QStringLiteral("/player"), QVariantMap{{"mediaId", filmId},
+                                                                          {"mediaType", "movie"},
+                                                                          {"title", "Fight Club"}});
+        if (!waitUntil([&] { return playerCore() != nullptr; }))
+            return nullptr;
+        return playerCore();
+    }
+    // The paths of the stand-in's media requests, in their order.
+    QStringList mediaRequests() const
+    {
+        QStringList paths;
+        for (const auto &r : backend->requests())
+            if (const QString path = r.toObject().value("path").toString(); path.startsWith("/media/"))
+                paths << path;
+        return paths;
+    }
     PlayerCore *playerCore()
     {
         QQuickItem *screen = item(QStringLiteral("videoPlayerScreen"));
@@ -252,4 +259,53 @@ TEST_F(MainPlayerRoad, TheEmbedPlayerShowsTheWebPlayersPageOverThePageAndRefuses
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(item(QStringLiteral("embedWebView"))->property("url").toUrl(), QUrl(QStringLiteral("about:blank")));
     EXPECT_EQ(requestsTo("/embed"), 0);
+}
+
+TEST_F(MainPlayerRoad, AMasterThatFailsToOpenGivesWayToTheMp4OfTheSameServer)
+{
+    // Server 1 answers first; its HLS master answers 404, its MP4 plays.
+    backend->setFault(QStringLiteral("/qorbi/sources/2"), 0, 3000);
+    backend->setFault(QStringLiteral("/media/hls/master.m3u8"), 404);
+    PlayerCore *core = openFilm();
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1000; }, 60s))
+        << core->streamUrl().toStdString() << " error " << core->hasPlaybackError() << " status "
+        << core->statusText().toStdString();
+    EXPECT_EQ(core->streamUrl(), backend->baseUrl() + "/media/sample.mp4");
+    EXPECT_FALSE(core->hasPlaybackError());
+    EXPECT_TRUE(core->currentSourceLabel().contains("English")) << core->currentSourceLabel().toStdString();
+    const QStringList media = mediaRequests();
+    ASSERT_GE(media.size(), 2);
+    EXPECT_EQ(media.first(), "/media/hls/master.m3u8");
+    EXPECT_TRUE(media.contains("/media/sample.mp4"));
+    EXPECT_FALSE(screenshot(session->window, "main_player_fallback_mp4").isEmpty());
+}
+
+TEST_F(MainPlayerRoad, EverySourceFailingEndsOnTheErrorWithItsStatusAndTheWayOnLooksAgain)
+{
+    backend->setFault(QStringLiteral("/media/hls/master.m3u8"), 404);
+    backend->setFault(QStringLiteral("/media/sample.mp4"), 404);
+    PlayerCore *core = openFilm();
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->hasPlaybackError() && !core->isLoading(); }, 60s));
+    const QString status = QStringLiteral("Playback failed on all available streams.");
+    EXPECT_EQ(core->statusText(), status);
+    QQuickItem *detail = item(QStringLiteral("playbackErrorDetail"));
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->property("text").toString(), status);
+    // Every source of both servers was tried: the master once, the MP4 for each server.
+    EXPECT_EQ(mediaRequests().count("/media/hls/master.m3u8"), 1);
+    EXPECT_GE(mediaRequests().count("/media/sample.mp4"), 2);
+    QTest::qWait(300);
+    EXPECT_FALSE(screenshot(session->window, "main_player_all_sources_failed").isEmpty());
+
+    // The streams answer again: "Try another source" looks them up afresh and one plays.
+    backend->clearFaults();
+    QQuickItem *button = item(QStringLiteral("tryAnotherSourceButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    click(button);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1000; }, 60s))
+        << core->statusText().toStdString();
+    EXPECT_FALSE(core->hasPlaybackError());
 }

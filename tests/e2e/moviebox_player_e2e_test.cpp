@@ -110,6 +110,37 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     EXPECT_TRUE(library->loaded());
 }
 
+TEST_F(MovieBoxPlayerPage, AtTheEndThePlayIconShowsAndTheControlsStay)
+{
+    PlayerCore *core = open({});
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() > 1000; }, 60s));
+    QTest::qWait(500); // the page's entrance
+    // Two steps on with the keys: some ten seconds before the end of the 30-second stream.
+    QTest::keyClick(session->window.data(), Qt::Key_Right);
+    QTest::keyClick(session->window.data(), Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return core->position() > 20000 && !core->isBuffering(); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return core->engine()->isCompleted(); }, 30s)) << core->position();
+
+    EXPECT_FALSE(core->isPlaying());
+    EXPECT_TRUE(core->showControls());
+    // The controls come back as the stream ends.
+    QQuickItem *playPause = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (playPause = shown(QStringLiteral("playPauseButton"))); }));
+    EXPECT_EQ(playPause->property("icon").toString(), QStringLiteral("play_arrow"));
+    // The pointer moves, and the controls are still there well after their hiding delay.
+    QTest::mouseMove(session->window.data(), QPoint(300, 300));
+    QTest::qWait(PlayerCore::controlsHideMs + 1000);
+    EXPECT_TRUE(core->showControls());
+    EXPECT_TRUE(shown(QStringLiteral("bottomBar")));
+    EXPECT_FALSE(core->isPlaying());
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_ended").isEmpty());
+
+    // Space then plays the film again from its start.
+    QTest::keyClick(session->window.data(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() < 10000; }, 20s)) << core->position();
+}
+
 TEST_F(MovieBoxPlayerPage, AResumedStartSeeksThereAndShowsTheNotice)
 {
     PlayerCore *core = open({{QStringLiteral("startPositionMs"), 12000}}, true);

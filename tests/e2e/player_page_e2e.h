@@ -10,6 +10,7 @@
 #include "support/screenshot.h"
 #include "velmora_session.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -17,6 +18,28 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
+
+// The film the player tests open, as a details page hands it to the chooser.
+inline MediaListModel fightClub()
+{
+    MediaListModel film;
+    film.id = 550;
+    film.title = QStringLiteral("Fight Club");
+    film.mediaType = QStringLiteral("movie");
+    film.releaseDate = QStringLiteral("1999-10-15");
+    return film;
+}
+
+// Every player offered and no advertising: the flags the application reads as it starts
+// (the stand-in's default switches have Server 2 off and ads on).
+inline void offerEveryPlayer(const StandInBackend &backend)
+{
+    QFile flags(qEnvironmentVariable("VELMORA_SOURCE_DIR")
+                + QStringLiteral("/tools/stand_in_backend/fixtures/backend/feature_flags_all_players.json"));
+    if (!flags.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "no feature flags fixture";
+    backend.setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags.readAll());
+}
 
 class PlayerPageE2E : public StandInSuite {
 protected:

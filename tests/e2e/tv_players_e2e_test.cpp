@@ -6,7 +6,10 @@
 
 #include "tv_page_e2e.h"
 
+#include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "l10n/current_catalogue.h"
+
+#include <QPointer>
 
 using namespace velmora;
 using namespace std::chrono_literals;
@@ -29,7 +32,9 @@ protected:    void press(int key)
     // Plays, shows the controls with select and opens the dialog from the settings button.
     void openDialog(PlayerCore &core, const QString &shot)
     {
-        ASSERT_TRUE(waitUntil([&] { return core.isPlaying() && !core.isLoading() && core.position() > 1000; }, 60s));
+        ASSERT_TRUE(waitUntil([&] { return core.isPlaying() && !core.isLoading() && core.position() > 1000; }, 60s))
+            << core.streamUrl().toStdString() << " playing " << core.isPlaying() << " loading " << core.isLoading()
+            << " at " << core.position() << " error " << core.hasPlaybackError();
         ASSERT_TRUE(item(QStringLiteral("tvPlayerOverlay")));
         EXPECT_FALSE(item(QStringLiteral("desktopPlayerOverlay")));
         ASSERT_TRUE(waitUntil([&] { return !core.showControls(); }, 10s));
@@ -56,9 +61,94 @@ protected:    void press(int key)
         EXPECT_FALSE(core.isExiting());
         closeWithBack(screen);
     }
+
+    // ---- a player opened with the remote from the chooser dialog of the details page ----
+    // The application started again with every player offered and no advertising.
+    void offerEveryPlayer()
+    {
+        PlayerPageE2E::TearDown();
+        test::offerEveryPlayer(*backend);
+        PlayerPageE2E::SetUp();
+    }
+    void TearDown() override
+    {
+        PlayerPageE2E::TearDown();
+        backend->clearFaults();
+    }
+    // The focused item or the nearest of its ancestors with a name.
+    QString focusedName()
+    {
+        for (QQuickItem *at = session->window->activeFocusItem(); at; at = at->parentItem())
+            if (!at->objectName().isEmpty())
+                return at->objectName();
+        return {};
+    }
+    // Down through the dialog to the option, then Select: the player page's core.
+    PlayerCore *pick(const QString &option, const QString &screen)
+    {
+        ServerSelectorHelper::show(AppRouter::instance().topPage(), test::fightClub(), std::nullopt, std::nullopt);
+        if (!waitUntil([&] {
+                sheet = AppRouter::instance().rootNavigatorKey()->findChild<QObject *>(
+                    QStringLiteral("serverSelectorSheet"));
+                return sheet && sheet->property("opened").toBool() && focusedName().startsWith("serverOption_");
+            }))
+            return nullptr;
+        for (int i = 0; i < 4 && focusedName() != option; ++i)
+            press(Qt::Key_Down);
+        if (focusedName() != option)
+            return nullptr;
+        press(Qt::Key_Return);
+        if (!waitUntil([&] { return item(screen); }))
+            return nullptr;
+        return item(screen)->property("core").value<PlayerCore *>();
+    }
+    bool sheetGone() const { return !sheet || !sheet->property("visible").toBool(); }
+
+    QPointer<QObject> sheet;
 };
 
 } // namespace
+
+TEST_F(TvPlayerPages, FromTheChooserPlayPauseHasTheFocusAndSelectTogglesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(offerEveryPlayer());
+    AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(test::fightClub()));
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }));
+    struct Start {
+        const char *option;
+        const char *screen;
+    };
+    // Each player twice: the focus must be the player's every time, not now and then.
+    for (const Start start : {Start{"serverOption_native", "movieBoxPlayerScreen"},
+                              Start{"serverOption_server_3", "varavirPlayerScreen"},
+                              Start{"serverOption_native", "movieBoxPlayerScreen"},
+                              Start{"serverOption_server_3", "varavirPlayerScreen"}}) {
+        SCOPED_TRACE(start.option);
+        const QString screen = QString::fromLatin1(start.screen);
+        PlayerCore *core = pick(QString::fromLatin1(start.option), screen);
+        ASSERT_TRUE(core);
+        // The dialog goes after the page came; the controls show and play/pause keeps the focus.
+        ASSERT_TRUE(waitUntil([&] { return sheetGone() && focusOn("tvPlayPause"); }));
+        ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading(); }, 60s));
+        QTest::qWait(300); // past the dialog's own focus hand-back
+        ASSERT_TRUE(core->showControls());
+        ASSERT_TRUE(focusOn(QStringLiteral("tvPlayPause"))) << focusedName().toStdString();
+
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !core->isPlaying(); })) << "Select pauses";
+        EXPECT_FALSE(core->isExiting());
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return core->isPlaying(); })) << "Select plays";
+        // Right goes on along the transport row, not up to Back.
+        press(Qt::Key_Right);
+        EXPECT_NE(focusedName(), QStringLiteral("tvBackButton"));
+        EXPECT_FALSE(core->isExiting());
+
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !item(screen); }));
+        ASSERT_EQ(AppRouter::instance().rootDepth(), 1);
+    }
+}
 
 TEST_F(TvPlayerPages, TheMovieBoxPlayerOnTvOpensItsDialogAndStepsTheStyle)
 {
@@ -80,6 +170,19 @@ TEST_F(TvPlayerPages, TheMovieBoxPlayerOnTvOpensItsDialogAndStepsTheStyle)
     press(Qt::Key_Right);
     EXPECT_EQ(core->subtitleFontSize(), size + 1);
     EXPECT_FALSE(screenshot(session->window, QStringLiteral("tv_moviebox_player_style")).isEmpty());
+
+    // Down to Reset to default, then Left: back on the style category, and Select goes in again.
+    for (int i = 0; i < 12 && !focusOn(QStringLiteral("styleReset")); ++i)
+        press(Qt::Key_Down);
+    ASSERT_TRUE(focusOn(QStringLiteral("styleReset")));
+    press(Qt::Key_Left);
+    ASSERT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("category_subtitleStyle")); }))
+        << (session->window->activeFocusItem() ? session->window->activeFocusItem()->objectName().toStdString()
+                                                 : std::string("nothing"));
+    press(Qt::Key_Return);
+    QQuickItem *focused = session->window->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_FALSE(focused->objectName().startsWith(QStringLiteral("category_"))) << "Select moves into the pane";
     backTwice(*core, screen);
 }
 

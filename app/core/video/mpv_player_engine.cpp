@@ -151,15 +151,21 @@ MpvPlayerEngine::OptionList MpvPlayerEngine::startOptions(const Options &options
     return list;
 }
 
-MpvPlayerEngine::OptionList MpvPlayerEngine::loadProperties(const QString &whitelist, const QString &formatHint,
-                                                            bool lowLatency)
+MpvPlayerEngine::OptionList MpvPlayerEngine::loadProperties(const QString &whitelist, bool lowLatency)
 {
     // Nested opens of the demuxer (HLS playlists and segments) may use only these protocols.
     QByteArray lavf = "protocol_whitelist=[" + whitelist.toUtf8() + "]";
     if (lowLatency)
         lavf += ",fflags=+nobuffer";
+    return {{"demuxer-lavf-o", lavf}};
+}
+
+QByteArray MpvPlayerEngine::fileOptions(const QString &formatHint)
+{
+    // The format goes with this file only: once set, the option cannot be emptied again
+    // (libmpv then looks for a format named ""), so an MP4 after an HLS stream would fail.
     const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
-    return {{"demuxer-lavf-o", lavf}, {"demuxer-lavf-format", hls ? "hls" : ""}};
+    return hls ? QByteArray("demuxer-lavf-format=hls") : QByteArray();
 }
 
 MpvPlayerEngine::MpvPlayerEngine(QObject *parent) : MpvPlayerEngine(Options{}, parent) {}
@@ -244,8 +250,9 @@ void MpvPlayerEngine::resetMediaState()
 
 bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, const QString &formatHint)
 {
-    for (const auto &[name, value] : loadProperties(whitelist, formatHint, m_lowLatency))
+    for (const auto &[name, value] : loadProperties(whitelist, m_lowLatency))
         mpv_set_property_string(m_handle->get(), name.constData(), value.constData());
+    m_fileOptions = fileOptions(formatHint);
     resetMediaState();
     if (m_videoOutput && !m_renderContextReady) {
         // The surface has not drawn yet (a stream opened as its page is made).
@@ -258,7 +265,8 @@ bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, cons
 bool MpvPlayerEngine::loadNow(const QByteArray &target)
 {
     m_pendingLoad.reset();
-    const char *command[] = {"loadfile", target.constData(), "replace", nullptr};
+    const char *command[] = {"loadfile", target.constData(), "replace",
+                             m_fileOptions.isEmpty() ? nullptr : m_fileOptions.constData(), nullptr};
     const int rc = mpv_command(m_handle->get(), command);
     if (rc < 0) {
         fail(QString::fromUtf8(mpv_error_string(rc)));

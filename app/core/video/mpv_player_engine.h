@@ -61,7 +61,9 @@ public:
     // ones is what the engine is measured against).
     static OptionList startOptions(const Options &options);
     // The demuxer properties set before each load of a stream with this protocol whitelist.
-    static OptionList loadProperties(const QString &whitelist, const QString &formatHint, bool lowLatency);
+    static OptionList loadProperties(const QString &whitelist, bool lowLatency);
+    // The per-file options of loadfile for this format hint (empty for none).
+    static QByteArray fileOptions(const QString &formatHint);
 
     explicit MpvPlayerEngine(QObject *parent = nullptr);
     MpvPlayerEngine(const Options &options, QObject *parent = nullptr);
@@ -142,6 +144,7 @@ private:
     int m_renderedFrames = 0;
     bool m_renderContextReady = false;
     std::optional<QByteArray> m_pendingLoad; // opened before the render context existed
+    QByteArray m_fileOptions;                // the per-file options of the next loadfile
     QString m_error;
     QList<MediaTrack> m_tracks;
 };

@@ -202,6 +202,30 @@ TEST(VideoEngine, OpensALocalFileAndReportsAMissingStream)
     EXPECT_TRUE(test::waitUntil([&] { return !error.isEmpty(); }, 20s));
 }
 
+// The HLS format hint belongs to its own stream: an MP4 opened after a master that failed,
+// and after one that played, still plays.
+TEST(VideoEngine, AnMp4AfterAnHlsStreamPlays)
+{
+    MpvPlayerEngine engine(headless());
+    QString error;
+    QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString &message) { error = message; });
+    const QString mp4 = backend().baseUrl() + "/media/sample.mp4";
+    const QString master = backend().baseUrl() + "/media/hls/master.m3u8";
+    for (const QString &before : {backend().baseUrl() + "/media/broken/master.m3u8", master}) {
+        SCOPED_TRACE(before.toStdString());
+        ASSERT_TRUE(engine.open(before, {}, "hls"));
+        if (before == master)
+            ASSERT_TRUE(test::waitUntil([&] { return engine.position() > 500; }, 60s)) << error.toStdString();
+        else
+            ASSERT_TRUE(test::waitUntil([&] { return !error.isEmpty(); }, 20s));
+        error.clear();
+        ASSERT_TRUE(engine.open(mp4));
+        ASSERT_TRUE(test::waitUntil([&] { return engine.position() > 500 || !error.isEmpty(); }, 20s));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_NEAR(double(engine.duration()), 4000.0, 300.0);
+    }
+}
+
 // Under Xvfb with OpenGL: the surface draws decoded pictures, not a black rectangle.
 TEST(VideoSurface, RendersDecodedFrames)
 {

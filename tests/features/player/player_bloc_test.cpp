@@ -151,6 +151,13 @@ TEST_F(PlayerBlocTest, AFailingStreamGivesWayToTheNextSourceThenTheNextServerThe
     ASSERT_TRUE(waitUntil([&] { return bloc->isFailed(); }));
     EXPECT_EQ(std::get<PlayerError>(bloc->state()).statusKey, PlayerStatusKey::playbackFailedAllStreams);
     EXPECT_EQ(bloc->statusText(), "Playback failed on all available streams.");
+
+    // With every source spent, the error view's way on looks them up afresh.
+    const qsizetype failedAt = states.size();
+    bloc->playbackFailed();
+    ASSERT_TRUE(waitUntil([&] { return ready() != nullptr; }, std::chrono::seconds(5)));
+    ASSERT_GT(states.size(), failedAt);
+    EXPECT_TRUE(std::holds_alternative<PlayerResolving>(states.at(failedAt)));
 }
 
 TEST_F(PlayerBlocTest, LookupsThatFindNothingEndInTheirStatusKeys)

@@ -44,6 +44,15 @@ Item {
         font.pixelSize: 15
         font.weight: Font.DemiBold
         onClicked: prompt.skip()
+        // The glass follows the theme, and so does the label on it.
+        contentItem: Text {
+            text: button.text
+            font: button.font
+            color: AppTheme.textPrimary
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
         background: AdaptiveGlass {
             radius: 10
         }

@@ -3,11 +3,12 @@ import QtQuick.Controls
 import Velmora.Core
 import Velmora.L10n
 
-// "Playback failed" with the way on: another source.
+// "Playback failed", what failed (the lookup's status), and the way on: another source.
 Item {
     id: errorView
     objectName: "playbackErrorView"
 
+    property string detail
     signal tryAnotherSource()
 
     Rectangle {
@@ -36,6 +37,17 @@ Item {
                 color: "white"
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "playbackErrorDetail"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, errorView.width - 96)
+                visible: text !== ""
+                text: errorView.detail
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 14
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
             }
             Button {
                 objectName: "tryAnotherSourceButton"

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora.Player
 import Velmora.IntroSkip
 import Velmora.Playback
@@ -23,6 +24,30 @@ FocusScope {
     focus: true
     Keys.onPressed: event => { event.accepted = playerView.core.handleKey(event.key) }
     Component.onCompleted: forceActiveFocus()
+    onEnabledChanged: Qt.callLater(playerView.holdFocus) // qmllint disable
+
+    // The page keeps the keyboard focus while it is the top page: whatever takes it from
+    // outside (a chooser that closes after the page came and hands focus back to the page
+    // below) gives it back. Popups over the page (its own dialogs, a sheet on its way out)
+    // keep theirs until they let go.
+    function holdFocus() {
+        const window = playerView.Window.window
+        if (!window || !playerView.enabled || !playerView.visible || playerView.activeFocus)
+            return
+        const focused = window.activeFocusItem
+        if (!focused)
+            return
+        for (let item = focused; item; item = item.parent) {
+            if (item === playerView.Overlay.overlay)
+                return
+        }
+        playerView.forceActiveFocus()
+    }
+
+    Connections {
+        target: playerView.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(playerView.holdFocus) } // qmllint disable
+    }
     // The page's teardown when its screen goes (the core itself goes with the route page).
     Component.onDestruction: if (playerView.core) playerView.core.close()
 
@@ -66,11 +91,16 @@ FocusScope {
         sourceComponent: playerView.controls
     }
 
+    // Inside the window's safe area (a TV's picture may run past the screen's edges), never
+    // on the picture's edge, so a letterboxed picture's bar never takes its end.
     IntroSkipPrompt {
+        readonly property real safeMargin: playerView.core.tv ? Math.max(48, playerView.width * 0.05) : 32
+        objectName: "introSkipPrompt"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 32
-        anchors.bottomMargin: playerView.core.showControls ? 140 : 48
+        anchors.rightMargin: safeMargin
+        anchors.bottomMargin: playerView.core.showControls ? 140 : Math.max(48, safeMargin)
+        width: Math.min(implicitWidth, playerView.width - 2 * safeMargin)
         bloc: playerView.introSkip
         position: playerView.core.position
         duration: playerView.core.duration
@@ -82,6 +112,7 @@ FocusScope {
     PlayerErrorView {
         anchors.fill: parent
         visible: playerView.core.hasPlaybackError && !playerView.core.loading
+        detail: playerView.core.statusText
         onTryAnotherSource: playerView.core.trigger("tryAnotherSource")
     }
 

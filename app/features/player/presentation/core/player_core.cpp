@@ -248,7 +248,7 @@ void PlayerCore::onSourceFailed(const StreamFailure &failure)
     m_loadingNextEpisode = false;
     m_resolving = false;
     if (failure.shown == StreamFailure::Shown::ErrorView) {
-        m_statusText.clear();
+        m_statusText = failure.statusText; // the error view says what failed
         m_loading = false;
         m_hasPlaybackError = true;
     } else {
@@ -300,6 +300,7 @@ void PlayerCore::loadStream(qint64 startPositionMs)
     m_skipSeekTimer->stop();
     m_seek->cancel();
     m_playing = false;
+    m_ended = false;
     m_buffering = true;
     m_hasPlaybackError = false;
     m_loading = true;
@@ -476,10 +477,17 @@ void PlayerCore::onEngineChanged()
     const bool seekActive = m_seek->isActive();
     const bool ready = engine.isInitialized() && !(engine.position() <= 0 && !engine.isPlaying()) && !engine.isBuffering();
     const bool buffering = seekActive || engine.isBuffering();
+    // At the end the engine holds the last frame without always pausing: that is not playing.
+    const bool ended = engine.isCompleted() && !seekActive;
+    const bool playing = engine.isPlaying() && !ended;
     const qint64 now = m_env.clock->nowMs();
-    if (engine.isPlaying() != m_playing || buffering != m_buffering || now - m_lastListenerRefreshMs >= listenerRefreshMs) {
+    if (ended && !std::exchange(m_ended, true))
+        revealControls(); // and they stay: the auto-hide acts only while playing
+    else if (!ended)
+        m_ended = false;
+    if (playing != m_playing || buffering != m_buffering || now - m_lastListenerRefreshMs >= listenerRefreshMs) {
         m_lastListenerRefreshMs = now;
-        m_playing = engine.isPlaying();
+        m_playing = playing;
         m_buffering = buffering;
         if (!seekActive)
             m_position = engine.position();
@@ -731,10 +739,14 @@ void PlayerCore::setSettingsOpen(bool open)
 void PlayerCore::togglePlayPause()
 {
     if (hasStream()) {
-        if (m_playing)
+        if (m_playing) {
             m_engine->pause();
-        else
+        } else {
+            // Play at the end plays the title again from its start.
+            if (m_engine->isCompleted())
+                m_engine->seek(0);
             m_engine->play();
+        }
     }
     startControlsTimer();
 }
@@ -975,6 +987,7 @@ void PlayerCore::tryAnotherSource()
 {
     m_hasPlaybackError = false;
     m_loading = true;
+    m_statusText.clear();
     Q_EMIT playbackChanged();
     m_source->tryNext();
 }

@@ -358,6 +358,7 @@ private:
     qint64 m_duration = 0;
     qint64 m_bufferedPosition = 0;
     bool m_playing = false;
+    bool m_ended = false; // the engine reached the end of the stream that plays
     bool m_buffering = false;
     bool m_loading = true;
     bool m_hasPlaybackError = false;

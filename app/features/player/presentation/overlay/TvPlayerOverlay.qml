@@ -22,7 +22,11 @@ FocusScope {
     Keys.onPressed: event => { event.accepted = layout.tv.backKey(event.key) }
     Component.onCompleted: {
         tv.active = true
-        idleTarget.forceActiveFocus()
+        // The controls show as the page opens: play/pause has the focus then.
+        if (tv.controlsVisible)
+            playButton.forceActiveFocus()
+        else
+            idleTarget.forceActiveFocus()
     }
     Component.onDestruction: tv.active = false
 

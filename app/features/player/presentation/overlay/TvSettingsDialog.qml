@@ -122,6 +122,9 @@ Popup {
             width: parent.width - x - 16
             height: parent.height - 32
             enterRule: RemoteFocusRegion.Nearest
+            // Left and right stay on a row (the swatches) and leave for the categories past
+            // its end, never for a row above, which may be scrolled out of sight.
+            inLine: true
             horizontalEdge: RemoteFocusRegion.Leave
             verticalEdge: RemoteFocusRegion.Stop
             flickable: choices.stylePane ? styleScroll : optionList

@@ -260,8 +260,9 @@ QCoro::Task<> PlayerBloc::onPlaybackFailed(PlayerPlaybackFailed, Emitter &emit)
         emit(std::move(error));
         co_return;
     }
-    if (stateIs<PlayerError>() && !m_currentSource && !m_handedOverUrl) {
-        // Nothing played (no servers, no sources, a failed lookup): look again.
+    if (stateIs<PlayerError>()) {
+        // Nothing is left to try (no servers, no sources, a failed lookup, every source
+        // failed): the error view's way on looks them up again.
         add(*m_request);
         co_return;
     }
