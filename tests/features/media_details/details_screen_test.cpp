@@ -257,6 +257,7 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     QObject *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_TRUE(picker->property("dialog").toBool());
+    EXPECT_TRUE(picker->property("offersDownloads").toBool()) << "the desktop dialog's rows offer downloads";
     EXPECT_EQ(picker->property("selectedSeason").toInt(), 1);
     click(waitForItem("seasonChip_2"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !picker->property("loadingEpisodes").toBool(); }));
@@ -533,6 +534,7 @@ TEST_F(DetailsScreen, OnTvFocusWalksActionsSeasonsCastSimilarAndBack)
     QObject *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_TRUE(picker->property("dialog").toBool());
+    EXPECT_FALSE(picker->property("offersDownloads").toBool()) << "TV offers no downloads";
     ASSERT_TRUE(waitUntil([&] { return focused() == QLatin1String("seasonChip_1"); })) << focused().toStdString();
     ASSERT_TRUE(waitUntil([&] {
         const QList<QQuickItem *> rows = findItems(root(), "episodeRow");
