@@ -67,13 +67,7 @@ protected:
     // On screen for a user: visible, not faded out, and inside the window.
     bool shown(QQuickItem *target) const
     {
-        if (!target || !target->isVisible() || target->width() <= 0 || target->height() <= 0)
-            return false;
-        for (QQuickItem *at = target; at; at = at->parentItem())
-            if (at->opacity() <= 0.01)
-                return false;
-        const QRectF box = target->mapRectToScene(target->boundingRect());
-        return QRectF(QPointF(0, 0), window()->size()).contains(box.center());
+        return test::shownInWindow(window(), target);
     }
     QPoint centreOf(QQuickItem *target) const
     {

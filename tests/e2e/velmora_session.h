@@ -13,6 +13,7 @@
 #include "program/velmora_application.h"
 #include "support/test_support.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <chrono>
@@ -39,6 +40,18 @@ inline void startVelmoraShown(std::unique_ptr<VelmoraSession> &session, const st
     if (started)
         started();
     ASSERT_TRUE(waitUntil([&] { return session->windowPrepared && session->window->isExposed(); }, shownWithin));
+}
+
+// On screen for a user: visible, not faded out, and its middle inside the window.
+inline bool shownInWindow(const QQuickWindow *window, QQuickItem *target)
+{
+    if (!target || !target->isVisible() || target->width() <= 0 || target->height() <= 0)
+        return false;
+    for (QQuickItem *at = target; at; at = at->parentItem())
+        if (at->opacity() <= 0.01)
+            return false;
+    const QRectF box = target->mapRectToScene(target->boundingRect());
+    return QRectF(QPointF(0, 0), window->size()).contains(box.center());
 }
 
 inline void endVelmora(std::unique_ptr<VelmoraSession> &session)

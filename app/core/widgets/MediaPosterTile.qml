@@ -5,7 +5,7 @@ import Velmora.L10n
 import Velmora.Core
 
 // The poster card of a title in a row or grid: the 2:3 poster, the title on one line, and a
-// star with the rating and the year. `item` is the title's record in its JSON form (the
+// star with the rating and the year, each only when known (a person's department instead). `item` is the title's record in its JSON form (the
 // `record` role of the title lists). Outside TV it grows to 1.03 under the pointer and a click
 // opens the title's details; in a TV session (decided once, when the tile is made) it is a
 // remote-control focusable item that grows to 1.055 while focused, with its poster decoded at
@@ -21,10 +21,10 @@ Item {
     property bool opensDetails: true
     // The title drawn under the poster ("" without one, unless a screen sets a fallback).
     property string displayTitle: _title
-    // The line under the title; screens of saved titles leave out the separator without a year.
+    // The line under the title.
     property string caption: MediaTiles.caption(item)
-    // The star before the caption (a line that is no rating turns it off).
-    property bool captionStar: true
+    // The star before the caption, only before a rating.
+    readonly property bool captionStar: MediaTiles.rating(item).length > 0
     // The glyph shown when the poster is missing or fails.
     property string fallbackIcon: "movie"
     property real hoverScale: 1.03

@@ -1,5 +1,7 @@
 #include "core/widgets/media_tiles.h"
 
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -12,9 +14,20 @@ QString text(const QVariantMap &item, const char *key)
 
 QString MediaTiles::title(const QVariantMap &item) { return text(item, "title"); }
 
+QString MediaTiles::ratingText(double voteAverage, double voteCount)
+{
+    if (!std::isfinite(voteAverage) || voteAverage < 0 || voteAverage > 10)
+        return {};
+    if (voteAverage == 0 && !(voteCount > 0))
+        return {};
+    return QString::number(voteAverage, 'f', 1);
+}
+
 QString MediaTiles::rating(const QVariantMap &item)
 {
-    return QString::number(item.value(QStringLiteral("vote_average")).toDouble(), 'f', 1);
+    if (isPerson(item))
+        return {};
+    return ratingText(item.value(QStringLiteral("vote_average")).toDouble(), item.value(QStringLiteral("vote_count")).toDouble());
 }
 
 QString MediaTiles::year(const QVariantMap &item)
@@ -23,13 +36,18 @@ QString MediaTiles::year(const QVariantMap &item)
     return date.size() < 4 ? QString() : date.left(4);
 }
 
-QString MediaTiles::caption(const QVariantMap &item) { return rating(item) + QStringLiteral(" • ") + year(item); }
-
-QString MediaTiles::savedCaption(const QVariantMap &item)
+QString MediaTiles::caption(const QVariantMap &item)
 {
-    const QString known = year(item);
-    return known.isEmpty() ? rating(item) : rating(item) + QStringLiteral(" • ") + known;
+    if (isPerson(item))
+        return text(item, "overview");
+    QStringList parts;
+    for (const QString &part : {rating(item), year(item)})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(" • "));
 }
+
+bool MediaTiles::isPerson(const QVariantMap &item) { return text(item, "media_type") == u"person"; }
 
 QString MediaTiles::detailsLocation(const QVariantMap &item)
 {

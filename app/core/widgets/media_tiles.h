@@ -19,14 +19,18 @@ public:
 
     // The title, or "" when absent.
     Q_INVOKABLE static QString title(const QVariantMap &item);
-    // The vote average with one decimal.
+    // A vote average with one decimal; "" when no vote gave it (0 from no votes) or when it is
+    // outside 0-10 or no number.
+    static QString ratingText(double voteAverage, double voteCount);
+    // The title's rating as above; "" for a person.
     Q_INVOKABLE static QString rating(const QVariantMap &item);
     // The first four characters of the release date, or "" when it is shorter.
     Q_INVOKABLE static QString year(const QVariantMap &item);
-    // The line under a poster: the rating, " • " and the year (" • " alone without a date).
+    // The line under a poster: a person's department; else the rating and the year, each only
+    // when known, with " • " between them.
     Q_INVOKABLE static QString caption(const QVariantMap &item);
-    // The line under a saved title's poster: the rating, then " • " and the year only when known.
-    Q_INVOKABLE static QString savedCaption(const QVariantMap &item);
+    // A person's record (search results), whose poster is the profile picture.
+    Q_INVOKABLE static bool isPerson(const QVariantMap &item);
     // "/media/" + media type + "/" + id: the details route of the title.
     Q_INVOKABLE static QString detailsLocation(const QVariantMap &item);
     // The TMDB image path under that key ("poster_path", "backdrop_path"), or "".

@@ -10,6 +10,8 @@
 #include "core/widgets/row_paging.h"
 #include "core/widgets/sheet_layout.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <QEasingCurve>
@@ -151,9 +153,38 @@ TEST(MediaTileText, TitleCaptionAndDetailsRoute)
 
     const QVariantMap undated{{"id", 1399}, {"media_type", "tv"}, {"vote_average", 7}, {"release_date", "201"}};
     EXPECT_EQ(MediaTiles::title(undated), "");
-    EXPECT_EQ(MediaTiles::caption(undated), QString::fromUtf8("7.0 • "));
     EXPECT_EQ(MediaTiles::detailsLocation(undated), "/media/tv/1399");
-    EXPECT_EQ(MediaTiles::caption({{"vote_average", 6.24}, {"release_date", QVariant()}}), QString::fromUtf8("6.2 • "));
+}
+
+TEST(MediaTileText, ARatingOnlyFromVotesAndInItsRangeAndNoDanglingSeparator)
+{
+    struct Case {
+        const char *name;
+        QVariantMap item;
+        const char *rating;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"rated and dated", {{"vote_average", 8.43}, {"vote_count", 120}, {"release_date", "1999-10-15"}}, "8.4", "8.4 • 1999"},
+        {"a short date", {{"vote_average", 7}, {"vote_count", 3}, {"release_date", "201"}}, "7.0", "7.0"},
+        {"no date", {{"vote_average", 6.24}, {"release_date", QVariant()}}, "6.2", "6.2"},
+        {"no votes", {{"vote_average", 0.0}, {"vote_count", 0}, {"release_date", "2026-02-01"}}, "", "2026"},
+        {"no votes, no date", {{"vote_average", 0.0}, {"vote_count", 0}, {"release_date", ""}}, "", ""},
+        {"rated zero by voters", {{"vote_average", 0.0}, {"vote_count", 4}}, "0.0", "0.0"},
+        {"ten", {{"vote_average", 10.0}, {"vote_count", 1}}, "10.0", "10.0"},
+        {"huge", {{"vote_average", 1e308}, {"vote_count", 9}, {"release_date", "2001"}}, "", "2001"},
+        {"just above ten", {{"vote_average", 10.01}, {"vote_count", 9}}, "", ""},
+        {"negative", {{"vote_average", -1.0}, {"vote_count", 9}}, "", ""},
+        {"not a number", {{"vote_average", std::nan("")}, {"vote_count", 9}}, "", ""},
+        {"a person: the department",
+         {{"media_type", "person"}, {"overview", "Directing"}, {"vote_average", 0.0}, {"release_date", ""}}, "", "Directing"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(MediaTiles::rating(c.item), QString::fromUtf8(c.rating)) << c.name;
+        EXPECT_EQ(MediaTiles::caption(c.item), QString::fromUtf8(c.caption)) << c.name;
+    }
+    EXPECT_TRUE(MediaTiles::isPerson({{"media_type", "person"}}));
+    EXPECT_FALSE(MediaTiles::isPerson({{"media_type", "movie"}}));
 }
 
 TEST(PosterGridRules, NextPageNearTheEndOrFocusOnTheLastEightOfTen)

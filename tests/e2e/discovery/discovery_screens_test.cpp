@@ -226,6 +226,21 @@ TEST_F(DiscoveryScreens, DesktopSearchShowsResultsAndAFailedSearchItsErrorUntilR
     EXPECT_EQ(queryValue(searches.last(), "query"), "glass");
     screenshot("search_desktop_results");
 
+    // A person's tile: the department under the name, no star and no rating.
+    click("searchClear");
+    click("searchInput");
+    type("kobayashi");
+    QQuickItem *person = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QQuickItem *tile : findItems(session->window->contentItem(), "mediaPosterTile"))
+            if (tile->isVisible() && tile->property("item").toMap().value("media_type") == "person")
+                person = tile;
+        return person != nullptr;
+    }, 10s));
+    EXPECT_EQ(findItem(person, "posterCaption")->property("text").toString(), "Directing");
+    EXPECT_FALSE(person->property("captionStar").toBool());
+    screenshot("search_desktop_person");
+
     // The backend fails: the error with its retry, not the explore content or "no results".
     backend->setFault("/tmdb/3/search/multi", 503);
     click("searchClear");
@@ -350,6 +365,11 @@ TEST_F(DiscoveryScreens, MobileGridAndTheFailedFirstPageWithItsRetry)
     click("errorStateRetry");
     ASSERT_TRUE(waitUntil([&] { return grid->property("loaded").toBool() && grid->property("itemCount").toInt() > 0; }));
     EXPECT_FALSE(shows("gridError"));
+    // The platform's filter reads as the genre grid's: Movies, then TV Series.
+    QQuickItem *films = visibleItem("gridFilterTab_movie");
+    QQuickItem *series = visibleItem("gridFilterTab_tv");
+    ASSERT_TRUE(films && series);
+    EXPECT_LT(films->mapToScene(QPointF()).x(), series->mapToScene(QPointF()).x());
     screenshot("network_mobile");
 }
 

@@ -301,9 +301,11 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
         rows << textOf(row);
     EXPECT_EQ(rows, QStringList({"Season 1 • Episode 1", "Season 1 • Episode 2", "Season 1 • Episode 2"}));
 
-    // Delete Alpha: Cancel keeps it, Delete removes it and its file.
+    // Delete Alpha: Cancel keeps it, Delete removes it and its file. The button takes its tap:
+    // the row under it does not play.
     click(*pageScene, visible(*pageScene, "groupHeader").first());
     click(*pageScene, visible(*pageScene, "deleteDownloadButton").first());
+    EXPECT_TRUE(pushedPath.isEmpty()) << pushedPath.toStdString();
     ASSERT_EQ(visible(*pageScene, "deleteDownloadMessage").size(), 1);
     EXPECT_EQ(textOf(visible(*pageScene, "deleteDownloadMessage").first()),
               "Are you sure you want to remove \"Alpha\" from your device? This cannot be undone.");
@@ -315,12 +317,17 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
     click(*pageScene, visible(*pageScene, "confirmDeleteButton").first());
     ASSERT_TRUE(test::waitUntil([&] { return items().size() == 3; }));
     EXPECT_FALSE(QFile::exists(media + "/alpha_720p.mp4"));
+    EXPECT_TRUE(pushedPath.isEmpty()) << "nothing played the deleted file";
     pageScene->settle(100);
     EXPECT_EQ(titles(), QStringList({"Show"}));
 
     // Subtitles for one episode from its chip: the tracks are saved and the snack bar says so.
     click(*pageScene, visible(*pageScene, "subtitleChip").first());
     ASSERT_TRUE(test::waitUntil([&] { return snackText(*pageScene) == "Subtitles downloaded"; }, 20s));
+    EXPECT_TRUE(pushedPath.isEmpty()) << "the chip takes its tap";
+    // A tap on the row itself plays.
+    click(*pageScene, visible(*pageScene, "episodeRowTitle").first());
+    EXPECT_EQ(pushedPath, "/player");
     pageScene->settle(100);
     EXPECT_EQ(visible(*pageScene, "subtitleCountBadge").size(), 1);
 }

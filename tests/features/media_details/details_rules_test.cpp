@@ -100,7 +100,11 @@ TEST(DetailsMetaRules, RouteValuesGiveWayToTheLoadedDetailsWhereTheyHaveThem)
         {"one season", placeholder(42, "tv"), series42(R"([{"season_number": 1, "name": "Season 1"}])"),
          "The Answer Station", posters + "/poster_42.jpg", "", "7.3", "2019", "1 Season", "", {"Drama"}, "", false, true},
         {"failed: the route's placeholder alone", placeholder(0, "tv"), MediaDetailsError{}, loadingTitle(), "", "",
-         "0.0", "", "", "", {}, "", false, false},
+         "", "", "", "", {}, "", false, false},
+        {"a rating outside 0-10 and an empty date",
+         routeItem(R"({"id": 9, "title": "Huge", "media_type": "movie", "vote_average": 1e308, "vote_count": 5,
+                      "release_date": ""})"),
+         MediaDetailsLoading{}, "Huge", "", "", "", "", "", "", {}, "", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -257,6 +257,7 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     QObject *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_TRUE(picker->property("dialog").toBool());
+    EXPECT_TRUE(picker->property("offersDownloads").toBool()) << "the desktop dialog's rows offer downloads";
     EXPECT_EQ(picker->property("selectedSeason").toInt(), 1);
     click(waitForItem("seasonChip_2"));
     ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !picker->property("loadingEpisodes").toBool(); }));
@@ -414,6 +415,79 @@ TEST_F(DetailsScreen, AFailedLoadShowsTheErrorViewAndRetryAsksAgain)
         EXPECT_FALSE(inScreen(hidden)->isVisible()) << hidden;
 }
 
+TEST_F(DetailsScreen, AFailedLoadOfATitleFromATileKeepsItsValuesAndItsActions)
+{
+    const QVariantMap tile{{"id", 550}, {"title", "Paper Fists (tile)"}, {"media_type", "movie"}, {"vote_average", 7.3},
+                           {"vote_count", 12}, {"release_date", "1999-10-15"}, {"poster_path", "/poster_550.jpg"}};
+    for (const bool tv : {false, true}) {
+        SCOPED_TRACE(tv ? "tv" : "desktop");
+        ASSERT_NO_FATAL_FAILURE(start(tv, tv ? QSize(1920, 1080) : QSize(1280, 800)));
+        backend->setFault(QStringLiteral("/tmdb/3/movie/550"), 503);
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/movie/550"), tile));
+        ASSERT_TRUE(waitUntil([&] { return view()->property("failed").toBool(); }, 20s));
+        EXPECT_FALSE(view()->property("errorOnly").toBool()) << "the tile's title is known";
+        EXPECT_TRUE(inScreen("detailsErrorState")->isVisible()) << "with its retry beside the values";
+        EXPECT_EQ(shownTitle(), QStringLiteral("Paper Fists (tile)"));
+        const QStringList actions = tv ? QStringList{"startWatchingButton", "watchlistButton"}
+                                       : QStringList{"watchNowButton", "watchlistButton", "downloadButton",
+                                                     "playlistButton", "shareButton"};
+        for (const QString &name : actions) {
+            QQuickItem *button = inScreen(name);
+            EXPECT_TRUE(button && button->isVisible()) << name.toStdString();
+        }
+        if (tv) {
+            EXPECT_FALSE(inScreen("downloadButton") && inScreen("downloadButton")->isVisible()) << "TV offers no downloads";
+            ASSERT_TRUE(waitUntil([&] { return focused() == QLatin1String("startWatchingButton"); })) << focused().toStdString();
+            key(Qt::Key_Return);
+        } else {
+            click(inScreen("watchNowButton"));
+        }
+        const QVariantMap asked = pickBuiltInPlayer();
+        EXPECT_EQ(asked.value("mediaId").toInt(), 550);
+        EXPECT_EQ(asked.value("title").toString(), QStringLiteral("Paper Fists (tile)"));
+        if (!tv) {
+            // Download opens the quality sheet for the tile's title.
+            click(inScreen("downloadButton"));
+            ASSERT_TRUE(waitUntil([&] { return item("qualityRow") != nullptr; }, 15s));
+            EXPECT_FALSE(screenshot(session->window, QStringLiteral("details_desktop_failed_from_tile")).isEmpty());
+        }
+        stop();
+    }
+}
+
+TEST_F(DetailsScreen, AnExtremeTitleElidesAndAnImpossibleRatingIsLeftOut)
+{
+    // A 2,000-character title without a space and a vote average of 1e308, from the catalogue.
+    const QString title = QStringLiteral("Endless") + QString(1993, QLatin1Char('W'));
+    const QByteArray body = QByteArray(R"({"id": 990, "title": ")") + title.toUtf8()
+                            + R"(", "vote_average": 1e308, "vote_count": 4, "release_date": "", "runtime": 90})";
+    struct Form {
+        const char *name;
+        bool tv;
+        QSize size;
+    };
+    for (const Form &form : {Form{"desktop", false, QSize(1280, 800)}, Form{"mobile", false, QSize(420, 860)},
+                             Form{"tv", true, QSize(1920, 1080)}}) {
+        SCOPED_TRACE(form.name);
+        ASSERT_NO_FATAL_FAILURE(start(form.tv, form.size));
+        backend->setFault(QStringLiteral("/tmdb/3/movie/990"), 200, 0, false, body);
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/movie/990")));
+        ASSERT_TRUE(waitLoaded());
+        QQuickItem *shown = inScreen("detailsTitle");
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(waitUntil([&] { return shown->property("text").toString() == title; }));
+        EXPECT_TRUE(shown->property("truncated").toBool());
+        const QRectF box = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        EXPECT_LE(box.right(), form.size.width()) << "within the window";
+        EXPECT_LT(shown->height(), 4 * 60) << "a few lines at most";
+        EXPECT_EQ(view()->property("ratingText").toString(), QString());
+        QQuickItem *badge = inScreen("ratingBadge");
+        EXPECT_FALSE(badge && badge->isVisible());
+        EXPECT_FALSE(screenshot(session->window, QStringLiteral("details_extreme_") + QString::fromLatin1(form.name)).isEmpty());
+        stop();
+    }
+}
+
 TEST_F(DetailsScreen, OnTvFocusWalksActionsSeasonsCastSimilarAndBack)
 {
     ASSERT_NO_FATAL_FAILURE(start(true, QSize(1920, 1080)));
@@ -460,6 +534,7 @@ TEST_F(DetailsScreen, OnTvFocusWalksActionsSeasonsCastSimilarAndBack)
     QObject *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_TRUE(picker->property("dialog").toBool());
+    EXPECT_FALSE(picker->property("offersDownloads").toBool()) << "TV offers no downloads";
     ASSERT_TRUE(waitUntil([&] { return focused() == QLatin1String("seasonChip_1"); })) << focused().toStdString();
     ASSERT_TRUE(waitUntil([&] {
         const QList<QQuickItem *> rows = findItems(root(), "episodeRow");

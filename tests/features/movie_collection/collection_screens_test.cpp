@@ -153,6 +153,48 @@ TEST_F(CollectionScreens, TheTimelineMarksTheWatchedTheCurrentAndTheNextFilmFrom
     EXPECT_EQ(pushes.at(0).at(1).toMap().value("title").toString(), "Copper Saints");
 }
 
+TEST_F(CollectionScreens, TheOverviewShowsBetweenTheStatsAndTheWatchOrderOnlyWhenThereIsOne)
+{
+    // The saga has an overview; the Monsoon Letters have none in English.
+    struct Case {
+        int collectionId;
+        int currentMovieId;
+        bool overview;
+    };
+    for (const Case &c : {Case{saga, 7201, true}, Case{1002, 701, false}}) {
+        SCOPED_TRACE(c.collectionId);
+        for (const QSize size : {QSize(1280, 900), QSize(420, 900)}) {
+            show(size, c.collectionId, c.currentMovieId);
+            ASSERT_TRUE(bloc->loaded());
+            QQuickItem *stats = find(QStringLiteral("collectionStatsCard"));
+            QQuickItem *order = find(QStringLiteral("collectionWatchOrderTitle"));
+            QQuickItem *overview = find(QStringLiteral("collectionOverview"));
+            ASSERT_TRUE(stats && order && overview);
+            // Measured between the page column's own items, whatever their entrance motion.
+            QQuickItem *column = stats->parentItem()->parentItem()->parentItem();
+            auto inColumn = [column](QQuickItem *item) {
+                while (item && item->parentItem() != column)
+                    item = item->parentItem();
+                return item;
+            };
+            QQuickItem *statsBlock = inColumn(stats);
+            QQuickItem *orderBlock = inColumn(order);
+            ASSERT_TRUE(statsBlock && orderBlock);
+            const double gap = orderBlock->y() - (statsBlock->y() + statsBlock->height());
+            if (c.overview) {
+                EXPECT_TRUE(overview->isVisible());
+                EXPECT_FALSE(overview->property("text").toString().isEmpty());
+                EXPECT_EQ(overview->property("text").toString(), bloc->overview());
+                EXPECT_DOUBLE_EQ(gap, 18 + inColumn(overview)->height() + 28);
+            } else {
+                EXPECT_FALSE(overview->isVisible());
+                EXPECT_DOUBLE_EQ(gap, 28) << "no room kept for the missing overview";
+            }
+            TearDown();
+        }
+    }
+}
+
 TEST_F(CollectionScreens, TheBookmarkFollowsTheWatchlistStore)
 {
     show(QSize(420, 900));

@@ -108,7 +108,7 @@ Item {
                         font.pixelSize: hero.desktop ? 42 : 30
                         font.weight: Font.Black
                         font.letterSpacing: -1
-                        wrapMode: hero.desktop ? Text.NoWrap : Text.WordWrap
+                        wrapMode: hero.desktop ? Text.NoWrap : Text.Wrap
                         maximumLineCount: hero.desktop ? 1 : 2
                         elide: Text.ElideRight
                     }

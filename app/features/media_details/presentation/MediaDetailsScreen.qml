@@ -70,7 +70,8 @@ FocusScope {
             return
         bloc.selectSeason(view.mediaId, season)
         const title = view.playTitle
-        const downloads = screen.layout === "mobile" && view.episodeDownloadsEnabled
+        // Episode rows offer downloads outside TV where the switch allows them.
+        const downloads = screen.layout !== "tv" && view.episodeDownloadsEnabled
         picker = pickerComponent.createObject(screen, {
             bloc: screen.bloc,
             view: view,

@@ -1,6 +1,7 @@
 #include "features/media_details/presentation/details_meta.h"
 
 #include "core/storage/box.h"
+#include "core/widgets/media_tiles.h"
 #include "l10n/app_localizations.h"
 
 namespace velmora {
@@ -9,8 +10,6 @@ namespace {
 
 constexpr const char *settingsBox = "settings_box";
 constexpr const char *episodesOrderKey = "episodes_order_desc";
-
-QString ratingOf(double voteAverage) { return QString::number(voteAverage, 'f', 1); }
 
 bool isEmpty(const std::optional<QString> &text) { return !text || text->isEmpty(); }
 
@@ -93,12 +92,12 @@ DetailsMeta resolveDetailsMeta(const MediaListModel &item, const MediaDetailsSta
     meta.title = item.title.value_or(QString());
     meta.posterUrl = item.posterUrl().value_or(QString());
     meta.backdropUrl = item.backdropUrl().value_or(QString());
-    meta.ratingText = ratingOf(item.voteAverage);
+    meta.ratingText = MediaTiles::ratingText(item.voteAverage, item.voteCount);
     meta.year = item.year();
     meta.overview = item.overview;
 
     auto takeOver = [&meta](const std::optional<QString> &title, const QString &poster, const QString &backdrop,
-                            double vote, const std::optional<QString> &date, const QString &overview,
+                            const QString &rating, const std::optional<QString> &date, const QString &overview,
                             const QStringList &genres, const std::optional<QString> &trailerKey) {
         if (!isEmpty(title))
             meta.title = *title;
@@ -106,8 +105,8 @@ DetailsMeta resolveDetailsMeta(const MediaListModel &item, const MediaDetailsSta
             meta.posterUrl = poster;
         if (!backdrop.isEmpty())
             meta.backdropUrl = backdrop;
-        if (vote > 0)
-            meta.ratingText = ratingOf(vote);
+        if (!rating.isEmpty())
+            meta.ratingText = rating;
         if (date && date->size() >= 4)
             meta.year = date->left(4);
         if (!overview.isEmpty())
@@ -118,14 +117,14 @@ DetailsMeta resolveDetailsMeta(const MediaListModel &item, const MediaDetailsSta
     };
     if (const auto *movie = std::get_if<MovieDetailsLoaded>(&state)) {
         const MovieDetailsModel &m = movie->movie;
-        takeOver(m.title, m.posterUrl(), m.backdropUrl(), m.voteAverage, m.releaseDate, m.overview, m.genreNames(),
-                 m.trailerKey);
+        takeOver(m.title, m.posterUrl(), m.backdropUrl(), MediaTiles::ratingText(m.voteAverage, double(m.voteCount)),
+                 m.releaseDate, m.overview, m.genreNames(), m.trailerKey);
         meta.lengthLabel = runtimeLabel(m.runtime, messages);
         meta.collection = m.belongsToCollection;
     } else if (const auto *series = std::get_if<SeriesDetailsLoaded>(&state)) {
         const SeriesDetailsModel &s = series->series;
-        takeOver(s.name, s.posterUrl(), s.backdropUrl(), s.voteAverage, s.firstAirDate, s.overview, s.genreNames(),
-                 s.trailerKey);
+        takeOver(s.name, s.posterUrl(), s.backdropUrl(), MediaTiles::ratingText(s.voteAverage, double(s.voteCount)),
+                 s.firstAirDate, s.overview, s.genreNames(), s.trailerKey);
         meta.lengthLabel = messages.seasonsCount(int(s.numberOfSeasons));
     }
     return meta;

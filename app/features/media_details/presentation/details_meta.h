@@ -23,7 +23,7 @@ struct DetailsMeta {
     QString title;
     QString posterUrl;
     QString backdropUrl;
-    QString ratingText;   // one decimal; "" never, "0.0" for no votes
+    QString ratingText;   // one decimal; "" when no vote gave it or it is outside 0-10
     QString year;
     QString lengthLabel;  // a film's runtime or a series' season count, in the interface language
     QString overview;

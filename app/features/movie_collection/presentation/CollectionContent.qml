@@ -18,8 +18,9 @@ import Velmora.MovieCollection
 // as it scrolls). The hero collapses under the bar with parallax and zooms when the page is
 // pulled past its top; the bar's title shows once the hero has nearly collapsed. Save opens the
 // folders sheet, or on TV the save dialog; the marks follow the watchlist and the library.
+// The id is not `content`: inside a Reveal that name is the Reveal's own default property.
 Item {
-    id: content
+    id: collectionPage
 
     property MovieCollectionBloc bloc: null
     property WatchlistBloc watchlistBloc: null
@@ -47,8 +48,8 @@ Item {
 
     CollectionSaveState {
         id: saveMarks
-        watchlistBloc: content.watchlistBloc
-        item: content.bloc ? content.bloc.savedItem : ({})
+        watchlistBloc: collectionPage.watchlistBloc
+        item: collectionPage.bloc ? collectionPage.bloc.savedItem : ({})
     }
 
     function back() {
@@ -68,16 +69,16 @@ Item {
         if (!loaded)
             return
         if (tv)
-            (saveDialog.createObject(content) as CollectionSaveDialog).open()
+            (saveDialog.createObject(collectionPage) as CollectionSaveDialog).open()
         else
-            FolderSheets.showWatchlistAndFolders(content, libraryBloc, saveMarks.item, saveMarks.inWatchlist,
+            FolderSheets.showWatchlistAndFolders(collectionPage, libraryBloc, saveMarks.item, saveMarks.inWatchlist,
                                                  () => saveMarks.toggle())
     }
 
     Component {
         id: saveDialog
         CollectionSaveDialog {
-            libraryBloc: content.libraryBloc
+            libraryBloc: collectionPage.libraryBloc
             saveState: saveMarks
             onClosed: destroy()
         }
@@ -86,8 +87,8 @@ Item {
     component Body: StateFade {
         id: body
         required property string key
-        shown: content.stateKey === key
-        transform: Translate { y: content.mobile && !content.reduceEffects ? (1 - body.opacity) * 0.015 * body.height : 0 }
+        shown: collectionPage.stateKey === key
+        transform: Translate { y: collectionPage.mobile && !collectionPage.reduceEffects ? (1 - body.opacity) * 0.015 * body.height : 0 }
     }
 
     Body {
@@ -95,7 +96,7 @@ Item {
         CollectionLoadingShimmer {
             anchors.fill: parent
             visible: parent.shown
-            form: content.form
+            form: collectionPage.form
         }
     }
 
@@ -105,11 +106,11 @@ Item {
             id: errorBar
             objectName: "collectionErrorBar"
             width: parent.width
-            y: content.tv ? 16 : 8
-            title: content.routeTitle
-            tv: content.tv
-            reduceEffects: content.reduceEffects
-            onBackRequested: content.back()
+            y: collectionPage.tv ? 16 : 8
+            title: collectionPage.routeTitle
+            tv: collectionPage.tv
+            reduceEffects: collectionPage.reduceEffects
+            onBackRequested: collectionPage.back()
         }
         ErrorState {
             objectName: "collectionErrorView"
@@ -118,7 +119,7 @@ Item {
             width: parent.width
             icon: "cloud_off"
             message: L10n.collectionError
-            onRetryRequested: content.retry()
+            onRetryRequested: collectionPage.retry()
         }
     }
 
@@ -128,14 +129,14 @@ Item {
             id: emptyBar
             objectName: "collectionEmptyBar"
             width: parent.width
-            y: content.tv ? 16 : 8
-            title: content.shownTitle
+            y: collectionPage.tv ? 16 : 8
+            title: collectionPage.shownTitle
             saveable: true
             inWatchlist: saveMarks.inWatchlist
-            tv: content.tv
-            reduceEffects: content.reduceEffects
-            onBackRequested: content.back()
-            onSaveRequested: content.openSaveOptions()
+            tv: collectionPage.tv
+            reduceEffects: collectionPage.reduceEffects
+            onBackRequested: collectionPage.back()
+            onSaveRequested: collectionPage.openSaveOptions()
         }
         EmptyState {
             objectName: "collectionEmptyView"
@@ -153,53 +154,56 @@ Item {
         ListView {
             id: timeline
             objectName: "collectionTimeline"
-            width: Math.min(parent.width, content.maxWidth)
+            width: Math.min(parent.width, collectionPage.maxWidth)
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
-            model: content.bloc ? content.bloc.timeline : null
-            boundsBehavior: content.mobile ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            interactive: !content.tv
+            model: collectionPage.bloc ? collectionPage.bloc.timeline : null
+            boundsBehavior: collectionPage.mobile ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            interactive: !collectionPage.tv
             keyNavigationEnabled: false
             cacheBuffer: 400
             readonly property real scrolled: contentY - originY
-            readonly property bool collapsed: scrolled > content.heroHeight - 110
+            readonly property bool collapsed: scrolled > collectionPage.heroHeight - 110
 
             header: Column {
                 width: timeline.width
 
                 // The room of the open hero, which lies pinned over the page.
-                Item { width: 1; height: content.heroHeight }
+                Item { width: 1; height: collectionPage.heroHeight }
 
                 Column {
-                    x: content.horizontalPadding
-                    width: parent.width - 2 * content.horizontalPadding
+                    x: collectionPage.horizontalPadding
+                    width: parent.width - 2 * collectionPage.horizontalPadding
                     topPadding: 4
                     bottomPadding: 16
 
                     Reveal {
                         width: parent.width
-                        allowMotion: !content.reduceEffects
+                        allowMotion: !collectionPage.reduceEffects
                         Text {
                             objectName: "collectionTitle"
                             width: parent.width
-                            text: content.shownTitle
+                            text: collectionPage.shownTitle
                             color: AppTheme.textPrimary
-                            font.pixelSize: content.mobile ? 28 : content.tv ? 34 : 32
+                            font.pixelSize: collectionPage.mobile ? 28 : collectionPage.tv ? 34 : 32
                             font.weight: Font.ExtraBold
-                            wrapMode: Text.WordWrap
+                            // A word wider than the line breaks too; very long names end in an ellipsis.
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
                         }
                     }
-                    Item { width: 1; height: content.tv ? 18 : 14 }
+                    Item { width: 1; height: collectionPage.tv ? 18 : 14 }
                     Reveal {
                         width: parent.width
                         delay: 60
-                        allowMotion: !content.reduceEffects
+                        allowMotion: !collectionPage.reduceEffects
                         CollectionStatsCard {
                             width: parent.width
-                            total: content.bloc ? content.bloc.totalCount : 0
-                            watched: content.bloc ? content.bloc.watchedCount : 0
-                            tv: content.tv
-                            reduceEffects: content.reduceEffects
+                            total: collectionPage.bloc ? collectionPage.bloc.totalCount : 0
+                            watched: collectionPage.bloc ? collectionPage.bloc.watchedCount : 0
+                            tv: collectionPage.tv
+                            reduceEffects: collectionPage.reduceEffects
                         }
                     }
                     Item { width: 1; height: overview.visible ? 18 : 0 }
@@ -207,36 +211,37 @@ Item {
                         id: overview
                         width: parent.width
                         delay: 120
-                        allowMotion: !content.reduceEffects
-                        visible: !!content.bloc && content.bloc.overview.length > 0
+                        allowMotion: !collectionPage.reduceEffects
+                        visible: !!collectionPage.bloc && collectionPage.bloc.overview.length > 0
                         ExpandableText {
                             objectName: "collectionOverview"
                             width: parent.width
-                            text: content.bloc ? content.bloc.overview : ""
-                            maxLines: content.tv ? 2 : 3
+                            text: collectionPage.bloc ? collectionPage.bloc.overview : ""
+                            maxLines: collectionPage.tv ? 2 : 3
                             card: false
                             toggleSpacing: 8
-                            duration: content.reduceEffects ? 0 : 360
+                            duration: collectionPage.reduceEffects ? 0 : 360
                         }
                     }
                     Item { width: 1; height: 28 }
                     Reveal {
                         width: parent.width
                         delay: 160
-                        allowMotion: !content.reduceEffects
+                        allowMotion: !collectionPage.reduceEffects
                         Column {
                             width: parent.width
                             spacing: 4
                             Text {
+                                objectName: "collectionWatchOrderTitle"
                                 text: L10n.collectionWatchOrder
                                 color: AppTheme.textPrimary
-                                font.pixelSize: content.tv ? 24 : 20
+                                font.pixelSize: collectionPage.tv ? 24 : 20
                                 font.weight: Font.Bold
                             }
                             Text {
                                 text: L10n.collectionWatchOrderHint
                                 color: AppTheme.textSecondary
-                                font.pixelSize: content.tv ? 15 : 13
+                                font.pixelSize: collectionPage.tv ? 15 : 13
                             }
                         }
                     }
@@ -245,33 +250,33 @@ Item {
 
             delegate: TimelineRow {
                 required property int index
-                x: content.horizontalPadding
-                width: timeline.width - 2 * content.horizontalPadding
+                x: collectionPage.horizontalPadding
+                width: timeline.width - 2 * collectionPage.horizontalPadding
                 height: implicitHeight
-                form: content.form
-                reduceEffects: content.reduceEffects
-                entranceDelay: !content.reduceEffects && index < 7 ? 200 + 60 * index : -1
-                onOpened: record => content.openMovie(record)
+                form: collectionPage.form
+                reduceEffects: collectionPage.reduceEffects
+                entranceDelay: !collectionPage.reduceEffects && index < 7 ? 200 + 60 * index : -1
+                onOpened: record => collectionPage.openMovie(record)
             }
 
-            footer: Item { width: 1; height: content.mobile ? 40 : 48 }
+            footer: Item { width: 1; height: collectionPage.mobile ? 40 : 48 }
         }
 
         CollapsingHeader {
             id: heroGeometry
-            expandedHeight: content.heroHeight
+            expandedHeight: collectionPage.heroHeight
             collapsedHeight: bar.y + bar.height + 4
             scroll: timeline.scrolled
-            stretch: !content.reduceEffects
+            stretch: !collectionPage.reduceEffects
         }
 
         CollectionHero {
             anchors.horizontalCenter: parent.horizontalCenter
             width: timeline.width
             geometry: heroGeometry
-            source: content.bloc ? (content.bloc.backdropUrl.length > 0 ? content.bloc.backdropUrl : content.bloc.posterUrl) : ""
-            tv: content.tv
-            reduceEffects: content.reduceEffects
+            source: collectionPage.bloc ? (collectionPage.bloc.backdropUrl.length > 0 ? collectionPage.bloc.backdropUrl : collectionPage.bloc.posterUrl) : ""
+            tv: collectionPage.tv
+            reduceEffects: collectionPage.reduceEffects
         }
 
         CollectionTopBar {
@@ -279,15 +284,15 @@ Item {
             objectName: "collectionLoadedBar"
             anchors.horizontalCenter: parent.horizontalCenter
             width: timeline.width
-            y: content.tv ? 16 : 8
-            title: content.shownTitle
+            y: collectionPage.tv ? 16 : 8
+            title: collectionPage.shownTitle
             titleShown: timeline.collapsed
             saveable: true
             inWatchlist: saveMarks.inWatchlist
-            tv: content.tv
-            reduceEffects: content.reduceEffects
-            onBackRequested: content.back()
-            onSaveRequested: content.openSaveOptions()
+            tv: collectionPage.tv
+            reduceEffects: collectionPage.reduceEffects
+            onBackRequested: collectionPage.back()
+            onSaveRequested: collectionPage.openSaveOptions()
         }
     }
 }

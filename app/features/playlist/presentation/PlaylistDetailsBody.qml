@@ -153,7 +153,6 @@ Item {
                 highlightColor: tv ? "white" : AppTheme.primary
                 hoverScale: body.hoverScale
                 displayTitle: MediaTiles.title(record) || L10n.untitled
-                caption: MediaTiles.savedCaption(record)
                 onActivated: {
                     Haptics.lightImpact()
                     SavedMedia.open(record)

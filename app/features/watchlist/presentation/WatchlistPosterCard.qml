@@ -17,7 +17,6 @@ MediaPosterTile {
     opensDetails: false
     highlightColor: AppTheme.primary
     displayTitle: MediaTiles.title(item) || L10n.untitled
-    caption: MediaTiles.savedCaption(item)
     onActivated: {
         Haptics.lightImpact()
         SavedMedia.open(card.item)

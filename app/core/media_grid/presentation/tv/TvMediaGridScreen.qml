@@ -128,7 +128,7 @@ FocusScope {
             objectName: "tvGridInfoStrip"
             readonly property string itemTitle: MediaTiles.title(page.shown)
             readonly property bool hasItem: page.shown !== null && page.shown !== undefined && page.shown.id !== undefined
-            readonly property real vote: hasItem ? Number(page.shown.vote_average || 0) : 0
+            readonly property string rating: hasItem ? MediaTiles.rating(page.shown) : ""
             width: column.width
             height: 48
 
@@ -151,7 +151,7 @@ FocusScope {
                     font.pixelSize: 16
                 }
                 Row {
-                    visible: strip.vote > 0
+                    visible: strip.rating.length > 0
                     spacing: 4
                     SymbolIcon {
                         width: 16
@@ -162,7 +162,7 @@ FocusScope {
                         color: "#F5C518"
                     }
                     Text {
-                        text: MediaTiles.rating(page.shown)
+                        text: strip.rating
                         color: AppTheme.alpha("white", 0.85)
                         font.pixelSize: 16
                     }

@@ -38,6 +38,11 @@ Pressable {
             name: button.icon
             color: button.iconColor
         }
+        // Takes the press, so a row under the button does not take the tap as well; on a child,
+        // where the press feedback still sees it.
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: button.tapped()
+        }
     }
-    TapHandler { onTapped: button.tapped() }
 }

@@ -113,9 +113,10 @@ Item {
         }
 
         HoverHandler { id: hover }
+        // Takes the press, so the row under it does not play; a tap while fetching does nothing.
         TapHandler {
-            enabled: !chip.running
-            onTapped: chip.tapped()
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: if (!chip.running) chip.tapped()
         }
     }
 }

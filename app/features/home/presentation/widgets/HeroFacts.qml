@@ -16,6 +16,8 @@ Row {
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter
+        // No chip for a rating no vote gave.
+        visible: MediaTiles.rating(facts.item).length > 0
         width: chipRow.implicitWidth + 16
         height: chipRow.implicitHeight + 8
         radius: height / 2

@@ -164,7 +164,7 @@ Item {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: (infoStrip.record.vote_average || 0) > 0
+                visible: MediaTiles.rating(infoStrip.record).length > 0
                 spacing: 4
 
                 SymbolIcon {

@@ -10,11 +10,12 @@ import Velmora.MovieCollection
 import Velmora.MediaDetails
 
 // The wide layout of the details page: the backdrop over the whole window under two scrims, a
-// hero with the poster, title, facts, genres, overview and the actions Watch Now, watchlist and
-// Trailer (and a film's collection card), a top bar with back, folders and share, and below the
-// rows with paging arrows: seasons of a series, trailers and videos, cast and similar titles,
-// each a shimmering placeholder while the title loads. A failed load leaves the route's record
-// on screen and an error view with retry in the rows' place.
+// hero with the poster, title, facts, genres, overview and the actions Watch Now, watchlist,
+// Trailer and download (behind its switch; and a film's collection card), a top bar with back,
+// folders and share, and below the rows with paging arrows: seasons of a series, trailers and
+// videos, cast and similar titles, each a shimmering placeholder while the title loads. A failed
+// load leaves the route's record and its actions on screen and an error view with retry in the
+// rows' place.
 DetailsLayout {
     id: page
     objectName: "desktopMediaDetails"
@@ -127,7 +128,8 @@ DetailsLayout {
                             color: AppTheme.textPrimary
                             font.pixelSize: 44
                             font.weight: Font.Black
-                            wrapMode: Text.WordWrap
+                            // A word wider than the line breaks too, so the ellipsis is reached.
+                            wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
@@ -232,6 +234,17 @@ DetailsLayout {
                             icon: "videocam"
                             text: L10n.trailer
                             onClicked: page.view.openTrailer(page.view.trailerKey)
+                        }
+                        DownloadButton {
+                            visible: page.view !== null && page.view.downloadButtonEnabled
+                            diameter: 48
+                            activeCount: page.view ? page.view.titleDownloadCount : 0
+                            progress: page.view ? page.view.titleDownloadProgress : 0
+                            onTapped: page.downloadRequested()
+                            HoverHandler { id: downloadHover }
+                            ToolTip.visible: downloadHover.hovered
+                            ToolTip.text: L10n.downloadLabel
+                            ToolTip.delay: 400
                         }
                     }
 

@@ -43,7 +43,10 @@ Column {
                 color: AppTheme.textPrimary
                 font.pixelSize: 28
                 font.weight: Font.Black
-                wrapMode: Text.WordWrap
+                // A word wider than the line breaks too; very long titles end in an ellipsis.
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
             }
         }
     }

@@ -5,7 +5,7 @@ import Velmora.L10n
 
 // One episode in the episodes picker: its still with a play mark, number and name, runtime and
 // overview. In the dialog form it is a remote-control focusable row with a framed, lifted look
-// while focused; in the sheet it may carry a download button. Selecting the row picks the
+// while focused; outside TV it may carry a download button. Selecting the row picks the
 // episode.
 Item {
     id: row
@@ -133,7 +133,7 @@ Item {
             Rectangle {
                 id: download
                 objectName: "episodeDownloadButton"
-                visible: row.offersDownload && !row.dialog
+                visible: row.offersDownload
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36

@@ -22,7 +22,7 @@ ModalSheet {
     property string heading: ""
     // The dialog form (set by the opener from the view's width).
     property bool dialog: false
-    // Episode rows carry a download button (the sheet only).
+    // Episode rows carry a download button (never on TV).
     property bool offersDownloads: false
     // Newest first; the opener reads the remembered order.
     property bool descending: false

@@ -98,7 +98,10 @@ Item {
                         color: AppTheme.textPrimary
                         font.pixelSize: 40
                         font.weight: Font.Black
-                        wrapMode: Text.WordWrap
+                        // A word wider than the line breaks too; very long names end in an ellipsis.
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                     }
 
                     PersonFacts {

@@ -108,7 +108,10 @@ Item {
                                     color: AppTheme.textPrimary
                                     font.pixelSize: 24
                                     font.weight: Font.Bold
-                                    wrapMode: Text.WordWrap
+                                    // A word wider than the line breaks too; very long names end in an ellipsis.
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 3
+                                    elide: Text.ElideRight
                                 }
                                 PersonFacts {
                                     width: parent.width

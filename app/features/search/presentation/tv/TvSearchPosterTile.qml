@@ -8,12 +8,10 @@ import Velmora.Core
 MediaPosterTile {
     id: tile
 
-    readonly property bool isPerson: item.media_type === "person"
+    readonly property bool isPerson: MediaTiles.isPerson(item)
 
     objectName: "tvSearchPosterTile"
     opensDetails: false
     displayTitle: _title.length > 0 ? _title : L10n.unknown
     fallbackIcon: isPerson ? "person" : "movie"
-    captionStar: !isPerson
-    caption: isPerson ? (item.overview || "") : MediaTiles.savedCaption(item)
 }

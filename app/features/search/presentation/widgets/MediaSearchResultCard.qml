@@ -16,7 +16,8 @@ Pressable {
     readonly property bool person: record.media_type === "person"
     readonly property string cardTitle: MediaTiles.title(record)
     readonly property string overview: record.overview ? record.overview : ""
-    readonly property real vote: Number(record.vote_average || 0)
+    // "" when no vote gave a rating.
+    readonly property string rating: MediaTiles.rating(record)
 
     signal tapped()
 
@@ -105,14 +106,14 @@ Pressable {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.vote > 0
+                visible: card.rating.length > 0
                 text: "•"
                 color: AppTheme.textSecondary
                 font.pixelSize: 12
             }
             SymbolIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.vote > 0
+                visible: card.rating.length > 0
                 width: 13
                 height: 13
                 name: "star"
@@ -121,8 +122,8 @@ Pressable {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.vote > 0
-                text: MediaTiles.rating(card.record)
+                visible: card.rating.length > 0
+                text: card.rating
                 color: AppTheme.textSecondary
                 font.pixelSize: 12
             }

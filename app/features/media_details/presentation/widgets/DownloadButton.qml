@@ -4,9 +4,9 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 
-// The mobile hero's download button: a download glyph, or while the title downloads a cloud in
-// the accent colour under a ring of the downloads' mean progress (a spinning arc while none has
-// reported progress yet). Taps go through the ring.
+// The details page's download button (the mobile hero's, the desktop action row's): a download
+// glyph, or while the title downloads a cloud in the accent colour under a ring of the downloads'
+// mean progress (a spinning arc while none has reported progress yet). Taps go through the ring.
 Item {
     id: button
     objectName: "downloadButton"
@@ -14,6 +14,7 @@ Item {
     property int activeCount: 0
     property real progress: 0
     property Item backdrop: null
+    property real diameter: 40
     signal tapped()
 
     readonly property bool active: activeCount > 0
@@ -27,12 +28,12 @@ Item {
         }
     }
 
-    width: 40
-    height: 40
+    width: diameter
+    height: diameter
 
     GlassCircle {
         anchors.fill: parent
-        diameter: 40
+        diameter: button.diameter
         icon: button.active ? "cloud_download" : "download"
         active: button.active
         accessibleName: L10n.downloadLabel
@@ -45,8 +46,8 @@ Item {
         objectName: "downloadRing"
         visible: button.active
         anchors.centerIn: parent
-        width: 38
-        height: 38
+        width: button.diameter - 2
+        height: button.diameter - 2
         antialiasing: true
         // Spins while no download has reported progress.
         RotationAnimation on rotation {
@@ -63,10 +64,10 @@ Item {
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
             PathAngleArc {
-                centerX: 19
-                centerY: 19
-                radiusX: 17.75
-                radiusY: 17.75
+                centerX: button.diameter / 2 - 1
+                centerY: button.diameter / 2 - 1
+                radiusX: button.diameter / 2 - 2.25
+                radiusY: button.diameter / 2 - 2.25
                 startAngle: -90
                 sweepAngle: button.progress > 0 ? 360 * Math.min(1, button.shownProgress) : 90
             }

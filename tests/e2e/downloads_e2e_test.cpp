@@ -1,0 +1,228 @@
+// Downloads from the desktop window, walked with the pointer in the real application on a
+// virtual display with the real video engine, against the stand-in backend: a film from the
+// download button of its details page's action row and an episode from the episodes picker's
+// row, both seen on the downloads page while they run and once finished, and the film played
+// offline from its row. Every stop leaves a screenshot under the build folder's screenshots/.
+
+#include "core/router/app_router.h"
+#include "core/router/quick_items.h"
+#include "features/player/presentation/core/player_core.h"
+#include "support/screenshot.h"
+#include "velmora_session.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace std::chrono_literals;
+using velmora::test::findItem;
+using velmora::test::findItems;
+using velmora::test::waitUntil;
+
+namespace {
+
+// Downloads on, no advertising before them.
+const QByteArray flags = R"({"success": true, "features": [
+    {"_id": "1", "key": "show_ads", "enabled": false},
+    {"_id": "2", "key": "media_download", "enabled": true}]})";
+
+// Generous: the walk shares the machine with the rest of the suite.
+constexpr auto screenTimeout = 30s;
+
+class DesktopDownloads : public test::StandInSuite {
+protected:
+    void SetUp() override
+    {
+        qputenv("VELMORA_ENV_FILE", backend->envFile().toUtf8());
+        qputenv("FORCE_TV_MODE", "0");
+        backend->clearFaults();
+        backend->setFault(QStringLiteral("/backend/api/app/feature-flags"), 200, 0, false, flags);
+        AppRouter::instance().reset();
+        ASSERT_NO_FATAL_FAILURE(test::startVelmoraShown(session));
+        session->window->resize(1280, 800);
+        ASSERT_TRUE(waitUntil([&] { return session->window->width() == 1280; }));
+    }
+    void TearDown() override
+    {
+        test::endVelmora(session);
+        qunsetenv("FORCE_TV_MODE");
+        backend->clearFaults();
+    }
+
+    QQuickWindow *window() const { return session->window.data(); }
+    // The topmost shown item of that name (a page pushed later lies later in the tree).
+    QQuickItem *shownItem(const QString &name) const
+    {
+        const QList<QQuickItem *> all = findItems(window()->contentItem(), name);
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (shown(*it))
+                return *it;
+        return nullptr;
+    }
+    QList<QQuickItem *> shownItems(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : findItems(window()->contentItem(), name))
+            if (shown(item))
+                found << item;
+        return found;
+    }
+    QQuickItem *waitFor(const QString &name) const
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] { return (found = shownItem(name)) != nullptr; }, screenTimeout);
+        return found;
+    }
+    // On screen for a user: visible, not faded out, and inside the window.
+    bool shown(QQuickItem *target) const
+    {
+        return test::shownInWindow(window(), target);
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(waitUntil([&] { return shown(target); }, screenTimeout)) << target->objectName().toStdString();
+        QTest::qWait(150); // a sheet's or page's entrance settles
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseMove(window(), centre);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
+    }
+    void screenshot(const QString &name)
+    {
+        QTest::qWait(400);
+        EXPECT_FALSE(test::screenshot(window(), QStringLiteral("downloads_walk_") + name).isEmpty()) << name.toStdString();
+    }
+    // The details page of that location, once it is on top and loaded.
+    QQuickItem *openDetails(const QString &location)
+    {
+        AppRouter::instance().push(location);
+        QQuickItem *page = nullptr;
+        waitUntil([&] {
+            page = nullptr;
+            for (QQuickItem *screen : findItems(window()->contentItem(), QStringLiteral("mediaDetailsScreen")))
+                if (screen->property("page").value<QObject *>() == AppRouter::instance().topPage())
+                    page = screen;
+            QObject *view = page ? page->property("view").value<QObject *>() : nullptr;
+            return view && view->property("loaded").toBool() && findItem(page, QStringLiteral("desktopMediaDetails"));
+        }, screenTimeout);
+        return page;
+    }
+    static QObject *viewOf(QQuickItem *page) { return page->property("view").value<QObject *>(); }
+    // The page's own download button, in its action row.
+    QQuickItem *downloadButtonOf(QQuickItem *page) const
+    {
+        QQuickItem *actions = findItem(page, QStringLiteral("desktopActions"));
+        return actions ? findItem(actions, QStringLiteral("downloadButton")) : nullptr;
+    }
+    // The first quality of the sheet the download button opened.
+    void pickFirstQuality()
+    {
+        QQuickItem *row = waitFor(QStringLiteral("qualityRow"));
+        ASSERT_TRUE(row) << "no quality sheet";
+        click(row);
+        ASSERT_TRUE(waitUntil([&] { return !shownItem(QStringLiteral("qualityRow")); }, screenTimeout));
+    }
+    QQuickItem *groupTitled(const QString &title) const
+    {
+        for (QQuickItem *card : shownItems(QStringLiteral("downloadGroupCard")))
+            if (card->property("title").toString() == title)
+                return card;
+        return nullptr;
+    }
+
+    test::TemporaryHome home;
+    std::unique_ptr<VelmoraSession> session;
+};
+
+} // namespace
+
+TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPlaysOffline)
+{
+    // The files answer late, so the downloads are seen running before they finish.
+    backend->setFault(QStringLiteral("/media/sample.mp4"), 0, 20000);
+
+    // The film: the action row's button opens the quality sheet; the button then shows the
+    // running download with its ring.
+    QQuickItem *filmPage = openDetails(QStringLiteral("/media/movie/550"));
+    ASSERT_TRUE(filmPage);
+    QObject *film = viewOf(filmPage);
+    QQuickItem *filmButton = downloadButtonOf(filmPage);
+    ASSERT_TRUE(filmButton) << "the desktop action row carries the download button";
+    ASSERT_TRUE(waitUntil([&] { return shown(filmButton); }, screenTimeout))
+        << filmButton->isVisible() << " at " << filmButton->mapToScene(QPointF()).y() << " in "
+        << window()->width() << "x" << window()->height();
+    click(filmButton);
+    ASSERT_NO_FATAL_FAILURE(pickFirstQuality());
+    ASSERT_TRUE(waitUntil([&] { return film->property("titleDownloadCount").toInt() == 1; }, screenTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown(findItem(filmButton, QStringLiteral("downloadRing"))); }));
+    screenshot(QStringLiteral("film_running"));
+
+    // The episode: the series' button opens the picker (the dialog in this window), whose rows
+    // carry the download button.
+    QQuickItem *seriesPage = openDetails(QStringLiteral("/media/tv/42"));
+    ASSERT_TRUE(seriesPage);
+    QObject *series = viewOf(seriesPage);
+    click(downloadButtonOf(seriesPage));
+    ASSERT_TRUE(waitFor(QStringLiteral("episodeDownloadButton"))) << "the picker's rows offer downloads";
+    // The first row's (the list clips the rows below the dialog, which are made all the same).
+    QQuickItem *episodeButton = nullptr;
+    for (QQuickItem *button : shownItems(QStringLiteral("episodeDownloadButton")))
+        if (!episodeButton || button->mapToScene(QPointF()).y() < episodeButton->mapToScene(QPointF()).y())
+            episodeButton = button;
+    screenshot(QStringLiteral("episodes_dialog"));
+    const QQuickItem *episodeRow = episodeButton->parentItem();
+    while (episodeRow && episodeRow->objectName() != QLatin1String("episodeRow"))
+        episodeRow = episodeRow->parentItem();
+    ASSERT_TRUE(episodeRow);
+    const int season = episodeRow->property("seasonNumber").toInt();
+    const int episode = episodeRow->property("episodeNumber").toInt();
+    click(episodeButton);
+    ASSERT_NO_FATAL_FAILURE(pickFirstQuality());
+    EXPECT_TRUE(shownItem(QStringLiteral("episodesCloseButton"))) << "the picker stays open";
+    ASSERT_TRUE(waitUntil([&] { return series->property("titleDownloadCount").toInt() == 1; }, screenTimeout));
+    click(waitFor(QStringLiteral("episodesCloseButton")));
+
+    // The downloads page: both running, then both finished.
+    AppRouter::instance().push(QStringLiteral("/downloads"));
+    ASSERT_TRUE(waitFor(QStringLiteral("runningHeader")));
+    ASSERT_TRUE(waitUntil([&] { return shownItems(QStringLiteral("activeDownloadCard")).size() == 2; }, screenTimeout))
+        << shownItems(QStringLiteral("activeDownloadCard")).size() << " running";
+    EXPECT_EQ(shownItem(QStringLiteral("runningHeader"))->property("text").toString(), QStringLiteral("Downloading (2)"));
+    screenshot(QStringLiteral("page_running"));
+
+    ASSERT_TRUE(waitUntil([&] { return shownItems(QStringLiteral("downloadGroupCard")).size() == 2; }, 60s));
+    EXPECT_TRUE(shownItems(QStringLiteral("activeDownloadCard")).isEmpty());
+    QQuickItem *filmGroup = groupTitled(QStringLiteral("Paper Fists"));
+    QQuickItem *seriesGroup = groupTitled(QStringLiteral("The Answer Station"));
+    ASSERT_TRUE(filmGroup && seriesGroup);
+    click(findItem(seriesGroup, QStringLiteral("groupHeader")));
+    QQuickItem *episodeTitle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(episodeTitle = findItem(seriesGroup, QStringLiteral("episodeRowTitle"))); }));
+    EXPECT_EQ(episodeTitle->property("text").toString(), QStringLiteral("Season %1 • Episode %2").arg(season).arg(episode));
+    click(findItem(filmGroup, QStringLiteral("groupHeader")));
+    QQuickItem *play = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return shown(play = findItem(filmGroup, QStringLiteral("playDownloadButton"))); }));
+    screenshot(QStringLiteral("page_finished"));
+
+    // Offline: the film's file plays in the player, with no stream lookup.
+    backend->clearRequests();
+    click(play);
+    PlayerCore *core = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *screen = shownItem(QStringLiteral("videoPlayerScreen"));
+        return screen && (core = screen->property("core").value<PlayerCore *>()) != nullptr;
+    }, screenTimeout));
+    ASSERT_TRUE(waitUntil([&] { return core->position() > 1000; }, 60s))
+        << core->streamUrl().toStdString() << " error " << core->hasPlaybackError();
+    EXPECT_EQ(core->currentSourceLabel(), QStringLiteral("Offline"));
+    EXPECT_TRUE(QFileInfo(core->streamUrl()).isFile()) << core->streamUrl().toStdString();
+    for (const QJsonValue &request : backend->requests())
+        EXPECT_FALSE(request.toObject().value("path").toString().startsWith(QLatin1String("/media/"))) << "played from the file";
+    screenshot(QStringLiteral("offline_player"));
+}
