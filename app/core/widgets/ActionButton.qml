@@ -45,10 +45,17 @@ Item {
     RemoteFocus.highlight: false
     RemoteFocus.onActivated: button.clicked()
     activeFocusOnTab: !tv && enabled
-    Keys.enabled: !tv
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
-    Keys.onSpacePressed: button.clicked()
+    // Not Keys.enabled: false on TV, which would also silence the keys a user of the button adds.
+    Keys.onReturnPressed: event => button._clickByKey(event)
+    Keys.onEnterPressed: event => button._clickByKey(event)
+    Keys.onSpacePressed: event => button._clickByKey(event)
+
+    // On TV the remote's select goes through RemoteFocus.
+    function _clickByKey(event) {
+        event.accepted = !tv
+        if (!tv)
+            button.clicked()
+    }
 
     readonly property bool _keyFocus: !tv && activeFocus
     readonly property color _foreground: {
