@@ -87,8 +87,7 @@ protected:
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
-        ASSERT_TRUE(waitUntil([&] { return shown(target); }, screenTimeout)) << target->objectName().toStdString();
-        QTest::qWait(150); // a sheet's or page's entrance settles
+        ASSERT_TRUE(test::waitSettledInWindow(window(), target, screenTimeout)) << target->objectName().toStdString();
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseMove(window(), centre);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre);

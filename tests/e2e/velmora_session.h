@@ -13,6 +13,7 @@
 #include "program/velmora_application.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -52,6 +53,26 @@ inline bool shownInWindow(const QQuickWindow *window, QQuickItem *target)
             return false;
     const QRectF box = target->mapRectToScene(target->boundingRect());
     return QRectF(QPointF(0, 0), window->size()).contains(box.center());
+}
+
+// Shown and at rest: fully opaque and in the same place for a tenth of a second, so a click
+// lands where the user would see the item once its sheet's or page's entrance has ended.
+inline bool waitSettledInWindow(const QQuickWindow *window, QQuickItem *target, std::chrono::milliseconds timeout)
+{
+    QRectF last;
+    QElapsedTimer still;
+    return waitUntil([&] {
+        bool opaque = shownInWindow(window, target);
+        for (QQuickItem *at = target; opaque && at; at = at->parentItem())
+            opaque = at->opacity() >= 0.99;
+        const QRectF box = opaque ? target->mapRectToScene(target->boundingRect()) : QRectF();
+        if (!opaque || box != last || !still.isValid()) {
+            last = box;
+            still.start();
+            return false;
+        }
+        return still.elapsed() >= 100;
+    }, timeout);
 }
 
 inline void endVelmora(std::unique_ptr<VelmoraSession> &session)
