@@ -2,14 +2,17 @@
 // a virtual display, the stand-in backend): the home, a continue-watching card's long press
 // held as a real key auto-repeats, each of its actions, details, the player and back, the
 // player chooser and back, See All to the history with selection and bulk delete, the library,
-// the watchlist, search and back. After every step exactly one visible item has the focus, it is the one the focus
-// rules name, and the pinned header does not cover it. Screenshots of each step land under
-// the build folder's screenshots/.
+// the watchlist, search with a genre's grid walked with held keys, and back to the home by Back
+// and by the header's Home. After every step exactly one visible item has the focus, it is the
+// one the focus rules name, and the pinned header does not cover it. Screenshots of each step
+// land under the build folder's screenshots/.
 
 #include "core/widgets/remote_focus.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 #include "tv_page_e2e.h"
 #include "support/qml_values.h"
+
+#include <QPointer>
 
 using namespace velmora;
 using namespace std::chrono_literals;
@@ -285,36 +288,87 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     press(Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("21_back_home"), QStringLiteral("seeAllButton")));
 
-    // Up to the hero and the header, across to the library: its first card, then See All.
-    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 8));
+    // Up to the hero's watchlist button, the header, across to the library: its first card,
+    // then See All.
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("heroWatchNow"), 8));
+    press(Qt::Key_Right);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("22_hero_watchlist"), QStringLiteral("heroWatchlist")));
+    press(Qt::Key_Up);
+    ASSERT_TRUE(focusedName().startsWith(QLatin1String("tvHeaderItem_"))) << focusedName().toStdString();
     ASSERT_TRUE(toPill(3)) << focusedName().toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvLibraryScreen")); }, stepTimeout));
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("22_library"), QStringLiteral("resumeCard")));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("23_library"), QStringLiteral("resumeCard")));
     ASSERT_TRUE(moveTo(Qt::Key_Down, QStringLiteral("seeAllLink"), 1));
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("23_library_see_all"), QStringLiteral("seeAllLink")));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("24_library_see_all"), QStringLiteral("seeAllLink")));
 
     // The watchlist from the header: its first chip has the focus on arrival, Down its first poster.
     ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
     ASSERT_TRUE(toPill(2)) << focusedName().toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvWatchlistScreen")); }, stepTimeout));
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("24_watchlist"), QStringLiteral("filterChip_All")));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("25_watchlist"), QStringLiteral("filterChip_All")));
     press(Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("watchlist_movie_")); }, stepTimeout))
         << focusedName().toStdString();
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("25_watchlist_poster"), focusedName()));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("26_watchlist_poster"), focusedName()));
 
-    // Search from the header (its keyboard has the focus), and back to the home, which was left
-    // from another tab: its Watch Now.
+    // Search from the header (its keyboard has the focus); across the keyboard to the genres.
     ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
     ASSERT_TRUE(toPill(1)) << focusedName().toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvSearchScreen")); }, stepTimeout));
     ASSERT_TRUE(waitUntil([&] { return focusedName().startsWith(QLatin1String("tvKey_")); }, stepTimeout))
         << focusedName().toStdString();
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("26_search"), focusedName()));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("27_search"), focusedName()));
+    // Across the keyboard to the genres, and along them to Drama (the stand-in's longest of them).
+    ASSERT_TRUE(moveTo(Qt::Key_Right, QStringLiteral("tvExploreGenreTile"), 12)) << focusedName().toStdString();
+    for (int i = 0; i < 4 && focusedItem()->property("name").toString() != QLatin1String("Drama"); ++i)
+        press(Qt::Key_Right);
+    ASSERT_EQ(focusedItem()->property("name").toString(), QStringLiteral("Drama"));
+    const QPointer<QQuickItem> genre = focusedItem();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("28_search_genre"), QStringLiteral("tvExploreGenreTile")));
+
+    // The genre's grid (one row of its films here), walked with held keys: Right runs along the
+    // row to its end and stays there, Down on the last row keeps the focus on it; Back gives the
+    // genre its focus again.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findItems(window()->contentItem(), QStringLiteral("tvGridPoster")).size() >= 4; },
+                          stepTimeout));
+    ASSERT_TRUE(moveTo(Qt::Key_Down, QStringLiteral("tvGridPoster"), 3)) << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("29_grid"), QStringLiteral("tvGridPoster")));
+    const QPointF first = focusedItem()->mapToScene(QPointF());
+    const int posters = int(findItems(window()->contentItem(), QStringLiteral("tvGridPoster")).size());
+    hold(Qt::Key_Right, 1400);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("30_grid_held_right"), QStringLiteral("tvGridPoster")));
+    const QPointF rowEnd = focusedItem()->mapToScene(QPointF());
+    EXPECT_GT(rowEnd.x(), first.x() + (std::min(posters, 8) - 1.5) * focusedItem()->width())
+        << "the held Right ran along the row to its end";
+    EXPECT_NEAR(rowEnd.y(), first.y(), 1.0);
+    hold(Qt::Key_Down, 1000);
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("31_grid_held_down"), QStringLiteral("tvGridPoster")));
+    EXPECT_EQ(focusedItem()->mapToScene(QPointF()), rowEnd) << "Down on the last row stays";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == QLatin1String("/search"); }, stepTimeout))
+        << AppRouter::instance().location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("32_back_from_grid"), QStringLiteral("tvExploreGenreTile")));
+    EXPECT_EQ(focusedItem(), genre.data()) << "the genre that opened the grid";
+
+    // Back to the home, which was left from the hero's watchlist button: it has the focus again.
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == QLatin1String("/"); }, stepTimeout));
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("27_back_from_search"), QStringLiteral("heroWatchNow")));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("33_back_from_search"), QStringLiteral("heroWatchlist")));
+
+    // Search again from the home's header: the tab as it was left, on the same genre. Then its
+    // header's Home: the home as it was left, with the same button focused.
+    press(Qt::Key_Up);
+    ASSERT_TRUE(toPill(1)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedItem() == genre.data(); }, stepTimeout)) << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("34_search_again"), QStringLiteral("tvExploreGenreTile")));
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
+    ASSERT_TRUE(toPill(0)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == QLatin1String("/"); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("35_home_from_header"), QStringLiteral("heroWatchlist")));
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Velmora.Router
 
 // One navigation stack of the router (-1: the root stack above the shell; 0-3: a branch).
-// Pages enter and leave through their transitions; covered pages stay built.
+// Pages enter and leave through their transitions; covered pages stay built, and so does a page
+// a reset keeps (a tab's root when its path is chosen again), with its focus and scroll.
 Item {
     id: navigator
 
@@ -17,9 +18,12 @@ Item {
             items[i].depthFromTop = items.length - 1 - i
     }
 
+    function _create(page, animate, background) {
+        return pageComponent.createObject(navigator, { page: page, animate: animate, background: background === true })
+    }
+
     function _add(page, animate, background) {
-        const item = pageComponent.createObject(navigator, { page: page, animate: animate, background: background === true })
-        items = items.concat([item])
+        items = items.concat([_create(page, animate, background)])
         _restack()
     }
 
@@ -34,11 +38,13 @@ Item {
     }
 
     function rebuild() {
-        for (const item of items)
-            item.destroy()
-        items = []
-        for (const page of Router.pages(stack))
-            _add(page, false, navigator.background)
+        const pages = Array.from(Router.pages(stack))
+        for (const item of items) {
+            if (!pages.includes(item.page))
+                item.destroy()
+        }
+        items = pages.map(page => items.find(item => item.page === page) || _create(page, false, navigator.background))
+        _restack()
     }
 
     Component {

@@ -7,6 +7,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -14,6 +15,7 @@
 
 using namespace velmora;
 using velmora::test::findItem;
+using velmora::test::findItems;
 using velmora::test::findItemWhere;
 using velmora::test::visibleTexts;
 using velmora::test::waitUntil;
@@ -74,6 +76,35 @@ TEST_F(RouterScene, TabSwitchCrossFadesUnlessAnimationsAreOff)
     EXPECT_TRUE(branch(1)->isVisible());
     EXPECT_DOUBLE_EQ(branch(1)->opacity(), 1.0);
     EXPECT_FALSE(branch(3)->isVisible());
+}
+
+TEST_F(RouterScene, ATabsPathChosenAgainKeepsItsBuiltRootPage)
+{
+    AppRouter &router = AppRouter::instance();
+    Motion::instance().setDisableAnimations(true);
+    const auto pageItems = [&](int index) { return findItems(branch(index), "routePage"); };
+    // Once the hidden tabs are built too.
+    ASSERT_TRUE(waitUntil([&] { return pageItems(0).size() == 1 && pageItems(1).size() == 1; }));
+    const QPointer<QQuickItem> home = pageItems(0).constFirst();
+
+    // A page above the search tab's root: choosing the tab's path drops it and keeps the root.
+    router.go("/active-search");
+    ASSERT_TRUE(waitUntil([&] { return pageItems(1).size() == 2; }));
+    QPointer<QQuickItem> searchRoot;
+    for (QQuickItem *item : pageItems(1))
+        if (item->property("page").value<QObject *>() == router.pages(1).constFirst())
+            searchRoot = item;
+    ASSERT_TRUE(searchRoot);
+    router.go("/search");
+    EXPECT_TRUE(waitUntil([&] { return pageItems(1).size() == 1; }));
+    EXPECT_EQ(pageItems(1).value(0), searchRoot.data());
+
+    // Back on the home by its path: the same page item, shown again.
+    router.go("/");
+    EXPECT_EQ(router.currentIndex(), 0);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(pageItems(0), QList<QQuickItem *>{home.data()});
+    EXPECT_TRUE(home->isVisible());
 }
 
 TEST_F(RouterScene, PageTransitionsFollowTheAnimationsSwitch)
