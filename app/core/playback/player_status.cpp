@@ -1,14 +1,37 @@
 #include "core/playback/player_status.h"
 
+#include "core/api/api_error.h"
 #include "l10n/app_localizations.h"
 
 namespace velmora {
 
+PlayerFailureCause playerFailureCauseOf(const std::exception &error)
+{
+    const auto *api = dynamic_cast<const ApiError *>(&error);
+    if (api && (api->kind() == ApiError::Kind::Connection || api->kind() == ApiError::Kind::Timeout))
+        return PlayerFailureCause::unreachable;
+    return PlayerFailureCause::badAnswer;
+}
+
+namespace {
+
+QString causeText(const AppLocalizations &messages, PlayerFailureCause cause)
+{
+    switch (cause) {
+    case PlayerFailureCause::none: return QString();
+    case PlayerFailureCause::unreachable: return messages.streamServersUnreachable();
+    case PlayerFailureCause::badAnswer: return messages.streamServersBadAnswer();
+    }
+    return QString();
+}
+
+} // namespace
+
 QString localizedPlayerStatus(const AppLocalizations &messages, PlayerStatusKey key,
-                              const std::optional<QString> &name, const std::optional<QString> &error)
+                              const std::optional<QString> &name, PlayerFailureCause cause)
 {
     const QString n = name.value_or(QString());
-    const QString e = error.value_or(QString());
+    const QString e = causeText(messages, cause);
     switch (key) {
     case PlayerStatusKey::loadingAllStreams: return messages.loadingAllStreams();
     case PlayerStatusKey::loadingServer: return messages.loadingServer(n);

@@ -132,9 +132,11 @@ RoutePage *AppRouter::buildPage(const QString &requested, const QVariant &given)
         if (m_builder)
             m_builder(*page);
     } catch (const std::exception &error) {
-        // Bad ids or extras show the error page instead of taking the application down.
+        // Bad ids or extras show the error page instead of taking the application down; what
+        // was wrong with them is for the log, not the user.
+        qWarning("Cannot open %s: %s", qPrintable(location), error.what());
         delete page;
-        return new RoutePage(location, QString::fromUtf8(error.what()), this);
+        return new RoutePage(location, RouterMessages::noPageFor(location), this);
     }
     QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
     return page;
@@ -229,7 +231,7 @@ void AppRouter::pushNamed(const QString &name, const QVariantMap &params, const 
     const RouteDef *route = routeNamed(name);
     const QString location = route ? locationFor(*route, params) : QString();
     if (location.isEmpty()) {
-        pushPage(rootStack, new RoutePage(name, QStringLiteral("No page named %1").arg(name), this));
+        pushPage(rootStack, new RoutePage(name, RouterMessages::noPageFor(name), this));
         return;
     }
     push(location, extra);

@@ -189,21 +189,24 @@ TEST(SubtitleCaches, FileTextsAreBoundedOldestFirst)
 TEST(PlayerStatus, EnglishTextsWithAndWithoutNames)
 {
     const auto messages = lookupAppLocalizations(QStringLiteral("en"));
-    struct Case { PlayerStatusKey key; std::optional<QString> name; std::optional<QString> error; const char *text; };
+    struct Case { PlayerStatusKey key; std::optional<QString> name; PlayerFailureCause cause; const char *text; };
     const std::vector<Case> cases{
-        {PlayerStatusKey::loadingAllStreams, std::nullopt, std::nullopt, "Loading all streams…"},
-        {PlayerStatusKey::loadingServer, "Nimbus HD", std::nullopt, "Loading Nimbus HD…"},
-        {PlayerStatusKey::loadingServer, std::nullopt, std::nullopt, "Loading …"},
-        {PlayerStatusKey::fetchingSourceStreams, "Server 1", std::nullopt, "Fetching Server 1 streams…"},
-        {PlayerStatusKey::fetchingSourceStreams, std::nullopt, std::nullopt, "Fetching  streams…"},
-        {PlayerStatusKey::couldNotResolveServer, std::nullopt, std::nullopt, "Could not resolve ."},
-        {PlayerStatusKey::noSourcesFromServer, "Cobalt", std::nullopt, "No sources available from Cobalt."},
-        {PlayerStatusKey::failedToInitialize, std::nullopt, "boom", "Failed to initialize player: boom"},
-        {PlayerStatusKey::failedToInitialize, std::nullopt, std::nullopt, "Failed to initialize player: "},
-        {PlayerStatusKey::failedToCreateSession, std::nullopt, std::nullopt, "Failed to create Varavir session."},
-        {PlayerStatusKey::noStreamSources, std::nullopt, std::nullopt, "No stream sources found."},
-        {PlayerStatusKey::playbackFailedAllStreams, std::nullopt, std::nullopt, "Playback failed on all available streams."},
+        {PlayerStatusKey::loadingAllStreams, std::nullopt, PlayerFailureCause::none, "Loading all streams…"},
+        {PlayerStatusKey::loadingServer, "Nimbus HD", PlayerFailureCause::none, "Loading Nimbus HD…"},
+        {PlayerStatusKey::loadingServer, std::nullopt, PlayerFailureCause::none, "Loading …"},
+        {PlayerStatusKey::fetchingSourceStreams, "Server 1", PlayerFailureCause::none, "Fetching Server 1 streams…"},
+        {PlayerStatusKey::fetchingSourceStreams, std::nullopt, PlayerFailureCause::none, "Fetching  streams…"},
+        {PlayerStatusKey::couldNotResolveServer, std::nullopt, PlayerFailureCause::none, "Could not resolve ."},
+        {PlayerStatusKey::noSourcesFromServer, "Cobalt", PlayerFailureCause::none, "No sources available from Cobalt."},
+        {PlayerStatusKey::failedToInitialize, std::nullopt, PlayerFailureCause::unreachable,
+         "Failed to initialize player: The streaming servers couldn’t be reached. Check your connection and try again."},
+        {PlayerStatusKey::failedToInitialize, std::nullopt, PlayerFailureCause::badAnswer,
+         "Failed to initialize player: The streaming servers sent an answer Velmora can’t use. Try again later."},
+        {PlayerStatusKey::failedToInitialize, std::nullopt, PlayerFailureCause::none, "Failed to initialize player: "},
+        {PlayerStatusKey::failedToCreateSession, std::nullopt, PlayerFailureCause::none, "Failed to create Varavir session."},
+        {PlayerStatusKey::noStreamSources, std::nullopt, PlayerFailureCause::none, "No stream sources found."},
+        {PlayerStatusKey::playbackFailedAllStreams, std::nullopt, PlayerFailureCause::none, "Playback failed on all available streams."},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(localizedPlayerStatus(*messages, c.key, c.name, c.error), QString::fromUtf8(c.text));
+        EXPECT_EQ(localizedPlayerStatus(*messages, c.key, c.name, c.cause), QString::fromUtf8(c.text));
 }

@@ -8,6 +8,7 @@
 #include "core/playback/subtitle_cache_service.h"
 #include "core/playback/subtitle_source.h"
 #include "core/widgets/motion.h"
+#include "core/widgets/empty_state_disc.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
@@ -265,6 +266,12 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
         pageScene->settle(100);
         ASSERT_EQ(visible(*pageScene, "downloadGroupCard").size(), 2);
         click(*pageScene, visible(*pageScene, "groupHeader").first());
+        // The subtitle chip's label is shown whole ("Untertitel herunterladen" in German): the
+        // chip moves to a line of its own rather than cutting it.
+        const QList<QQuickItem *> chipLabels = visible(*pageScene, "subtitleChipLabel");
+        ASSERT_FALSE(chipLabels.isEmpty()) << name;
+        for (QQuickItem *label : chipLabels)
+            EXPECT_FALSE(label->property("truncated").toBool()) << name << ": " << textOf(label).toStdString();
         pageScene->screenshot(QStringLiteral("downloads_page_groups_") + QString::fromLatin1(name));
         pageScene.reset();
     }
@@ -337,6 +344,7 @@ TEST_F(DownloadsScreensTest, WithNothingDownloadedThePageShowsTheEmptyViewAndNoS
     pageScene = scene(page, {420, 860});
     pageScene->settle(100);
     EXPECT_EQ(visible(*pageScene, "downloadsEmptyView").size(), 1);
+    test::expectEmptyStateDisc(visible(*pageScene, "downloadsEmptyView").value(0));
     EXPECT_TRUE(visible(*pageScene, "storageChip").isEmpty());
     pageScene->screenshot("downloads_page_empty_mobile");
 }

@@ -181,7 +181,7 @@ TEST_F(MovieBoxPlayerBlocTest, RetriesOnceThenWalksOnToTheEnd)
     bloc->playbackFailedRequested();
     const auto *error = bloc->stateAs<MovieBoxPlayerError>();
     ASSERT_NE(error, nullptr);
-    EXPECT_FALSE(error->message.has_value());
+    EXPECT_EQ(error->failureCause, PlayerFailureCause::none);
     ASSERT_TRUE(error->currentSource.has_value());
     EXPECT_TRUE(error->currentSource->url.endsWith("n=3"));
     EXPECT_EQ(error->sources.size(), 3);
@@ -216,7 +216,8 @@ TEST_F(MovieBoxPlayerBlocTest, AnErrorWithoutSourcesLooksThemUpAgain)
 {
     bloc->add(start(902));
     ASSERT_TRUE(test::waitUntil([&] { return bloc->stateIs<MovieBoxPlayerError>(); }));
-    EXPECT_FALSE(bloc->stateAs<MovieBoxPlayerError>()->message.has_value());
+    EXPECT_EQ(bloc->stateAs<MovieBoxPlayerError>()->failureCause, PlayerFailureCause::none);
+    EXPECT_TRUE(bloc->errorMessage().isEmpty()) << "nothing failed: there was nothing to play";
     EXPECT_TRUE(bloc->base().sources.isEmpty());
 
     bloc->playbackFailedRequested();

@@ -5,11 +5,14 @@
 
 #include "core/api/app_directory.h"
 #include "core/api/response_cache.h"
+#include "core/constants/dot_env.h"
 #include "core/playback/subtitle_cache_service.h"
 #include "features/player/presentation/video_player/player_bloc.h"
 #include "features/player/presentation/video_player/player_stream_source.h"
+#include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -64,6 +67,19 @@ protected:
     bool waitReady(const QString &url)
     {
         return waitUntil([&] { return ready() && ready()->url == url; });
+    }
+    // The stand-in's addresses with the streaming service's replaced.
+    static void useQorbiUrl(const QString &url)
+    {
+        QFile file(backend->envFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (line.section(u'=', 0, 0).trimmed() != u"QORBI_URL")
+                lines << line;
+        lines << QStringLiteral("QORBI_URL=") + url;
+        DotEnv::reset();
+        DotEnv::loadFromText(lines.join(u'\n'));
     }
     QString media(const char *path) const { return backend->baseUrl() + QString::fromLatin1(path); }
     int requestsTo(const QString &prefix) const
@@ -162,29 +178,44 @@ TEST_F(PlayerBlocTest, AFailingStreamGivesWayToTheNextSourceThenTheNextServerThe
 
 TEST_F(PlayerBlocTest, LookupsThatFindNothingEndInTheirStatusKeys)
 {
+    const AppLocalizations &messages = CurrentCatalogue::instance().messages();
     struct Case {
         const char *name;
         QString path;
         int status;
         QByteArray body;
         PlayerStatusKey key;
+        QString shown; // empty: any text
+        bool refused = false; // the streaming service is out of reach
     };
     const QList<Case> cases = {
         {"no active server", "/qorbi/servers", 200,
          R"({"servers":[{"id":3,"name":"Server Ember","scraper":"ember","active":false}]})", PlayerStatusKey::noActiveServers},
-        {"server list fails", "/qorbi/servers", 500, {}, PlayerStatusKey::failedToInitialize},
+        // A failed lookup is told as the catalogue's sentence, never by the exception's text.
+        {"server list fails", "/qorbi/servers", 500, {}, PlayerStatusKey::failedToInitialize,
+         messages.failedToInitializePlayer(messages.streamServersBadAnswer())},
+        {"server list refused", {}, 0, {}, PlayerStatusKey::failedToInitialize,
+         messages.failedToInitializePlayer(messages.streamServersUnreachable()), true},
         {"every server fails", "/qorbi/sources/*", 502, {}, PlayerStatusKey::noStreamSources},
     };
     for (const Case &c : cases) {
         backend->clearFaults();
+        backend->loadEnv();
         ApiClient::cacheOptions().store->clear();
         states.clear();
-        backend->setFault(c.path, c.status, 0, false, c.body);
+        if (c.refused)
+            useQorbiUrl(QStringLiteral("http://127.0.0.1:1/qorbi"));
+        else
+            backend->setFault(c.path, c.status, 0, false, c.body);
         bloc->add(film());
-        ASSERT_TRUE(waitUntil([&] { return bloc->isFailed(); })) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return bloc->isFailed(); }, std::chrono::seconds(20))) << c.name;
         EXPECT_EQ(std::get<PlayerError>(bloc->state()).statusKey, c.key) << c.name;
         EXPECT_FALSE(bloc->statusText().isEmpty()) << c.name;
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(bloc->statusText(), c.shown) << c.name;
+        }
     }
+    backend->loadEnv();
     // While servers still answer, one that failed is named in the status line.
     EXPECT_TRUE(sawStatus(PlayerStatusKey::couldNotResolveServer));
     // "Try another source" on such an error looks everything up again.

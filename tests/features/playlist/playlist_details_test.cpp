@@ -2,6 +2,7 @@
 // two layouts in real QML scenes over the real LibraryBloc and playlist box, together with the
 // kit's folder sheet that files titles into it; with their screenshots.
 
+#include "core/widgets/empty_state_disc.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/library/presentation/library_bloc.h"
@@ -113,6 +114,7 @@ TEST_F(PlaylistScreens, AFolderToggledFromTheKitsSheetShowsInThePlaylistPage)
     ASSERT_TRUE(find(QStringLiteral("desktopPlaylistDetailsScreen")));
     EXPECT_EQ(find(QStringLiteral("playlistTitle"))->property("text").toString(), "Weekend Binge");
     EXPECT_TRUE(find(QStringLiteral("playlistEmptyState"))->isVisible());
+    test::expectEmptyStateDisc(find(QStringLiteral("playlistEmptyState")));
     EXPECT_FALSE(find(QStringLiteral("playlistCountBadge"))->isVisible());
     EXPECT_FALSE(find(QStringLiteral("playlistChips"))->isVisible());
 
@@ -199,6 +201,7 @@ TEST_F(PlaylistScreenshots, BothLayouts)
     screenshot("playlist_mobile");
     TearDown();
     show(QSize(420, 900), 0);
+    test::expectEmptyStateDisc(find(QStringLiteral("playlistEmptyState")));
     screenshot("playlist_mobile_empty");
 }
 

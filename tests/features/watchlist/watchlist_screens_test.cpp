@@ -2,6 +2,7 @@
 // cards play their entrance) and its three layouts in real QML scenes over the real
 // WatchlistBloc and watchlist_box, with their screenshots.
 
+#include "core/widgets/empty_state_disc.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/remote_focus.h"
 #include "core/widgets/saved_media.h"
@@ -167,6 +168,7 @@ TEST_F(WatchlistScreens, AFilterThatLeavesNothingSaysSoAndTheBadgeCountsEverythi
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     }
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("watchlistEmptyState"))->isVisible(); }));
+    test::expectEmptyStateDisc(find(QStringLiteral("watchlistEmptyState")));
     EXPECT_FALSE(badge->isVisible());
     EXPECT_FALSE(find(QStringLiteral("filterChip_All"))->isVisible());
 }
@@ -245,6 +247,7 @@ TEST_F(WatchlistScreenshots, WindowLayouts)
     screenshot("watchlist_mobile");
     TearDown();
     show(QSize(420, 900), 0);
+    test::expectEmptyStateDisc(find(QStringLiteral("emptyState")));
     screenshot("watchlist_mobile_empty");
 }
 

@@ -89,7 +89,8 @@ QCoro::Task<> MovieBoxPlayerBloc::onInitialize(MovieBoxPlayerInitializeRequested
             co_return;
         MovieBoxPlayerError error;
         error.sources = m_sources;
-        error.message = QString::fromUtf8(failure.what());
+        error.failureCause = playerFailureCauseOf(failure);
+        qWarning("The MovieBox streams could not be looked up: %s", failure.what());
         emit(std::move(error));
     }
 }
@@ -313,13 +314,16 @@ QString MovieBoxPlayerBloc::statusText() const
     if (!resolving)
         return QString();
     return localizedPlayerStatus(CurrentCatalogue::instance().messages(), resolving->statusKey, resolving->serverName,
-                                 resolving->errorText);
+                                 resolving->failureCause);
 }
 
 QString MovieBoxPlayerBloc::errorMessage() const
 {
     const auto *error = stateAs<MovieBoxPlayerError>();
-    return error && error->message ? *error->message : QString();
+    if (!error || error->failureCause == PlayerFailureCause::none)
+        return QString();
+    return localizedPlayerStatus(CurrentCatalogue::instance().messages(), PlayerStatusKey::failedToInitialize,
+                                 std::nullopt, error->failureCause);
 }
 
 QString MovieBoxPlayerBloc::url() const

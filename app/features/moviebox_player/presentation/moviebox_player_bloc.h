@@ -53,14 +53,14 @@ struct MovieBoxPlayerInitial : MovieBoxPlayerStateBase {};
 struct MovieBoxPlayerResolving : MovieBoxPlayerStateBase {
     PlayerStatusKey statusKey = PlayerStatusKey::fetchingSourceStreams;
     QString serverName = QStringLiteral("Server 1");
-    std::optional<QString> errorText;
+    PlayerFailureCause failureCause = PlayerFailureCause::none;
 };
 struct MovieBoxPlayerReady : MovieBoxPlayerStateBase, PlayerReadyTitle {
     QString url;
     QMap<QString, QString> headers;
 };
 struct MovieBoxPlayerError : MovieBoxPlayerStateBase {
-    std::optional<QString> message;
+    PlayerFailureCause failureCause = PlayerFailureCause::none; // none: nothing playable was found
 };
 
 using MovieBoxPlayerState =

@@ -114,7 +114,8 @@ QCoro::Task<> VaravirPlayerBloc::onInitializeRequested(VaravirPlayerInitializeRe
             co_return;
         VaravirPlayerStreamError error;
         error.statusKey = PlayerStatusKey::failedToInitialize;
-        error.errorText = QString::fromUtf8(failure.what());
+        error.failureCause = playerFailureCauseOf(failure);
+        qWarning("The streams could not be looked up: %s", failure.what());
         emit(std::move(error));
     }
 }
@@ -397,9 +398,9 @@ QString VaravirPlayerBloc::statusText() const
 {
     const AppLocalizations &messages = CurrentCatalogue::instance().messages();
     if (const auto *resolving = stateAs<VaravirPlayerResolvingStream>())
-        return localizedPlayerStatus(messages, resolving->statusKey, resolving->serverName, resolving->errorText);
+        return localizedPlayerStatus(messages, resolving->statusKey, resolving->serverName, resolving->failureCause);
     if (const auto *error = stateAs<VaravirPlayerStreamError>())
-        return localizedPlayerStatus(messages, error->statusKey, error->serverName, error->errorText);
+        return localizedPlayerStatus(messages, error->statusKey, error->serverName, error->failureCause);
     return QString();
 }
 

@@ -53,7 +53,7 @@ struct VaravirPlayerInitial : VaravirPlayerStateBase {};
 struct VaravirPlayerResolvingStream : VaravirPlayerStateBase {
     PlayerStatusKey statusKey = PlayerStatusKey::loadingAllStreams;
     std::optional<QString> serverName;
-    std::optional<QString> errorText;
+    PlayerFailureCause failureCause = PlayerFailureCause::none;
 };
 struct VaravirPlayerStreamReady : VaravirPlayerStateBase {
     QString url;
@@ -72,7 +72,7 @@ struct VaravirPlayerStreamReady : VaravirPlayerStateBase {
 struct VaravirPlayerStreamError : VaravirPlayerStateBase {
     PlayerStatusKey statusKey = PlayerStatusKey::failedToInitialize;
     std::optional<QString> serverName;
-    std::optional<QString> errorText;
+    PlayerFailureCause failureCause = PlayerFailureCause::none;
 };
 
 using VaravirPlayerState = std::variant<VaravirPlayerInitial, VaravirPlayerResolvingStream, VaravirPlayerStreamReady,

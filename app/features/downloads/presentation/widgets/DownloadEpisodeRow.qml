@@ -70,6 +70,7 @@ Item {
                 Text { text: row.episode.fileSize || ""; color: AppTheme.textSecondary; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
             }
             SubtitleActionChip {
+                maxWidth: parent.width
                 count: row.episode.subtitleCount || 0
                 running: row.episode.subtitleRunning === true
                 totalKnown: row.episode.subtitleTotalKnown === true

@@ -17,6 +17,9 @@ Item {
     property real progress: 0
     property string label: ""
     property bool countOnly: false
+    // The room the chip may take (its row's width; below 0 no limit): a long label, as in
+    // German, is shown whole up to it and cut only beyond it.
+    property real maxWidth: -1
     signal tapped()
 
     implicitWidth: countOnly ? countRow.implicitWidth + 16 : pill.implicitWidth
@@ -103,7 +106,8 @@ Item {
             Text {
                 objectName: "subtitleChipLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 130)
+                width: chip.maxWidth < 0 ? implicitWidth
+                                         : Math.min(implicitWidth, Math.max(0, chip.maxWidth - 20 - 14 - pillRow.spacing))
                 text: chip.label
                 elide: Text.ElideRight
                 color: AppTheme.primary

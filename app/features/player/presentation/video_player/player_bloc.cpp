@@ -81,7 +81,7 @@ QString PlayerBloc::statusText() const
     if (const auto *resolving = stateAs<PlayerResolving>())
         return localizedPlayerStatus(messages, resolving->statusKey, resolving->serverName);
     if (const auto *error = stateAs<PlayerError>())
-        return localizedPlayerStatus(messages, error->statusKey, error->serverName, error->errorText);
+        return localizedPlayerStatus(messages, error->statusKey, error->serverName, error->failureCause);
     return {};
 }
 
@@ -158,7 +158,8 @@ QCoro::Task<> PlayerBloc::onInitialize(PlayerInitializeRequested event, Emitter 
         PlayerError error;
         static_cast<PlayerStateBase &>(error) = snapshot();
         error.statusKey = PlayerStatusKey::failedToInitialize;
-        error.errorText = QString::fromUtf8(failure.what());
+        error.failureCause = playerFailureCauseOf(failure);
+        qWarning("The streaming servers could not be listed: %s", failure.what());
         emit(std::move(error));
         co_return;
     }

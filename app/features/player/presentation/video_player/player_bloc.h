@@ -95,7 +95,7 @@ struct PlayerReady : PlayerStateBase, PlayerReadyTitle {
 struct PlayerError : PlayerStateBase {
     PlayerStatusKey statusKey = PlayerStatusKey::playbackFailedAllStreams;
     std::optional<QString> serverName;
-    std::optional<QString> errorText;
+    PlayerFailureCause failureCause = PlayerFailureCause::none;
 };
 
 using PlayerState = std::variant<PlayerInitial, PlayerResolving, PlayerReady, PlayerError>;
