@@ -44,6 +44,18 @@ std::set<QString> requestedPaths()
     return paths;
 }
 
+// A surface of the engine filling the view, which is shown at that size.
+VideoSurface *showSurface(QQuickView &view, MpvPlayerEngine &engine, QSize size)
+{
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(size);
+    auto *surface = new VideoSurface(view.contentItem());
+    surface->setSize(QSizeF(size));
+    surface->setEngine(&engine);
+    view.show();
+    return surface;
+}
+
 } // namespace
 
 TEST(VideoEngine, PlaysSeeksSwitchesAudioAndReportsTheEnd)
@@ -233,12 +245,7 @@ TEST(VideoSurface, RendersDecodedFrames)
     // The engine outlives the view, as a player page's engine outlives its surface.
     MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = false});
     QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(640, 360);
-    auto *surface = new VideoSurface(view.contentItem());
-    surface->setSize(QSizeF(640, 360));
-    surface->setEngine(&engine);
-    view.show();
+    VideoSurface *surface = showSurface(view, engine, QSize(640, 360));
     ASSERT_TRUE(test::waitUntil([&] { return view.isExposed(); }, 10s));
 
     ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/hls/master.m3u8", {}, "hls"));
@@ -288,11 +295,7 @@ TEST(VideoSurface, ReportsThePositionOfThePictureOnScreen)
         SCOPED_TRACE(c.path);
         MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
         QQuickView view;
-        view.resize(320, 64);
-        auto *surface = new VideoSurface(view.contentItem());
-        surface->setSize(QSizeF(320, 64));
-        surface->setEngine(&engine);
-        view.show();
+        VideoSurface *surface = showSurface(view, engine, QSize(320, 64));
         ASSERT_TRUE(test::waitUntil([&] { return view.isExposed(); }, 10s));
 
         qint64 pictureMs = -1;

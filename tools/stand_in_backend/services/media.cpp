@@ -152,6 +152,17 @@ standin::Response serveFile(const fs::path &file)
     return standin::Response::text(body.str(), contentTypeOf(file));
 }
 
+// A file under `root`, whose media `make` writes there on first request; nothing outside it.
+standin::Response serveMadeFile(const fs::path &root, const std::string &path, bool (*make)(const fs::path &))
+{
+    if (!ensure(root / ".done", [&] { return make(root); }))
+        return standin::Response::text("ffmpeg failed", "text/plain", 500);
+    const fs::path relative = fs::path(path).lexically_normal();
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        return standin::Response::notFound();
+    return serveFile(root / relative);
+}
+
 } // namespace
 
 STAND_IN_SERVICE(media)
@@ -164,22 +175,10 @@ STAND_IN_SERVICE(media)
         return standin::Response::text("no such stream", "text/plain", 404);
     });
     routes.get("/media/hls/*", [](const standin::Request &request, standin::Context &context) {
-        const fs::path root = fs::path(context.workDir()) / "media" / "hls";
-        if (!ensure(root / ".done", [&] { return makeHls(root); }))
-            return standin::Response::text("ffmpeg failed", "text/plain", 500);
-        const fs::path relative = fs::path(request.params.at("*")).lexically_normal();
-        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
-            return standin::Response::notFound();
-        return serveFile(root / relative);
+        return serveMadeFile(fs::path(context.workDir()) / "media" / "hls", request.params.at("*"), makeHls);
     });
     routes.get("/media/clock/*", [](const standin::Request &request, standin::Context &context) {
-        const fs::path root = fs::path(context.workDir()) / "media" / "clock";
-        if (!ensure(root / ".done", [&] { return makeClock(root); }))
-            return standin::Response::text("ffmpeg failed", "text/plain", 500);
-        const fs::path relative = fs::path(request.params.at("*")).lexically_normal();
-        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
-            return standin::Response::notFound();
-        return serveFile(root / relative);
+        return serveMadeFile(fs::path(context.workDir()) / "media" / "clock", request.params.at("*"), makeClock);
     });
     routes.get("/media/sample.mp4", [](const standin::Request &request, standin::Context &context) {
         const fs::path dir = fs::path(context.workDir()) / "media";
