@@ -124,7 +124,7 @@ double bareLibmpvOnce(const velmora::MpvPlayerEngine::OptionList &options, bool 
         mpv_set_option_string(h, name.constData(), value.constData());
     mpv_initialize(h);
     for (const auto &[name, value] : velmora::MpvPlayerEngine::loadProperties(
-             QStringLiteral("http,https,tcp,tls,crypto,data"), lowLatency))
+             QStringLiteral("http,https,tcp,tls,crypto,data"), lowLatency, QStringLiteral("hls")))
         mpv_set_property_string(h, name.constData(), value.constData());
     const QByteArray fileOptions = velmora::MpvPlayerEngine::fileOptions(QStringLiteral("hls"));
     QElapsedTimer timer;

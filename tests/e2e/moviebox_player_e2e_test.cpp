@@ -8,6 +8,8 @@
 
 #include "player_page_e2e.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QFont>
 
 using namespace velmora;
@@ -159,6 +161,28 @@ TEST_F(MovieBoxPlayerPage, AResumedStartSeeksThereAndShowsTheNotice)
     ASSERT_TRUE(waitUntil([&] { return storedPosition() > 12000 + PlayerCore::progressStepMs; }, 20s));
     closeWithBack();
     EXPECT_GT(storedPosition(), 17000);
+}
+
+TEST_F(MovieBoxPlayerPage, TheSkipPromptSitsInsideTheSafeAreaInTheReadableTextColour)
+{
+    // The stand-in's film has an intro from 1 s to 9 s.
+    PlayerCore *core = open({});
+    ASSERT_TRUE(core);
+    QQuickItem *prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        prompt = item("introSkipPrompt");
+        return prompt && prompt->isVisible() && prompt->property("active").toBool() && prompt->opacity() == 1.0;
+    }, 60s)) << core->position();
+    const QRectF box = prompt->mapRectToScene(QRectF(0, 0, prompt->width(), prompt->height()));
+    const QRectF safe = QRectF(0, 0, session->window->width(), session->window->height()).adjusted(32, 32, -32, -32);
+    EXPECT_TRUE(safe.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    QQuickItem *button = item("skipButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("text").toString(), "Skip Intro");
+    auto *label = button->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("color").value<QColor>().rgba(), AppTheme::instance().textPrimary().rgba());
+    EXPECT_FALSE(screenshot(session->window, "moviebox_player_skip_prompt").isEmpty());
 }
 
 TEST_F(MovieBoxPlayerPage, TheDrawerPicksTheTrackAndAStyleEditShowsAtOnceAndSurvivesARestart)

@@ -151,11 +151,23 @@ MpvPlayerEngine::OptionList MpvPlayerEngine::startOptions(const Options &options
     return list;
 }
 
-MpvPlayerEngine::OptionList MpvPlayerEngine::loadProperties(const QString &whitelist, bool lowLatency)
+namespace {
+
+bool isHls(const QString &formatHint)
+{
+    return formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+MpvPlayerEngine::OptionList MpvPlayerEngine::loadProperties(const QString &whitelist, bool lowLatency,
+                                                            const QString &formatHint)
 {
     // Nested opens of the demuxer (HLS playlists and segments) may use only these protocols.
     QByteArray lavf = "protocol_whitelist=[" + whitelist.toUtf8() + "]";
-    if (lowLatency)
+    // HLS keeps the packets its stream probe reads (see fileOptions); dropping them would
+    // start the picture at the second segment.
+    if (lowLatency && !isHls(formatHint))
         lavf += ",fflags=+nobuffer";
     return {{"demuxer-lavf-o", lavf}};
 }
@@ -164,8 +176,10 @@ QByteArray MpvPlayerEngine::fileOptions(const QString &formatHint)
 {
     // The format goes with this file only: once set, the option cannot be emptied again
     // (libmpv then looks for a format named ""), so an MP4 after an HLS stream would fail.
-    const bool hls = formatHint.compare(QLatin1String("hls"), Qt::CaseInsensitive) == 0;
-    return hls ? QByteArray("demuxer-lavf-format=hls") : QByteArray();
+    // HLS segments are MPEG-TS, whose clock starts late (1.4 s from ffmpeg's muxer): only
+    // the stream probe reads that start, so positions count from the first picture. The
+    // low-latency profile skips the probe; its short analysis time keeps it quick.
+    return isHls(formatHint) ? QByteArray("demuxer-lavf-format=hls,demuxer-lavf-probe-info=yes") : QByteArray();
 }
 
 MpvPlayerEngine::MpvPlayerEngine(QObject *parent) : MpvPlayerEngine(Options{}, parent) {}
@@ -250,7 +264,7 @@ void MpvPlayerEngine::resetMediaState()
 
 bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, const QString &formatHint)
 {
-    for (const auto &[name, value] : loadProperties(whitelist, m_lowLatency))
+    for (const auto &[name, value] : loadProperties(whitelist, m_lowLatency, formatHint))
         mpv_set_property_string(m_handle->get(), name.constData(), value.constData());
     m_fileOptions = fileOptions(formatHint);
     resetMediaState();

@@ -60,8 +60,9 @@ public:
     // The options an engine starts libmpv with, in order (a bare libmpv client given the same
     // ones is what the engine is measured against).
     static OptionList startOptions(const Options &options);
-    // The demuxer properties set before each load of a stream with this protocol whitelist.
-    static OptionList loadProperties(const QString &whitelist, bool lowLatency);
+    // The demuxer properties set before each load of a stream with this protocol whitelist
+    // and format hint.
+    static OptionList loadProperties(const QString &whitelist, bool lowLatency, const QString &formatHint = {});
     // The per-file options of loadfile for this format hint (empty for none).
     static QByteArray fileOptions(const QString &formatHint);
 

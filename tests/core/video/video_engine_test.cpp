@@ -44,6 +44,18 @@ std::set<QString> requestedPaths()
     return paths;
 }
 
+// A surface of the engine filling the view, which is shown at that size.
+VideoSurface *showSurface(QQuickView &view, MpvPlayerEngine &engine, QSize size)
+{
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(size);
+    auto *surface = new VideoSurface(view.contentItem());
+    surface->setSize(QSizeF(size));
+    surface->setEngine(&engine);
+    view.show();
+    return surface;
+}
+
 } // namespace
 
 TEST(VideoEngine, PlaysSeeksSwitchesAudioAndReportsTheEnd)
@@ -233,12 +245,7 @@ TEST(VideoSurface, RendersDecodedFrames)
     // The engine outlives the view, as a player page's engine outlives its surface.
     MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = false});
     QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(640, 360);
-    auto *surface = new VideoSurface(view.contentItem());
-    surface->setSize(QSizeF(640, 360));
-    surface->setEngine(&engine);
-    view.show();
+    VideoSurface *surface = showSurface(view, engine, QSize(640, 360));
     ASSERT_TRUE(test::waitUntil([&] { return view.isExposed(); }, 10s));
 
     ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/hls/master.m3u8", {}, "hls"));
@@ -262,4 +269,61 @@ TEST(VideoSurface, RendersDecodedFrames)
     EXPECT_GT(bright, (shot.width() / 8) * (shot.height() / 8) / 4);
     EXPECT_GT(colours.size(), 8u); // a test pattern, not a flat fill
     EXPECT_EQ(engine.renderedFrames(), surface->renderedFrames());
+}
+
+namespace {
+
+// The frame number the clock stream shows: ten blocks across, bit 0 leftmost, white for 1.
+int shownFrame(const QImage &shot)
+{
+    int number = 0;
+    for (int bit = 0; bit < 10; ++bit)
+        if (qGray(shot.pixel(bit * shot.width() / 10 + shot.width() / 20, shot.height() / 2)) > 128)
+            number |= 1 << bit;
+    return number;
+}
+
+} // namespace
+
+// With the application's low-latency start-up, the reported position is the picture's (an MPEG-TS
+// clock starts at 1.4 s): at the start, after a seek and while playing, on HLS and MP4.
+TEST(VideoSurface, ReportsThePositionOfThePictureOnScreen)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    struct Case { const char *path; const char *formatHint; };
+    for (const Case c : {Case{"/media/clock/index.m3u8", "hls"}, Case{"/media/clock/clock.mp4", ""}}) {
+        SCOPED_TRACE(c.path);
+        MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
+        QQuickView view;
+        VideoSurface *surface = showSurface(view, engine, QSize(320, 64));
+        ASSERT_TRUE(test::waitUntil([&] { return view.isExposed(); }, 10s));
+
+        qint64 pictureMs = -1;
+        const auto agree = [&] {
+            pictureMs = shownFrame(view.grabWindow()) * 40;
+            return std::abs(pictureMs - engine.position()) <= 100;
+        };
+        int seeks = 0;
+        QObject::connect(&engine, &PlayerEngine::seekFinished, [&] { ++seeks; });
+        ASSERT_TRUE(engine.open(backend().baseUrl() + c.path, {}, c.formatHint));
+        ASSERT_TRUE(test::waitUntil([&] { return surface->renderedFrames() > 0 && !engine.isBuffering(); }, 40s))
+            << engine.errorText().toStdString();
+        engine.pause();
+        ASSERT_TRUE(test::waitUntil([&] { return !engine.isPlaying(); }, 5s));
+        EXPECT_TRUE(test::waitUntil(agree, 5s)) << "picture " << pictureMs << " reported " << engine.position();
+        EXPECT_LT(engine.position(), 2000);
+        EXPECT_NEAR(double(engine.duration()), 12000.0, 100.0);
+
+        const int drawn = surface->renderedFrames();
+        engine.seek(6000);
+        ASSERT_TRUE(test::waitUntil([&] { return seeks > 0 && surface->renderedFrames() > drawn && !engine.isBuffering(); }, 20s));
+        EXPECT_TRUE(test::waitUntil(agree, 5s)) << "picture " << pictureMs << " reported " << engine.position();
+        EXPECT_NEAR(double(engine.position()), 6000.0, 100.0);
+
+        engine.play();
+        ASSERT_TRUE(test::waitUntil([&] { return engine.position() > 8000; }, 20s)) << engine.position();
+        engine.pause();
+        ASSERT_TRUE(test::waitUntil([&] { return !engine.isPlaying(); }, 5s));
+        EXPECT_TRUE(test::waitUntil(agree, 5s)) << "picture " << pictureMs << " reported " << engine.position();
+    }
 }

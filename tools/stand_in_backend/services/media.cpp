@@ -9,6 +9,8 @@
 //   /media/stalled/master.m3u8     a stream that never opens: the answer is held back for
 //                                  35 s (longer than a player waits), then 504
 //   /media/broken/master.m3u8      a stream that fails at once: 404
+//   /media/clock/index.m3u8        12 s whose frames show their own number (25 per second)
+//   /media/clock/clock.mp4         as ten blocks, bit 0 leftmost, white for 1; HLS and MP4
 
 #include "stand_in.h"
 
@@ -106,6 +108,18 @@ bool makeMp4(const fs::path &file)
                "-pix_fmt yuv420p -c:a aac -b:a 64k -shortest -movflags +faststart " + quote(file));
 }
 
+bool makeClock(const fs::path &root)
+{
+    fs::create_directories(root);
+    const std::string ff = "ffmpeg -nostdin -y -loglevel error -f lavfi -i "
+                           "\"color=c=black:size=320x64:rate=25:duration=12,"
+                           "geq=lum='if(mod(floor(N/pow(2,floor(X/32))),2),235,16)':cb=128:cr=128\" "
+                           "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -crf 12 -g 50 -keyint_min 50 -sc_threshold 0 ";
+    return run(ff + "-f hls -hls_time 2 -hls_playlist_type vod -hls_segment_filename " + quote(root / "seg%03d.ts") + " "
+               + quote(root / "index.m3u8"))
+        && run(ff + "-movflags +faststart " + quote(root / "clock.mp4"));
+}
+
 // Made once per server; a failed attempt is retried on the next request.
 bool ensure(const fs::path &marker, const std::function<bool()> &make)
 {
@@ -138,6 +152,17 @@ standin::Response serveFile(const fs::path &file)
     return standin::Response::text(body.str(), contentTypeOf(file));
 }
 
+// A file under `root`, whose media `make` writes there on first request; nothing outside it.
+standin::Response serveMadeFile(const fs::path &root, const std::string &path, bool (*make)(const fs::path &))
+{
+    if (!ensure(root / ".done", [&] { return make(root); }))
+        return standin::Response::text("ffmpeg failed", "text/plain", 500);
+    const fs::path relative = fs::path(path).lexically_normal();
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        return standin::Response::notFound();
+    return serveFile(root / relative);
+}
+
 } // namespace
 
 STAND_IN_SERVICE(media)
@@ -150,13 +175,10 @@ STAND_IN_SERVICE(media)
         return standin::Response::text("no such stream", "text/plain", 404);
     });
     routes.get("/media/hls/*", [](const standin::Request &request, standin::Context &context) {
-        const fs::path root = fs::path(context.workDir()) / "media" / "hls";
-        if (!ensure(root / ".done", [&] { return makeHls(root); }))
-            return standin::Response::text("ffmpeg failed", "text/plain", 500);
-        const fs::path relative = fs::path(request.params.at("*")).lexically_normal();
-        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
-            return standin::Response::notFound();
-        return serveFile(root / relative);
+        return serveMadeFile(fs::path(context.workDir()) / "media" / "hls", request.params.at("*"), makeHls);
+    });
+    routes.get("/media/clock/*", [](const standin::Request &request, standin::Context &context) {
+        return serveMadeFile(fs::path(context.workDir()) / "media" / "clock", request.params.at("*"), makeClock);
     });
     routes.get("/media/sample.mp4", [](const standin::Request &request, standin::Context &context) {
         const fs::path dir = fs::path(context.workDir()) / "media";
