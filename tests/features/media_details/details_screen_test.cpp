@@ -318,6 +318,13 @@ TEST_F(DetailsScreen, AWatchlistToggleTheStoreRefusesGoesBackWithAMessage)
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/movie/550")));
     ASSERT_TRUE(waitLoaded());
+    // The watchlist tab, built in the idle time after start, reads the list once: that read is
+    // over before the box is taken away below, or its answer would be the last mark.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *tab = findItem(session->window->contentItem(), QStringLiteral("watchlistScreen"));
+        QObject *bloc = tab ? tab->property("watchlistBloc").value<QObject *>() : nullptr;
+        return bloc && bloc->property("loaded").toBool();
+    }));
     QQuickItem *button = inScreen("watchlistButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->property("text").toString(), QStringLiteral("Add to Watchlist"));
