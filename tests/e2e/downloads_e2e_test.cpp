@@ -168,12 +168,16 @@ TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPl
     ASSERT_TRUE(seriesPage);
     QObject *series = viewOf(seriesPage);
     click(downloadButtonOf(seriesPage));
-    ASSERT_TRUE(waitFor(QStringLiteral("episodeDownloadButton"))) << "the picker's rows offer downloads";
-    // The first row's (the list clips the rows below the dialog, which are made all the same).
-    QQuickItem *episodeButton = nullptr;
-    for (QQuickItem *button : shownItems(QStringLiteral("episodeDownloadButton")))
-        if (!episodeButton || button->mapToScene(QPointF()).y() < episodeButton->mapToScene(QPointF()).y())
-            episodeButton = button;
+    // The first row's (the list clips the rows below the dialog, which are made all the same),
+    // looked for afresh until it rests: the rows are made anew while the season loads.
+    QQuickItem *episodeButton = test::waitSettledInWindow(window(), [&] {
+        QQuickItem *first = nullptr;
+        for (QQuickItem *button : shownItems(QStringLiteral("episodeDownloadButton")))
+            if (!first || button->mapToScene(QPointF()).y() < first->mapToScene(QPointF()).y())
+                first = button;
+        return first;
+    }, screenTimeout);
+    ASSERT_TRUE(episodeButton) << "the picker's rows offer downloads";
     screenshot(QStringLiteral("episodes_dialog"));
     const QQuickItem *episodeRow = episodeButton->parentItem();
     while (episodeRow && episodeRow->objectName() != QLatin1String("episodeRow"))

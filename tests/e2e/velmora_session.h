@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -57,22 +58,34 @@ inline bool shownInWindow(const QQuickWindow *window, QQuickItem *target)
 
 // Shown and at rest: fully opaque and in the same place for a tenth of a second, so a click
 // lands where the user would see the item once its sheet's or page's entrance has ended.
-inline bool waitSettledInWindow(const QQuickWindow *window, QQuickItem *target, std::chrono::milliseconds timeout)
+// `find` is asked again on every look: a list may make its rows anew while it loads, and the
+// item found first may be gone. Gives the item at rest, or null once the time is up.
+inline QQuickItem *waitSettledInWindow(const QQuickWindow *window, const std::function<QQuickItem *()> &find,
+                                       std::chrono::milliseconds timeout)
 {
-    QRectF last;
+    QPointer<QQuickItem> last;
+    QRectF lastBox;
     QElapsedTimer still;
-    return waitUntil([&] {
+    const bool settled = waitUntil([&] {
+        QQuickItem *target = find();
         bool opaque = shownInWindow(window, target);
         for (QQuickItem *at = target; opaque && at; at = at->parentItem())
             opaque = at->opacity() >= 0.99;
         const QRectF box = opaque ? target->mapRectToScene(target->boundingRect()) : QRectF();
-        if (!opaque || box != last || !still.isValid()) {
-            last = box;
+        if (!opaque || target != last || box != lastBox || !still.isValid()) {
+            last = target;
+            lastBox = box;
             still.start();
             return false;
         }
         return still.elapsed() >= 100;
     }, timeout);
+    return settled ? last.data() : nullptr;
+}
+
+inline bool waitSettledInWindow(const QQuickWindow *window, QQuickItem *target, std::chrono::milliseconds timeout)
+{
+    return waitSettledInWindow(window, [kept = QPointer<QQuickItem>(target)] { return kept.data(); }, timeout);
 }
 
 inline void endVelmora(std::unique_ptr<VelmoraSession> &session)
