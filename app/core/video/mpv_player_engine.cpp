@@ -178,8 +178,15 @@ QByteArray MpvPlayerEngine::fileOptions(const QString &formatHint)
     // (libmpv then looks for a format named ""), so an MP4 after an HLS stream would fail.
     // HLS segments are MPEG-TS, whose clock starts late (1.4 s from ffmpeg's muxer): only
     // the stream probe reads that start, so positions count from the first picture. The
-    // low-latency profile skips the probe; its short analysis time keeps it quick.
-    return isHls(formatHint) ? QByteArray("demuxer-lavf-format=hls,demuxer-lavf-probe-info=yes") : QByteArray();
+    // low-latency profile skips the probe.
+    // The probe must also learn the picture's size: the demuxer seeks on the stream it
+    // knows best, and with separate audio renditions that would be the audio, whose seek
+    // lets the picture start at the next keyframe (up to a segment past the target). The
+    // profile's 0.1 s of analysis stops before that; the probe ends as soon as every stream
+    // is known, so the longer limit costs only what the size needs.
+    return isHls(formatHint) ? QByteArray("demuxer-lavf-format=hls,demuxer-lavf-probe-info=yes,"
+                                          "demuxer-lavf-analyzeduration=1")
+                             : QByteArray();
 }
 
 MpvPlayerEngine::MpvPlayerEngine(QObject *parent) : MpvPlayerEngine(Options{}, parent) {}

@@ -5,6 +5,7 @@
 
 #include "support/test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QQuickView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace velmora;
@@ -283,15 +285,32 @@ int shownFrame(const QImage &shot)
     return number;
 }
 
+// The master's text as the stand-in serves it.
+QString fetchText(const QString &path)
+{
+    int status = 0;
+    const QString text = QString::fromUtf8(backend().get(path.toUtf8(), &status));
+    return status == 200 ? text : QString();
+}
+
 } // namespace
 
 // With the application's low-latency start-up, the reported position is the picture's (an MPEG-TS
-// clock starts at 1.4 s): at the start, after a seek and while playing, on HLS and MP4.
+// clock starts at 1.4 s): at the start, after a seek, while playing and after a quality switch
+// made as the players make it (the master rewritten to one variant, served on loopback, opened
+// at the position), on HLS with and without separate audio renditions, and on MP4.
 TEST(VideoSurface, ReportsThePositionOfThePictureOnScreen)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    struct Case { const char *path; const char *formatHint; };
-    for (const Case c : {Case{"/media/clock/index.m3u8", "hls"}, Case{"/media/clock/clock.mp4", ""}}) {
+    // The audio is decoded and clocked in real time by libmpv's null output (ALSA's null
+    // device would take it faster than real time, and the picture would trail it).
+    struct Case { const char *path; const char *formatHint; const char *switchTo; };
+    const Case cases[] = {
+        {"/media/clock/video/64/index.m3u8", "hls", nullptr},
+        {"/media/clock/master.m3u8", "hls", "32p"},
+        {"/media/clock/clock.mp4", "", nullptr},
+    };
+    for (const Case c : cases) {
         SCOPED_TRACE(c.path);
         MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
         QQuickView view;
@@ -303,27 +322,76 @@ TEST(VideoSurface, ReportsThePositionOfThePictureOnScreen)
             pictureMs = shownFrame(view.grabWindow()) * 40;
             return std::abs(pictureMs - engine.position()) <= 100;
         };
+        const auto expectAgreement = [&](const char *when) {
+            EXPECT_TRUE(test::waitUntil(agree, 5s))
+                << when << ": picture " << pictureMs << " reported " << engine.position();
+        };
+        // While it plays: every grab against the position reported as it was drawn.
+        const auto expectAgreementWhilePlaying = [&](qint64 untilMs) {
+            qint64 worst = 0;
+            int grabs = 0;
+            for (QDeadlineTimer deadline(20s); engine.position() < untilMs && !deadline.hasExpired();) {
+                test::waitUntil([] { return false; }, 120ms);
+                const qint64 offset = shownFrame(view.grabWindow()) * 40 - engine.position();
+                worst = std::abs(offset) > std::abs(worst) ? offset : worst;
+                ++grabs;
+            }
+            EXPECT_GT(grabs, 5);
+            EXPECT_LE(std::abs(worst), 100) << "worst picture - reported while playing: " << worst;
+        };
         int seeks = 0;
         QObject::connect(&engine, &PlayerEngine::seekFinished, [&] { ++seeks; });
-        ASSERT_TRUE(engine.open(backend().baseUrl() + c.path, {}, c.formatHint));
+        const auto seekTo = [&](qint64 target) {
+            const int drawn = surface->renderedFrames();
+            const int before = seeks;
+            engine.seek(target);
+            ASSERT_TRUE(test::waitUntil([&] {
+                return seeks > before && surface->renderedFrames() > drawn && !engine.isBuffering();
+            }, 20s));
+        };
+        const auto pauseAndWait = [&] {
+            engine.pause();
+            ASSERT_TRUE(test::waitUntil([&] { return !engine.isPlaying(); }, 5s));
+        };
+
+        const QString address = backend().baseUrl() + c.path;
+        ASSERT_TRUE(engine.open(address, {}, c.formatHint));
         ASSERT_TRUE(test::waitUntil([&] { return surface->renderedFrames() > 0 && !engine.isBuffering(); }, 40s))
             << engine.errorText().toStdString();
-        engine.pause();
-        ASSERT_TRUE(test::waitUntil([&] { return !engine.isPlaying(); }, 5s));
-        EXPECT_TRUE(test::waitUntil(agree, 5s)) << "picture " << pictureMs << " reported " << engine.position();
+        pauseAndWait();
+        expectAgreement("at the start");
         EXPECT_LT(engine.position(), 2000);
         EXPECT_NEAR(double(engine.duration()), 12000.0, 100.0);
 
-        const int drawn = surface->renderedFrames();
-        engine.seek(6000);
-        ASSERT_TRUE(test::waitUntil([&] { return seeks > 0 && surface->renderedFrames() > drawn && !engine.isBuffering(); }, 20s));
-        EXPECT_TRUE(test::waitUntil(agree, 5s)) << "picture " << pictureMs << " reported " << engine.position();
-        EXPECT_NEAR(double(engine.position()), 6000.0, 100.0);
+        seekTo(6500); // between two keyframes
+        expectAgreement("after a seek");
+        EXPECT_NEAR(double(engine.position()), 6500.0, 100.0);
 
         engine.play();
-        ASSERT_TRUE(test::waitUntil([&] { return engine.position() > 8000; }, 20s)) << engine.position();
+        expectAgreementWhilePlaying(8000);
+        pauseAndWait();
+        expectAgreement("paused after playing");
+        if (!c.switchTo)
+            continue;
+
+        const QString text = fetchText(c.path);
+        const HlsMasterInfo info = HlsMasterPlaylist::parse(text, address);
+        const auto chosen = std::find_if(info.variants.cbegin(), info.variants.cend(),
+                                         [&](const HlsVariant &v) { return v.label == c.switchTo; });
+        ASSERT_NE(chosen, info.variants.cend());
+        HlsLoopbackServer server;
+        const QUrl served = server.serve(HlsMasterPlaylist::rewrite(text, address, chosen->url, info.selectedAudio).toUtf8());
+        ASSERT_TRUE(served.isValid());
+        const qint64 at = engine.position();
+        ASSERT_TRUE(engine.open(served.toString(), {}, "hls"));
         engine.pause();
-        ASSERT_TRUE(test::waitUntil([&] { return !engine.isPlaying(); }, 5s));
-        EXPECT_TRUE(test::waitUntil(agree, 5s)) << "picture " << pictureMs << " reported " << engine.position();
+        ASSERT_TRUE(test::waitUntil([&] { return engine.isInitialized(); }, 20s)) << engine.errorText().toStdString();
+        seekTo(at);
+        EXPECT_EQ(engine.videoHeight(), 32);
+        expectAgreement("after a quality switch");
+        EXPECT_NEAR(double(engine.position()), double(at), 100.0);
+        EXPECT_NEAR(double(engine.duration()), 12000.0, 100.0);
+        engine.play();
+        expectAgreementWhilePlaying(at + 2500);
     }
 }

@@ -9,8 +9,12 @@
 //   /media/stalled/master.m3u8     a stream that never opens: the answer is held back for
 //                                  35 s (longer than a player waits), then 504
 //   /media/broken/master.m3u8      a stream that fails at once: 404
-//   /media/clock/index.m3u8        12 s whose frames show their own number (25 per second)
-//   /media/clock/clock.mp4         as ten blocks, bit 0 leftmost, white for 1; HLS and MP4
+//   /media/clock/master.m3u8       12 s whose frames show their own number (25 per second)
+//                                  as ten blocks, bit 0 leftmost, white for 1: two video
+//                                  variants (64p, 32p) and two audio renditions, laid out
+//                                  as /media/hls/ is
+//   /media/clock/video/64/index.m3u8  its 64p variant alone (no audio)
+//   /media/clock/clock.mp4         the same clock with sound in one MP4
 
 #include "stand_in.h"
 
@@ -108,16 +112,52 @@ bool makeMp4(const fs::path &file)
                "-pix_fmt yuv420p -c:a aac -b:a 64k -shortest -movflags +faststart " + quote(file));
 }
 
+const char *kClockMaster =
+    "#EXTM3U\n"
+    "#EXT-X-VERSION:3\n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI=\"audio/en/index.m3u8\"\n"
+    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"Spanish\",LANGUAGE=\"es\",DEFAULT=NO,AUTOSELECT=YES,URI=\"audio/es/index.m3u8\"\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=900000,RESOLUTION=320x64,CODECS=\"avc1.64000c,mp4a.40.2\",AUDIO=\"aud\"\n"
+    "video/64/index.m3u8\n"
+    "#EXT-X-STREAM-INF:BANDWIDTH=300000,RESOLUTION=160x32,CODECS=\"avc1.64000b,mp4a.40.2\",AUDIO=\"aud\"\n"
+    "video/32/index.m3u8\n";
+
+// The clock's picture at this width: ten blocks of a tenth of it each.
+std::string clockPicture(int width)
+{
+    const std::string w = std::to_string(width);
+    return "-f lavfi -i \"color=c=black:size=" + w + "x" + std::to_string(width / 5) + ":rate=25:duration=12,"
+           "geq=lum='if(mod(floor(N/pow(2,floor(X*10/" + w + "))),2),235,16)':cb=128:cr=128\" ";
+}
+
+const char *kClockVideo = "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -crf 12 -g 50 -keyint_min 50 -sc_threshold 0 ";
+
+std::string clockSound(const char *frequency)
+{
+    return std::string("-f lavfi -i sine=frequency=") + frequency + ":sample_rate=48000:duration=12 ";
+}
+
 bool makeClock(const fs::path &root)
 {
-    fs::create_directories(root);
-    const std::string ff = "ffmpeg -nostdin -y -loglevel error -f lavfi -i "
-                           "\"color=c=black:size=320x64:rate=25:duration=12,"
-                           "geq=lum='if(mod(floor(N/pow(2,floor(X/32))),2),235,16)':cb=128:cr=128\" "
-                           "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -crf 12 -g 50 -keyint_min 50 -sc_threshold 0 ";
-    return run(ff + "-f hls -hls_time 2 -hls_playlist_type vod -hls_segment_filename " + quote(root / "seg%03d.ts") + " "
-               + quote(root / "index.m3u8"))
-        && run(ff + "-movflags +faststart " + quote(root / "clock.mp4"));
+    const std::string ff = "ffmpeg -nostdin -y -loglevel error ";
+    const std::string hls = "-f hls -hls_time 2 -hls_playlist_type vod -hls_segment_filename ";
+    for (const int width : {320, 160}) {
+        const fs::path dir = root / "video" / std::to_string(width / 5);
+        fs::create_directories(dir);
+        if (!run(ff + clockPicture(width) + kClockVideo + hls + quote(dir / "seg%03d.ts") + " " + quote(dir / "index.m3u8")))
+            return false;
+    }
+    struct Audio { const char *name; const char *frequency; };
+    for (const Audio a : {Audio{"en", "440"}, Audio{"es", "880"}}) {
+        const fs::path dir = root / "audio" / a.name;
+        fs::create_directories(dir);
+        if (!run(ff + clockSound(a.frequency) + "-c:a aac -b:a 64k " + hls + quote(dir / "seg%03d.ts") + " "
+                 + quote(dir / "index.m3u8")))
+            return false;
+    }
+    return run(ff + clockPicture(320) + clockSound("660") + kClockVideo + "-c:a aac -b:a 64k -movflags +faststart "
+               + quote(root / "clock.mp4"))
+        && writeFile(root / "master.m3u8", kClockMaster);
 }
 
 // Made once per server; a failed attempt is retried on the next request.
