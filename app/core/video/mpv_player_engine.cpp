@@ -166,8 +166,12 @@ MpvPlayerEngine::OptionList MpvPlayerEngine::loadProperties(const QString &white
     // Nested opens of the demuxer (HLS playlists and segments) may use only these protocols.
     QByteArray lavf = "protocol_whitelist=[" + whitelist.toUtf8() + "]";
     // HLS keeps the packets its stream probe reads (see fileOptions); dropping them would
-    // start the picture at the second segment.
-    if (lowLatency && !isHls(formatHint))
+    // start the picture at the second segment. The probe stops once it knows every stream
+    // rather than decoding frames of every variant to guess a frame rate (the timestamps
+    // give it).
+    if (isHls(formatHint))
+        lavf += ",fpsprobesize=0";
+    else if (lowLatency)
         lavf += ",fflags=+nobuffer";
     return {{"demuxer-lavf-o", lavf}};
 }
@@ -183,7 +187,8 @@ QByteArray MpvPlayerEngine::fileOptions(const QString &formatHint)
     // knows best, and with separate audio renditions that would be the audio, whose seek
     // lets the picture start at the next keyframe (up to a segment past the target). The
     // profile's 0.1 s of analysis stops before that; the probe ends as soon as every stream
-    // is known, so the longer limit costs only what the size needs.
+    // is known (it guesses no frame rate, see loadProperties), so the longer limit costs
+    // only what the size needs.
     return isHls(formatHint) ? QByteArray("demuxer-lavf-format=hls,demuxer-lavf-probe-info=yes,"
                                           "demuxer-lavf-analyzeduration=1")
                              : QByteArray();
