@@ -326,12 +326,14 @@ TEST(VideoSurface, ReportsThePositionOfThePictureOnScreen)
             EXPECT_TRUE(test::waitUntil(agree, 5s))
                 << when << ": picture " << pictureMs << " reported " << engine.position();
         };
-        // While it plays: every grab against the position reported as it was drawn.
+        // While it plays: a grab each time the position has moved on by 100 ms, against the
+        // position reported as it was drawn.
         const auto expectAgreementWhilePlaying = [&](qint64 untilMs) {
             qint64 worst = 0;
             int grabs = 0;
             for (QDeadlineTimer deadline(20s); engine.position() < untilMs && !deadline.hasExpired();) {
-                test::waitUntil([] { return false; }, 120ms);
+                const qint64 from = engine.position();
+                test::waitUntil([&] { return engine.position() >= from + 100; }, 2s);
                 const qint64 offset = shownFrame(view.grabWindow()) * 40 - engine.position();
                 worst = std::abs(offset) > std::abs(worst) ? offset : worst;
                 ++grabs;
