@@ -46,6 +46,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <memory>
@@ -384,6 +385,46 @@ void holdBackSecondScraperServer(bool on)
     setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", on ? 3000 : 0}});
 }
 
+// Resident memory of this process, MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+constexpr int memoryPlays = 20;
+
+// The child of MemoryAfterPlays: the application's own start-up, its home fully drawn and a
+// second passed; the resident memory then and after each of 20 plays with `player`, each
+// read once the page has gone and a second has passed; prints "rss <before> <after 1> ...".
+int runMemory(int argc, char **argv, int player)
+{
+    return velmora::runVelmora(argc, argv, [player](velmora::VelmoraSession &app) {
+        QTimer::singleShot(0, [&app, player] {
+            waitFor([&] { return velmora::bench::homeFullyDrawn(app.window); }, 60000);
+            waitFor([] { return false; }, 1000);
+            preferPlayer(player);
+            QByteArray line = "rss " + QByteArray::number(residentMb(), 'f', 1);
+            for (int play = 0; play < memoryPlays; ++play) {
+                if (playOnce(app, player) < 0) {
+                    line = "no first frame";
+                    break;
+                }
+                waitFor([] { return false; }, 1000);
+                line += ' ' + QByteArray::number(residentMb(), 'f', 1);
+            }
+            std::printf("%s\n", line.constData());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    });
+}
+
 void FirstPlay(benchmark::State &state)
 {
     if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
@@ -407,6 +448,39 @@ void FirstPlay(benchmark::State &state)
     holdBackSecondScraperServer(false);
 }
 
+// The memory a fresh process keeps after its player pages have gone: on the home before the
+// first play, after the first play, and over 20 plays (kept: after a play less before;
+// growth: after the last play less after the second).
+void MemoryAfterPlays(benchmark::State &state)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
+        state.SkipWithError("needs a display and the keyring session");
+        return;
+    }
+    const int player = int(state.range(0));
+    holdBackSecondScraperServer(true);
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--memory", QString::number(player)});
+        const bool finished = child.waitForFinished(300000);
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (!finished || fields.size() != memoryPlays + 2 || fields.first() != "rss") {
+            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+            state.SkipWithError("no figures");
+            break;
+        }
+        std::vector<double> mb;
+        for (qsizetype i = 1; i < fields.size(); ++i)
+            mb.push_back(fields.at(i).toDouble());
+        state.counters["before_mb"] = mb.front();
+        state.counters["kept_first_mb"] = mb.at(1) - mb.front();
+        state.counters["kept_last_mb"] = mb.back() - mb.front();
+        state.counters["growth_2_to_20_mb"] = mb.back() - mb.at(2);
+        state.counters["peak_kept_mb"] = *std::max_element(mb.begin() + 1, mb.end()) - mb.front();
+    }
+    holdBackSecondScraperServer(false);
+}
+
 void RepeatPlay(benchmark::State &state)
 {
     velmora::VelmoraSession *app = session();
@@ -426,6 +500,7 @@ void RepeatPlay(benchmark::State &state)
 // Players by index: 0 MovieBox ("Native Player"), 1 the main player ("Server 2"), 2 Varavir.
 BENCHMARK(FirstPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(RepeatPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(MemoryAfterPlays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MovieBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(EngineBesideBareLibmpv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BareLibmpvDefaults)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -434,6 +509,8 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && QByteArray(argv[1]) == "--first-play")
         return runFirstPlay(argc, argv, QByteArray(argv[2]).toInt());
+    if (argc > 2 && QByteArray(argv[1]) == "--memory")
+        return runMemory(argc, argv, QByteArray(argv[2]).toInt());
     // A display draws the page; without one only the engines are measured.
     const bool display = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
     if (!display)
