@@ -11,7 +11,9 @@
 // play once its home is fully drawn and a second has passed), then repeat plays in this
 // process; and the MovieBox page pushed directly. Every play runs alternately with the mpv
 // command line's whole run to its first frame on the same stream (skipped without the mpv
-// program); each row gives its median beside the mpv median of the same rounds.
+// program); each row gives its median beside the mpv median of the same rounds. And the
+// resident memory of a fresh process over twenty plays with each player: on the home before,
+// after the first page has gone, and after the last.
 
 #include "core/api/api_client.h"
 #include "core/api/response_cache.h"
@@ -499,8 +501,9 @@ void RepeatPlay(benchmark::State &state)
 
 // Players by index: 0 MovieBox ("Native Player"), 1 the main player ("Server 2"), 2 Varavir.
 BENCHMARK(FirstPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(RepeatPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+// Fresh processes first: this process's own application holds the single-instance lock.
 BENCHMARK(MemoryAfterPlays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RepeatPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(MovieBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(EngineBesideBareLibmpv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BareLibmpvDefaults)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
