@@ -52,6 +52,7 @@
 #include <clocale>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -365,19 +366,27 @@ double playOnce(velmora::VelmoraSession &app, int player)
     return ms;
 }
 
-// The child of FirstPlay: the application's own start-up; once its home is fully drawn and a
-// second has passed (no user chooses sooner), one play; prints "play <ms>".
-int runFirstPlay(int argc, char **argv, int player)
+// A child of this program: the application's own start-up; once its home is fully drawn and a
+// second has passed (no user chooses sooner), `plays` with `player` preferred, whose line it prints.
+int runChildPlays(int argc, char **argv, int player, std::function<QByteArray(velmora::VelmoraSession &)> plays)
 {
-    return velmora::runVelmora(argc, argv, [player](velmora::VelmoraSession &app) {
-        QTimer::singleShot(0, [&app, player] {
+    return velmora::runVelmora(argc, argv, [player, plays](velmora::VelmoraSession &app) {
+        QTimer::singleShot(0, [&app, player, plays] {
             waitFor([&] { return velmora::bench::homeFullyDrawn(app.window); }, 60000);
             waitFor([] { return false; }, 1000);
             preferPlayer(player);
-            std::printf("play %.1f\n", playOnce(app, player));
+            std::printf("%s\n", plays(app).constData());
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
+    });
+}
+
+// The child of FirstPlay: one play; prints "play <ms>".
+int runFirstPlay(int argc, char **argv, int player)
+{
+    return runChildPlays(argc, argv, player, [player](velmora::VelmoraSession &app) {
+        return "play " + QByteArray::number(playOnce(app, player), 'f', 1);
     });
 }
 
@@ -390,62 +399,60 @@ void holdBackSecondScraperServer(bool on)
 // Resident memory of this process, MB.
 double residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    return double(velmora::bench::residentKb()) / 1024.0;
 }
 
 constexpr int memoryPlays = 20;
 
-// The child of MemoryAfterPlays: the application's own start-up, its home fully drawn and a
-// second passed; the resident memory then and after each of 20 plays with `player`, each
-// read once the page has gone and a second has passed; prints "rss <before> <after 1> ...".
+// The child of MemoryAfterPlays: the resident memory on the home and after each of 20 plays,
+// each read once the page has gone and a second has passed; prints "rss <before> <after 1> ...".
 int runMemory(int argc, char **argv, int player)
 {
-    return velmora::runVelmora(argc, argv, [player](velmora::VelmoraSession &app) {
-        QTimer::singleShot(0, [&app, player] {
-            waitFor([&] { return velmora::bench::homeFullyDrawn(app.window); }, 60000);
+    return runChildPlays(argc, argv, player, [player](velmora::VelmoraSession &app) {
+        QByteArray line = "rss " + QByteArray::number(residentMb(), 'f', 1);
+        for (int play = 0; play < memoryPlays; ++play) {
+            if (playOnce(app, player) < 0)
+                return QByteArray("no first frame");
             waitFor([] { return false; }, 1000);
-            preferPlayer(player);
-            QByteArray line = "rss " + QByteArray::number(residentMb(), 'f', 1);
-            for (int play = 0; play < memoryPlays; ++play) {
-                if (playOnce(app, player) < 0) {
-                    line = "no first frame";
-                    break;
-                }
-                waitFor([] { return false; }, 1000);
-                line += ' ' + QByteArray::number(residentMb(), 'f', 1);
-            }
-            std::printf("%s\n", line.constData());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
+            line += ' ' + QByteArray::number(residentMb(), 'f', 1);
+        }
+        return line;
     });
+}
+
+// False, and the row skipped, without a display.
+bool onDisplay(benchmark::State &state)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb"))
+        return true;
+    state.SkipWithError("needs a display and the keyring session");
+    return false;
+}
+
+// This program in a fresh process in `mode` with `player`: what its output says after
+// `answer`, or none (its errors printed) when it did not finish or gave no answer.
+std::optional<QByteArray> runChild(const char *mode, int player, int timeoutMs, const QByteArray &answer)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), QString::number(player)});
+    const bool finished = child.waitForFinished(timeoutMs);
+    const QByteArray out = child.readAllStandardOutput().trimmed();
+    if (finished && out.startsWith(answer))
+        return out.mid(answer.size());
+    std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+    return std::nullopt;
 }
 
 void FirstPlay(benchmark::State &state)
 {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
-        state.SkipWithError("needs a display and the keyring session");
+    if (!onDisplay(state))
         return;
-    }
     const int player = int(state.range(0));
     holdBackSecondScraperServer(true);
     timeBesideMpvCommandLine(state, [player] {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--first-play", QString::number(player)});
-        const bool finished = child.waitForFinished(120000);
-        const QByteArray out = child.readAllStandardOutput();
-        const double ms = finished && out.startsWith("play ") ? out.mid(5).trimmed().toDouble() : -1;
-        if (ms <= 0) {
-            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
-            return -1.0;
-        }
-        return ms;
+        const std::optional<QByteArray> out = runChild("--first-play", player, 120000, "play ");
+        const double ms = out ? out->toDouble() : -1;
+        return ms > 0 ? ms : -1.0;
     });
     holdBackSecondScraperServer(false);
 }
@@ -455,25 +462,20 @@ void FirstPlay(benchmark::State &state)
 // growth: after the last play less after the second).
 void MemoryAfterPlays(benchmark::State &state)
 {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
-        state.SkipWithError("needs a display and the keyring session");
+    if (!onDisplay(state))
         return;
-    }
     const int player = int(state.range(0));
     holdBackSecondScraperServer(true);
     for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--memory", QString::number(player)});
-        const bool finished = child.waitForFinished(300000);
-        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (!finished || fields.size() != memoryPlays + 2 || fields.first() != "rss") {
-            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+        const std::optional<QByteArray> out = runChild("--memory", player, 300000, "rss ");
+        const QList<QByteArray> fields = out ? out->split(' ') : QList<QByteArray>();
+        if (fields.size() != memoryPlays + 1) {
             state.SkipWithError("no figures");
             break;
         }
         std::vector<double> mb;
-        for (qsizetype i = 1; i < fields.size(); ++i)
-            mb.push_back(fields.at(i).toDouble());
+        for (const QByteArray &field : fields)
+            mb.push_back(field.toDouble());
         state.counters["before_mb"] = mb.front();
         state.counters["kept_first_mb"] = mb.at(1) - mb.front();
         state.counters["kept_last_mb"] = mb.back() - mb.front();
