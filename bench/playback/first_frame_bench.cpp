@@ -11,7 +11,9 @@
 // play once its home is fully drawn and a second has passed), then repeat plays in this
 // process; and the MovieBox page pushed directly. Every play runs alternately with the mpv
 // command line's whole run to its first frame on the same stream (skipped without the mpv
-// program); each row gives its median beside the mpv median of the same rounds.
+// program); each row gives its median beside the mpv median of the same rounds. And the
+// resident memory of a fresh process over twenty plays with each player: on the home before,
+// after the first page has gone, and after the last.
 
 #include "core/api/api_client.h"
 #include "core/api/response_cache.h"
@@ -46,9 +48,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -362,19 +366,27 @@ double playOnce(velmora::VelmoraSession &app, int player)
     return ms;
 }
 
-// The child of FirstPlay: the application's own start-up; once its home is fully drawn and a
-// second has passed (no user chooses sooner), one play; prints "play <ms>".
-int runFirstPlay(int argc, char **argv, int player)
+// A child of this program: the application's own start-up; once its home is fully drawn and a
+// second has passed (no user chooses sooner), `plays` with `player` preferred, whose line it prints.
+int runChildPlays(int argc, char **argv, int player, std::function<QByteArray(velmora::VelmoraSession &)> plays)
 {
-    return velmora::runVelmora(argc, argv, [player](velmora::VelmoraSession &app) {
-        QTimer::singleShot(0, [&app, player] {
+    return velmora::runVelmora(argc, argv, [player, plays](velmora::VelmoraSession &app) {
+        QTimer::singleShot(0, [&app, player, plays] {
             waitFor([&] { return velmora::bench::homeFullyDrawn(app.window); }, 60000);
             waitFor([] { return false; }, 1000);
             preferPlayer(player);
-            std::printf("play %.1f\n", playOnce(app, player));
+            std::printf("%s\n", plays(app).constData());
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
+    });
+}
+
+// The child of FirstPlay: one play; prints "play <ms>".
+int runFirstPlay(int argc, char **argv, int player)
+{
+    return runChildPlays(argc, argv, player, [player](velmora::VelmoraSession &app) {
+        return "play " + QByteArray::number(playOnce(app, player), 'f', 1);
     });
 }
 
@@ -384,26 +396,92 @@ void holdBackSecondScraperServer(bool on)
     setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", on ? 3000 : 0}});
 }
 
+// Resident memory of this process, MB.
+double residentMb()
+{
+    return double(velmora::bench::residentKb()) / 1024.0;
+}
+
+constexpr int memoryPlays = 20;
+
+// The child of MemoryAfterPlays: the resident memory on the home and after each of 20 plays,
+// each read once the page has gone and a second has passed; prints "rss <before> <after 1> ...".
+int runMemory(int argc, char **argv, int player)
+{
+    return runChildPlays(argc, argv, player, [player](velmora::VelmoraSession &app) {
+        QByteArray line = "rss " + QByteArray::number(residentMb(), 'f', 1);
+        for (int play = 0; play < memoryPlays; ++play) {
+            if (playOnce(app, player) < 0)
+                return QByteArray("no first frame");
+            waitFor([] { return false; }, 1000);
+            line += ' ' + QByteArray::number(residentMb(), 'f', 1);
+        }
+        return line;
+    });
+}
+
+// False, and the row skipped, without a display.
+bool onDisplay(benchmark::State &state)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb"))
+        return true;
+    state.SkipWithError("needs a display and the keyring session");
+    return false;
+}
+
+// This program in a fresh process in `mode` with `player`: what its output says after
+// `answer`, or none (its errors printed) when it did not finish or gave no answer.
+std::optional<QByteArray> runChild(const char *mode, int player, int timeoutMs, const QByteArray &answer)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), QString::number(player)});
+    const bool finished = child.waitForFinished(timeoutMs);
+    const QByteArray out = child.readAllStandardOutput().trimmed();
+    if (finished && out.startsWith(answer))
+        return out.mid(answer.size());
+    std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+    return std::nullopt;
+}
+
 void FirstPlay(benchmark::State &state)
 {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("xcb")) {
-        state.SkipWithError("needs a display and the keyring session");
+    if (!onDisplay(state))
         return;
-    }
     const int player = int(state.range(0));
     holdBackSecondScraperServer(true);
     timeBesideMpvCommandLine(state, [player] {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--first-play", QString::number(player)});
-        const bool finished = child.waitForFinished(120000);
-        const QByteArray out = child.readAllStandardOutput();
-        const double ms = finished && out.startsWith("play ") ? out.mid(5).trimmed().toDouble() : -1;
-        if (ms <= 0) {
-            std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
-            return -1.0;
-        }
-        return ms;
+        const std::optional<QByteArray> out = runChild("--first-play", player, 120000, "play ");
+        const double ms = out ? out->toDouble() : -1;
+        return ms > 0 ? ms : -1.0;
     });
+    holdBackSecondScraperServer(false);
+}
+
+// The memory a fresh process keeps after its player pages have gone: on the home before the
+// first play, after the first play, and over 20 plays (kept: after a play less before;
+// growth: after the last play less after the second).
+void MemoryAfterPlays(benchmark::State &state)
+{
+    if (!onDisplay(state))
+        return;
+    const int player = int(state.range(0));
+    holdBackSecondScraperServer(true);
+    for (auto _ : state) {
+        const std::optional<QByteArray> out = runChild("--memory", player, 300000, "rss ");
+        const QList<QByteArray> fields = out ? out->split(' ') : QList<QByteArray>();
+        if (fields.size() != memoryPlays + 1) {
+            state.SkipWithError("no figures");
+            break;
+        }
+        std::vector<double> mb;
+        for (const QByteArray &field : fields)
+            mb.push_back(field.toDouble());
+        state.counters["before_mb"] = mb.front();
+        state.counters["kept_first_mb"] = mb.at(1) - mb.front();
+        state.counters["kept_last_mb"] = mb.back() - mb.front();
+        state.counters["growth_2_to_20_mb"] = mb.back() - mb.at(2);
+        state.counters["peak_kept_mb"] = *std::max_element(mb.begin() + 1, mb.end()) - mb.front();
+    }
     holdBackSecondScraperServer(false);
 }
 
@@ -425,6 +503,8 @@ void RepeatPlay(benchmark::State &state)
 
 // Players by index: 0 MovieBox ("Native Player"), 1 the main player ("Server 2"), 2 Varavir.
 BENCHMARK(FirstPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// Fresh processes first: this process's own application holds the single-instance lock.
+BENCHMARK(MemoryAfterPlays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RepeatPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(MovieBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(EngineBesideBareLibmpv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -434,6 +514,8 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && QByteArray(argv[1]) == "--first-play")
         return runFirstPlay(argc, argv, QByteArray(argv[2]).toInt());
+    if (argc > 2 && QByteArray(argv[1]) == "--memory")
+        return runMemory(argc, argv, QByteArray(argv[2]).toInt());
     // A display draws the page; without one only the engines are measured.
     const bool display = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
     if (!display)

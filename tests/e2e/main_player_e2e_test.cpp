@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace velmora;
 using namespace std::chrono_literals;
 using velmora::test::await;
@@ -142,6 +144,14 @@ TEST_F(MainPlayerRoad, FromTheDetailsPageThroughTheSheetToTheMainPlayerAndBackIn
     EXPECT_TRUE(core->isPlaying());
     EXPECT_GT(item(QStringLiteral("videoSurface"))->property("renderedFrames").toInt(), 0);
     EXPECT_EQ(core->streamUrl(), backend->baseUrl() + "/media/hls/master.m3u8");
+    // Only what plays is read: the top variant and the default audio, not the 180p variant,
+    // the Spanish audio or the subtitle rendition (the page draws its own subtitles).
+    const QStringList media = mediaRequests();
+    EXPECT_TRUE(media.contains("/media/hls/video/360/index.m3u8")) << media.join(' ').toStdString();
+    EXPECT_TRUE(media.contains("/media/hls/audio/en/index.m3u8"));
+    for (const char *unused : {"/media/hls/video/180/", "/media/hls/audio/es/", "/media/hls/subs/"})
+        EXPECT_FALSE(std::any_of(media.begin(), media.end(), [&](const QString &p) { return p.startsWith(QLatin1String(unused)); }))
+            << unused;
     EXPECT_EQ(requestsTo("/qorbi/servers"), 1);
     EXPECT_FALSE(screenshot(session->window, "main_player_playing").isEmpty());
 
@@ -294,8 +304,9 @@ TEST_F(MainPlayerRoad, EverySourceFailingEndsOnTheErrorWithItsStatusAndTheWayOnL
     ASSERT_TRUE(detail);
     EXPECT_TRUE(detail->isVisible());
     EXPECT_EQ(detail->property("text").toString(), status);
-    // Every source of both servers was tried: the master once, the MP4 for each server.
-    EXPECT_EQ(mediaRequests().count("/media/hls/master.m3u8"), 1);
+    // Every source of both servers was tried: the master once (read by the page, then by the
+    // engine, as the page's reading failed), the MP4 for each server.
+    EXPECT_EQ(mediaRequests().count("/media/hls/master.m3u8"), 2);
     EXPECT_GE(mediaRequests().count("/media/sample.mp4"), 2);
     QTest::qWait(300);
     EXPECT_FALSE(screenshot(session->window, "main_player_all_sources_failed").isEmpty());

@@ -279,4 +279,49 @@ QString HlsMasterPlaylist::rewrite(const QString &text, const QString &masterUrl
     return out.join(QLatin1Char('\n'));
 }
 
+std::optional<QString> HlsMasterPlaylist::played(const QString &text, const QString &masterUrl)
+{
+    const HlsMasterInfo info = parse(text, masterUrl);
+    std::optional<QString> top;
+    double topBandwidth = -1;
+    int variants = 0;
+    int subtitles = 0;
+    const QStringList all = lines(text);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].startsWith(mediaPrefix) && valueOf(attributesOf(all[i]), QLatin1String("TYPE")) == QLatin1String("SUBTITLES"))
+            ++subtitles;
+        if (!all[i].startsWith(streamPrefix))
+            continue;
+        const double bandwidth = valueOf(attributesOf(all[i]), QLatin1String("BANDWIDTH")).value_or(QString()).toDouble();
+        qsizetype j = i + 1;
+        while (j < all.size() && all[j].startsWith(QLatin1Char('#')))
+            ++j;
+        if (j >= all.size())
+            break;
+        ++variants;
+        if (bandwidth > topBandwidth) {
+            topBandwidth = bandwidth;
+            top = absolute(all[j], masterUrl);
+        }
+        i = j;
+    }
+    if (!top || (variants < 2 && info.audioRenditions.size() < 2 && subtitles == 0))
+        return std::nullopt;
+    const std::optional<QString> audio = info.audioRenditions.isEmpty()
+        ? std::nullopt
+        : std::optional(info.selectedAudio.value_or(info.audioRenditions.first().name));
+    QStringList kept;
+    for (const QString &line : lines(rewrite(text, masterUrl, *top, audio))) {
+        if (line.startsWith(mediaPrefix)) {
+            const QList<Attribute> attributes = attributesOf(line);
+            const auto type = valueOf(attributes, QLatin1String("TYPE"));
+            if (type == QLatin1String("SUBTITLES")
+                || (type == QLatin1String("AUDIO") && valueOf(attributes, QLatin1String("NAME")) != audio))
+                continue;
+        }
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
 } // namespace velmora

@@ -40,6 +40,12 @@ public:
     // `selectedAudio` made the default rendition, every address absolute.
     static QString rewrite(const QString &text, const QString &masterUrl, const QString &chosenUrl,
                            const std::optional<QString> &selectedAudio);
+    // The master as it plays when nothing was chosen, with only what libmpv would open from
+    // it: the variant of the highest bandwidth, the default audio rendition (else the first)
+    // and no subtitle renditions (the page draws its own subtitles). Otherwise libmpv reads
+    // every rendition's playlist and first segments before the first picture. None when the
+    // text is no master or has nothing to leave out.
+    static std::optional<QString> played(const QString &text, const QString &masterUrl);
     // `uri` resolved against `base` and written fully encoded, unless it is an address of its
     // own (it has a scheme); "https_files/720.m3u8" is relative.
     static QString absolute(const QString &uri, const QString &base);

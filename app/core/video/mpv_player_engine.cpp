@@ -116,6 +116,41 @@ MpvHandle::~MpvHandle()
         mpv_terminate_destroy(m_handle);
 }
 
+void MpvHandle::load(const QByteArray &target, const QByteArray &fileOptions)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_renderContextReady) {
+        m_pendingLoad.reset();
+        start({target, fileOptions});
+    } else {
+        m_pendingLoad = Load{target, fileOptions};
+    }
+}
+
+void MpvHandle::dropPendingLoad()
+{
+    const std::lock_guard lock(m_mutex);
+    m_pendingLoad.reset();
+}
+
+void MpvHandle::noteRenderContextReady()
+{
+    const std::lock_guard lock(m_mutex);
+    m_renderContextReady = true;
+    if (m_pendingLoad)
+        start(*std::exchange(m_pendingLoad, std::nullopt));
+}
+
+// Asynchronous, as the render thread may call it; a refused load is answered as an event.
+void MpvHandle::start(const Load &load)
+{
+    const char *command[] = {"loadfile", load.target.constData(), "replace",
+                             load.fileOptions.isEmpty() ? nullptr : load.fileOptions.constData(), nullptr};
+    mpv_command_async(m_handle, loadReply, command);
+    int flag = 0;
+    mpv_set_property_async(m_handle, 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
 void MpvPlayerEngine::setLowLatencyDefault(bool on)
 {
     g_lowLatencyDefault = on;
@@ -214,7 +249,7 @@ MpvPlayerEngine::MpvPlayerEngine(const Options &options, QObject *parent)
         m_error = QStringLiteral("The video engine could not be started.");
         return;
     }
-    m_handle = std::make_shared<MpvHandle>(h);
+    m_handle = std::make_shared<MpvHandle>(h, m_videoOutput);
     mpv_observe_property(h, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, ObsPause, "pause", MPV_FORMAT_FLAG);
@@ -278,36 +313,9 @@ bool MpvPlayerEngine::load(const QString &target, const QString &whitelist, cons
 {
     for (const auto &[name, value] : loadProperties(whitelist, m_lowLatency, formatHint))
         mpv_set_property_string(m_handle->get(), name.constData(), value.constData());
-    m_fileOptions = fileOptions(formatHint);
     resetMediaState();
-    if (m_videoOutput && !m_renderContextReady) {
-        // The surface has not drawn yet (a stream opened as its page is made).
-        m_pendingLoad = target.toUtf8();
-        return true;
-    }
-    return loadNow(target.toUtf8());
-}
-
-bool MpvPlayerEngine::loadNow(const QByteArray &target)
-{
-    m_pendingLoad.reset();
-    const char *command[] = {"loadfile", target.constData(), "replace",
-                             m_fileOptions.isEmpty() ? nullptr : m_fileOptions.constData(), nullptr};
-    const int rc = mpv_command(m_handle->get(), command);
-    if (rc < 0) {
-        fail(QString::fromUtf8(mpv_error_string(rc)));
-        return false;
-    }
-    play();
+    m_handle->load(target.toUtf8(), fileOptions(formatHint));
     return true;
-}
-
-void MpvPlayerEngine::noteRenderContextReady()
-{
-    m_renderContextReady = true;
-    // Taken out first: loading clears the pending address, which must not be the one it reads.
-    if (std::optional<QByteArray> target = std::exchange(m_pendingLoad, std::nullopt); target && m_handle)
-        loadNow(*target);
 }
 
 bool MpvPlayerEngine::open(const QString &address, const HttpHeaders &headers, const QString &formatHint)
@@ -367,9 +375,9 @@ bool MpvPlayerEngine::openFile(const QString &path)
 
 void MpvPlayerEngine::stop()
 {
-    m_pendingLoad.reset();
     if (!m_handle)
         return;
+    m_handle->dropPendingLoad();
     const char *command[] = {"stop", nullptr};
     mpv_command_async(m_handle->get(), 0, command);
     finishSeeks();
@@ -530,6 +538,9 @@ void MpvPlayerEngine::handleEvent(const mpv_event &event)
         if (event.reply_userdata == seekReply && event.error < 0 && m_seeksRunning > 0) {
             --m_seeksRunning;
             Q_EMIT seekFinished();
+        } else if (event.reply_userdata == MpvHandle::loadReply && event.error < 0) {
+            setFlag(m_buffering, false, &MpvPlayerEngine::bufferingChanged);
+            fail(QString::fromUtf8(mpv_error_string(event.error)));
         }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:

@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,14 +28,37 @@ namespace velmora {
 // context is always released before the player it belongs to.
 class MpvHandle {
 public:
-    explicit MpvHandle(mpv_handle *handle) : m_handle(handle) {}
+    // The reply tag of loadfile: a refused load ends the opening with an error.
+    static constexpr uint64_t loadReply = 0x10AD;
+
+    // `needsRenderContext`: video is drawn through a surface, so loads wait for its context.
+    MpvHandle(mpv_handle *handle, bool needsRenderContext)
+        : m_handle(handle), m_renderContextReady(!needsRenderContext) {}
     ~MpvHandle();
     MpvHandle(const MpvHandle &) = delete;
     MpvHandle &operator=(const MpvHandle &) = delete;
     mpv_handle *get() const { return m_handle; }
 
+    // Loads `target` with these per-file options and plays it. libmpv's video output can only
+    // start with a render context, so until the surface has one the load waits, and the
+    // render thread starts it the moment the context exists (no trip through the UI loop,
+    // which may be busy with the page that is opening).
+    void load(const QByteArray &target, const QByteArray &fileOptions);
+    void dropPendingLoad();
+    // From the renderer, on the render thread.
+    void noteRenderContextReady();
+
 private:
+    struct Load {
+        QByteArray target;
+        QByteArray fileOptions;
+    };
+    void start(const Load &load);
+
     mpv_handle *m_handle;
+    std::mutex m_mutex;
+    bool m_renderContextReady;
+    std::optional<Load> m_pendingLoad;
 };
 
 class MpvPlayerEngine : public PlayerEngine {
@@ -106,9 +131,6 @@ public:
     bool hasVideoOutput() const { return m_videoOutput; }
     // Called by VideoSurface on the UI thread after it drew a new frame.
     void noteFrameRendered();
-    // Called by VideoSurface on the UI thread once its render context exists: libmpv's video
-    // output can only start with one, so a stream opened before it waits for it.
-    void noteRenderContextReady();
 
 Q_SIGNALS:
     void renderedFramesChanged();
@@ -118,7 +140,6 @@ private:
     void handleEvent(const mpv_event &event);
     void fail(const QString &message);
     bool load(const QString &target, const QString &whitelist, const QString &formatHint);
-    bool loadNow(const QByteArray &target);
     void resetMediaState();
     void readTracks(const mpv_node &node);
     void setFlag(bool &field, bool value, void (MpvPlayerEngine::*signal)());
@@ -143,9 +164,6 @@ private:
     int m_videoWidth = 0;
     int m_videoHeight = 0;
     int m_renderedFrames = 0;
-    bool m_renderContextReady = false;
-    std::optional<QByteArray> m_pendingLoad; // opened before the render context existed
-    QByteArray m_fileOptions;                // the per-file options of the next loadfile
     QString m_error;
     QList<MediaTrack> m_tracks;
 };

@@ -39,13 +39,16 @@ public:
             release();
             m_handle = std::move(handle);
         }
+        // Made here, with the render thread's GL context current, rather than at the first
+        // draw: the stream waiting for it starts loading while the rest of the page's first
+        // frame is prepared.
+        if (m_handle && !m_context)
+            create();
     }
 
     void render() override
     {
-        if (!m_handle)
-            return;
-        if (!m_context && !create())
+        if (!m_context)
             return;
         QOpenGLFramebufferObject *fbo = framebufferObject();
         mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
@@ -63,7 +66,7 @@ public:
     }
 
 private:
-    bool create()
+    void create()
     {
         mpv_opengl_init_params gl{procAddress, nullptr};
         int advanced = 1;
@@ -76,11 +79,10 @@ private:
         if (mpv_render_context_create(&m_context, m_handle->get(), params) < 0) {
             m_context = nullptr;
             m_handle.reset();
-            return false;
+            return;
         }
         mpv_render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, this);
-        QMetaObject::invokeMethod(m_surface.data(), "renderContextReady", Qt::QueuedConnection);
-        return true;
+        m_handle->noteRenderContextReady();
     }
 
     void release()
@@ -123,12 +125,6 @@ void VideoSurface::setEngine(QObject *engine)
 QQuickFramebufferObject::Renderer *VideoSurface::createRenderer() const
 {
     return new MpvRenderer;
-}
-
-void VideoSurface::renderContextReady()
-{
-    if (auto *engine = qobject_cast<MpvPlayerEngine *>(m_engine.data()))
-        engine->noteRenderContextReady();
 }
 
 void VideoSurface::frameRendered()

@@ -28,7 +28,6 @@ public:
 
     // From the renderer (queued onto the UI thread).
     Q_INVOKABLE void frameRendered();
-    Q_INVOKABLE void renderContextReady();
 
 Q_SIGNALS:
     void engineChanged();

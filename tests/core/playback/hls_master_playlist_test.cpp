@@ -106,6 +106,49 @@ TEST(HlsMasterPlaylist, RewriteKeepsOnlyTheChosenVariantAndSelectsTheRendition)
     EXPECT_EQ(lines, expected);
 }
 
+// What plays when nothing was chosen: libmpv's own pick (the highest bandwidth) and the
+// playlist's default audio, nothing else for it to read; a master with nothing to leave out,
+// or no master, is opened as it is.
+TEST(HlsMasterPlaylist, PlayedKeepsTheTopVariantAndTheDefaultAudioOnly)
+{
+    const QStringList played = HlsMasterPlaylist::played(kMaster, kMasterUrl).value_or(QString()).split('\n');
+    const QStringList expected{
+        "#EXTM3U",
+        "#EXT-X-VERSION:4",
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aac\",NAME=\"Hindi\",LANGUAGE=\"hi\",URI=\"https://other.test/hi.m3u8\",DEFAULT=YES,AUTOSELECT=YES",
+        "#EXT-X-STREAM-INF:BANDWIDTH=5000000,RESOLUTION=1920x1080,AUDIO=\"aac\"",
+        "https://cdn.example.test/show/ep1/1080/index.m3u8",
+        "# a comment between the tag and its address", // plain comments stay
+    };
+    EXPECT_EQ(played, expected);
+
+    struct Case {
+        const char *text;
+        const char *expected; // "" for none
+    };
+    const Case cases[] = {
+        // No default rendition: the first; the top variant wherever it stands.
+        {"#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"One\",URI=\"1.m3u8\"\n"
+         "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"Two\",URI=\"2.m3u8\"\n"
+         "#EXT-X-STREAM-INF:BANDWIDTH=100,AUDIO=\"a\"\nlow.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=900,AUDIO=\"a\"\nhigh.m3u8\n",
+         "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"One\",URI=\"http://h.test/p/1.m3u8\",DEFAULT=YES,AUTOSELECT=YES\n"
+         "#EXT-X-STREAM-INF:BANDWIDTH=900,AUDIO=\"a\"\nhttp://h.test/p/high.m3u8"},
+        // One variant with its subtitles: only they go.
+        {"#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"s\",NAME=\"En\",URI=\"s.m3u8\"\n"
+         "#EXT-X-STREAM-INF:BANDWIDTH=100,SUBTITLES=\"s\"\nv.m3u8\n",
+         "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100,SUBTITLES=\"s\"\nhttp://h.test/p/v.m3u8"},
+        {"#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100\nv.m3u8\n", ""},
+        {"#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nseg0.ts\n#EXT-X-ENDLIST\n", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QString> out = HlsMasterPlaylist::played(QString::fromUtf8(c.text), "http://h.test/p/master.m3u8");
+        EXPECT_EQ(out.value_or(QString()), QString::fromUtf8(c.expected));
+        EXPECT_EQ(out.has_value(), *c.expected != 0);
+    }
+}
+
 TEST(HlsMasterPlaylist, RewriteForTheMasterKeepsEveryVariantAndWithoutSelectionOnlyDropsDefaults)
 {
     const QString master = QStringLiteral(

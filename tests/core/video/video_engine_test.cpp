@@ -273,6 +273,29 @@ TEST(VideoSurface, RendersDecodedFrames)
     EXPECT_EQ(engine.renderedFrames(), surface->renderedFrames());
 }
 
+// As a player page opens: the stream is given before the surface has a render context. It
+// loads once the surface has one (on the render thread), and only the last stream given.
+TEST(VideoSurface, PlaysTheLastStreamGivenBeforeItCouldDraw)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
+    QQuickView view;
+    view.resize(320, 64);
+    auto *surface = new VideoSurface(view.contentItem());
+    surface->setSize(QSizeF(320, 64));
+    surface->setEngine(&engine);
+    const qsizetype replacedAsked = backend().requestsTo("/media/hls/").size();
+    ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/hls/master.m3u8", {}, "hls"));
+    ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/clock/index.m3u8", {}, "hls"));
+    EXPECT_FALSE(engine.isInitialized());
+
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return surface->renderedFrames() > 0 && engine.isPlaying(); }, 40s))
+        << engine.errorText().toStdString();
+    EXPECT_NEAR(double(engine.duration()), 12000.0, 100.0);
+    EXPECT_EQ(backend().requestsTo("/media/hls/").size(), replacedAsked);
+}
+
 namespace {
 
 // The frame number the clock stream shows: ten blocks across, bit 0 leftmost, white for 1.

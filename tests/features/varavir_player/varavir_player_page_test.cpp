@@ -192,15 +192,17 @@ TEST_F(VaravirPlayerPageTest, AStreamThatNeverOpensIsDroppedAfterThirtySecondsAn
     // An opening the engine gives up on moves on at once, with the same notice.
     engine->fail(QStringLiteral("HTTP error 404 Not Found"));
     ASSERT_TRUE(opened(3));
-    EXPECT_TRUE(lastOpen().contains("/media/hls/master.m3u8"));
-    EXPECT_TRUE(lastOpen().contains("p=orion"));
+    // The engine opens the master as it plays, from the page's loopback server.
+    EXPECT_TRUE(core->streamUrl().contains("/media/hls/master.m3u8"));
+    EXPECT_TRUE(core->streamUrl().contains("p=orion"));
+    EXPECT_TRUE(lastOpen().startsWith("http://127.0.0.1:")) << lastOpen().toStdString();
     engine->initialize(30000);
     EXPECT_TRUE(core->isPlaying());
     EXPECT_FALSE(core->isLoading());
     // The watchdog of that opening is over: nothing more is dropped.
     clock->advance(31000);
     EXPECT_EQ(engine->opens.size(), 3u);
-    EXPECT_EQ(bloc->base().currentSource->url, lastOpen());
+    EXPECT_EQ(bloc->base().currentSource->url, core->streamUrl());
 }
 
 TEST_F(VaravirPlayerPageTest, AnEngineErrorWhilePlayingFallsBackOnceThenTheErrorStateIsShown)
@@ -296,7 +298,7 @@ TEST_F(VaravirPlayerPageTest, AQualityOrAudioChoiceReopensFromTheLoopbackServerA
     EXPECT_TRUE(spanish.body.contains("NAME=\"Spanish\",LANGUAGE=\"es\",URI=\"" + (base + "audio/es.m3u8").toUtf8()
                                       + "\",DEFAULT=YES,AUTOSELECT=YES"));
     EXPECT_EQ(spanish.body.count("#EXT-X-STREAM-INF"), 1);
-    EXPECT_EQ(requestsTo(masterPath).size(), 3) << "read once, then once per choice";
+    EXPECT_EQ(requestsTo(masterPath).size(), 4) << "read by the page to open it, for the choices, then once per choice";
 
     // Picking what plays changes nothing.
     core->trigger(QStringLiteral("selectAudio"), 1);

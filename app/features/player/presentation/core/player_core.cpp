@@ -1,9 +1,11 @@
 #include "features/player/presentation/core/player_core.h"
 
 #include "core/platform/keep_awake/screen_keep_awake.h"
+#include "core/playback/hls_master_playlist.h"
 #include "core/video/player_engine.h"
 #include "core/widgets/haptics.h"
 #include "features/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/player/presentation/core/hls_variant_choice.h"
 #include "features/library/presentation/library_bloc.h"
 #include "l10n/current_catalogue.h"
 
@@ -151,6 +153,7 @@ void PlayerCore::close()
     for (PlayerTimer *timer : {m_controlsTimer, m_countdownTimer, m_seekBadgeTimer, m_backTimer})
         timer->stop();
     m_subtitles->close();
+    m_playedMaster.close();
     if (!m_switchingEngine)
         m_window.restore();
     updateKeepAwake();
@@ -310,9 +313,32 @@ void PlayerCore::loadStream(qint64 startPositionMs)
     else
         m_watchdog->stop();
 
+    if (m_stream.hls && !m_stream.localFile)
+        openHls(epoch, startPositionMs);
+    else
+        openEngine(epoch, startPositionMs, m_streamUrl);
+}
+
+QCoro::Task<> PlayerCore::openHls(int epoch, qint64 startPositionMs)
+{
+    QPointer<PlayerCore> self = this;
+    const QString master = m_streamUrl;
+    const std::optional<QString> text = co_await fetchHlsPlaylist(master, requestHeaders());
+    if (!self || !self->isCurrentLoad(epoch))
+        co_return;
+    // Unread, or nothing to leave out: the master as it is.
+    QString address = master;
+    if (const std::optional<QString> played = text ? HlsMasterPlaylist::played(*text, master) : std::nullopt)
+        if (const QUrl served = m_playedMaster.serve(played->toUtf8()); !served.isEmpty())
+            address = served.toString();
+    openEngine(epoch, startPositionMs, address);
+}
+
+void PlayerCore::openEngine(int epoch, qint64 startPositionMs, const QString &address)
+{
     const bool opened = m_stream.localFile
-                            ? m_engine->openFile(m_streamUrl)
-                            : m_engine->open(m_streamUrl, requestHeaders(), m_stream.hls ? QStringLiteral("hls") : QString());
+                            ? m_engine->openFile(address)
+                            : m_engine->open(address, requestHeaders(), m_stream.hls ? QStringLiteral("hls") : QString());
     if (!opened) {
         failLoad(epoch);
         return;

@@ -10,6 +10,7 @@
 // Keys, remote buttons, pointer gestures and the controls all go through one table of named
 // actions (trigger), so tests drive the same table as the keys.
 
+#include "core/playback/hls_loopback_server.h"
 #include "core/video/player_engine.h"
 #include "features/player/presentation/core/next_episode.h"
 #include "features/player/presentation/core/playable_stream.h"
@@ -292,6 +293,10 @@ private:
     void onSourceReady(const PlayableStream &stream);
     void onSourceFailed(const StreamFailure &failure);
     void loadStream(qint64 startPositionMs);
+    // HLS opens through the master it plays (HlsMasterPlaylist::played) served on 127.0.0.1:
+    // libmpv then reads none of the renditions it would leave unused.
+    QCoro::Task<> openHls(int epoch, qint64 startPositionMs);
+    void openEngine(int epoch, qint64 startPositionMs, const QString &address);
     void onEngineInitialized();
     void seekSafely(int epoch, qint64 startPositionMs, int attempt);
     void finishLoad(int epoch);
@@ -346,6 +351,7 @@ private:
     // ---- the stream now loaded ----------------------------------------------------------
     QString m_streamUrl;
     PlayableStream m_stream;
+    HlsLoopbackServer m_playedMaster;
     QString m_currentTitle;
     QString m_currentYear;
     std::optional<QString> m_currentSubtitle;
