@@ -286,7 +286,7 @@ TEST(VideoSurface, PlaysTheLastStreamGivenBeforeItCouldDraw)
     surface->setEngine(&engine);
     const qsizetype replacedAsked = backend().requestsTo("/media/hls/").size();
     ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/hls/master.m3u8", {}, "hls"));
-    ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/clock/index.m3u8", {}, "hls"));
+    ASSERT_TRUE(engine.open(backend().baseUrl() + "/media/clock/video/64/index.m3u8", {}, "hls"));
     EXPECT_FALSE(engine.isInitialized());
 
     view.show();
