@@ -147,7 +147,10 @@ QQuickItem *attachRoot(VelmoraSession &session)
 
     // Ready at once when the preload has finished; otherwise this waits for the rest of it.
     QQmlComponent component(&engine, rootUrl(session.isTv));
-    QObject *object = component.create();
+    // The root gets its place and size before its bindings run and it completes: built at
+    // width 0, the home and the shell would first build their narrow layouts (shimmer, floating
+    // bar) and throw them away for the wide ones.
+    QObject *object = component.beginCreate(engine.rootContext());
     auto *root = qobject_cast<QQuickItem *>(object);
     if (!root) {
         delete object;
@@ -157,7 +160,10 @@ QQuickItem *attachRoot(VelmoraSession &session)
     if (QQuickItem *slot = session.window->property("content").value<QQuickItem *>())
         content = slot;
     root->setParentItem(content);
-    root->setSize(content->size());
+    // The content item follows the window's size once the window system has answered the
+    // resize; until then the window's own size stands for it.
+    root->setSize(content->size().isEmpty() ? QSizeF(session.window->size()) : content->size());
+    component.completeCreate();
     QObject::connect(content, &QQuickItem::widthChanged, root, [root, content] { root->setWidth(content->width()); });
     QObject::connect(content, &QQuickItem::heightChanged, root, [root, content] { root->setHeight(content->height()); });
     root->forceActiveFocus();

@@ -61,9 +61,9 @@ Item {
 
     Loader {
         id: barLoader
-        // Not while the shell has no width yet: it gets its real width before its first frame,
-        // and a bar built for width 0 would be thrown away for the rail at once.
-        active: shell.layoutMode === "bar" && shell.width > 0
+        // The layout is "" while the shell has no width yet: it gets its real width before its
+        // first frame, and a bar built for width 0 would be thrown away for the rail at once.
+        active: shell.layoutMode === "bar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: ShellLayout.barBottomMargin(shell.bottomInset)

@@ -6,6 +6,8 @@ QString ShellLayout::layoutFor(bool isTv, double width)
 {
     if (isTv)
         return QStringLiteral("tv");
+    if (width <= 0)
+        return QString();
     return width > 1000.0 ? QStringLiteral("rail") : QStringLiteral("bar");
 }
 

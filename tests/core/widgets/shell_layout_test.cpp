@@ -13,8 +13,8 @@ TEST(ShellLayout, LayoutChoiceAtTheBoundary)
 {
     struct Case { bool tv; double width; const char *layout; };
     const Case cases[] = {
-        {false, 360, "bar"}, {false, 1000, "bar"}, {false, 1000.5, "rail"}, {false, 1920, "rail"},
-        {true, 360, "tv"},   {true, 1000.5, "tv"}, {true, 3840, "tv"},
+        {false, 0, ""}, {false, 360, "bar"}, {false, 1000, "bar"}, {false, 1000.5, "rail"}, {false, 1920, "rail"},
+        {true, 0, "tv"}, {true, 360, "tv"},   {true, 1000.5, "tv"}, {true, 3840, "tv"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ShellLayout::layoutFor(c.tv, c.width), QString::fromLatin1(c.layout)) << c.tv << " " << c.width;

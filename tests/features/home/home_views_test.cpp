@@ -62,7 +62,7 @@ const AppLocalizations &english()
 TEST(HomeLayoutRule, TvSessionsElseWidthsAboveAThousandAreDesktop)
 {
     const struct { bool tv; double width; const char *layout; } table[] = {
-        {false, 1000, "mobile"}, {false, 1000.5, "desktop"}, {false, 1001, "desktop"}, {false, 360, "mobile"},
+        {false, 1000, "mobile"}, {false, 1000.5, "desktop"}, {false, 1001, "desktop"}, {false, 360, "mobile"}, {false, 0, ""},
         {false, 1920, "desktop"}, {true, 1920, "tv"}, {true, 400, "tv"},
     };
     for (const auto &row : table)

@@ -50,6 +50,8 @@ QString HomeViews::layoutFor(bool tv, double width)
 {
     if (tv)
         return QStringLiteral("tv");
+    if (width <= 0)
+        return QString();
     return width > desktopMinWidth ? QStringLiteral("desktop") : QStringLiteral("mobile");
 }
 

@@ -54,7 +54,8 @@ public:
     // Widths above this are desktop windows.
     static constexpr double desktopMinWidth = 1000;
     // "tv" for a TV session, else "desktop" for windows wider than 1000 logical pixels,
-    // else "mobile" (exactly 1000 is mobile).
+    // else "mobile" (exactly 1000 is mobile); "" while the screen has no width yet (it is
+    // built before its parents are laid out, and a layout built then would be replaced at once).
     Q_INVOKABLE static QString layoutFor(bool tv, double width);
 
     // Whether the TV home's top header may take focus: always while the feed is not shown;
