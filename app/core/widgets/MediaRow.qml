@@ -29,6 +29,8 @@ RemoteFocusRegion {
     property real arrowTop: -1
     property bool arrows: !tv
     property bool showSeeAll: false
+    // How far beside the window the row keeps its tiles built, in pixels.
+    property int buffer: 480
     property int titlePixelSize: 22
     readonly property bool tv: CouchMode.isTv()
     readonly property ListView list: list
@@ -115,7 +117,7 @@ RemoteFocusRegion {
         // The remote's keys go to the focus root, never to the list's own current item.
         keyNavigationEnabled: false
         interactive: !row.tv
-        cacheBuffer: 480
+        cacheBuffer: row.buffer
 
         // Only a change of the offset is a scroll: the list also moves its content while it
         // lays itself out (at the start, before it knows its length), which would otherwise

@@ -20,6 +20,9 @@ FocusScope {
     required property WatchlistBloc watchlistBloc
     readonly property bool forwardsLibraryChanges: homeBloc.loaded
     readonly property real sideInset: 48
+    // Rows and tiles outside the window are built only once the first screen has had its time
+    // to load and fade in: built with it, they would hold its pictures back.
+    property bool buffered: false
 
     Rectangle {
         anchors.fill: parent
@@ -61,10 +64,16 @@ FocusScope {
             objectName: "homeFeed"
             model: screen.homeBloc.rows
             clip: true
-            cacheBuffer: 1000
+            cacheBuffer: screen.buffered ? 1000 : 0
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: false
             ScrollBar.vertical: ScrollBar {}
+
+            Timer {
+                running: !screen.buffered
+                interval: 1000
+                onTriggered: screen.buffered = true
+            }
 
             header: Column {
                 width: feed.width
@@ -99,6 +108,7 @@ FocusScope {
                 width: feed.width
                 sideInset: screen.sideInset
                 playContext: screen
+                buffered: screen.buffered
             }
 
             footer: Item {

@@ -17,6 +17,8 @@ Item {
     property real sideInset: 48
     // The screen that plays the cards' titles.
     property Item playContext: null
+    // Whether the rows keep the tiles beside the window built (not while the first screen loads).
+    property bool buffered: true
 
     objectName: "homeSection_" + rowId
     height: body.height + 28
@@ -39,6 +41,7 @@ Item {
             title: section.title
             model: section.items
             edgeInset: section.sideInset
+            buffer: section.buffered ? 480 : 0
             listHeight: 340
             delegate: MediaPosterTile {
                 required property var record
@@ -57,6 +60,7 @@ Item {
             model: section.items
             showSeeAll: true
             edgeInset: section.sideInset
+            buffer: section.buffered ? 480 : 0
             listHeight: 220
             onSeeAllRequested: ContinueWatchingActions.openHistory()
             delegate: DesktopContinueWatchingCard {
