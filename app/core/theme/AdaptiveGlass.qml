@@ -2,14 +2,15 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
 import Velmora.Theme
 
 // A frosted panel: what lies behind it (the `backdrop` item, which must not contain the panel)
 // blurred, under a translucent surfaceContainer fill, with a thin light border; the child is
 // clipped to the rounded shape. It paints in its own layer so its blur never repaints the
 // content behind it. Without a backdrop, with reduced effects or on the software renderer it
-// is the translucent fill alone.
+// is the translucent fill alone. The effects (blur, rounded clip) load from their own files
+// when a glass first needs them, so a window whose glass is square and unblurred never loads
+// the effects module.
 Item {
     id: glass
 
@@ -29,6 +30,14 @@ Item {
     property bool showBorder: true
     default property alias content: holder.data
     readonly property var radii: [topLeftRadius, topRightRadius, bottomLeftRadius, bottomRightRadius]
+    readonly property bool rounded: topLeftRadius > 0 || topRightRadius > 0 || bottomLeftRadius > 0 || bottomRightRadius > 0
+    // The rounded outline the clip effect reads.
+    readonly property Item maskShape: mask
+    // What the blur reads: the backdrop's part behind the panel.
+    readonly property Item behindPanel: behind
+    // Made with the first rounded glass that draws on the GPU; the glass keeps it.
+    readonly property Component _clip: rounded && !softwareRenderer
+                                       ? Qt.createComponent("AdaptiveGlassClip.qml", Component.PreferSynchronous, glass) : null
 
     readonly property bool softwareRenderer: GraphicsInfo.api === GraphicsInfo.Software
     readonly property bool blurred: backdrop !== null && !DevicePerf.reduceEffects && !softwareRenderer
@@ -65,7 +74,7 @@ Item {
         id: mask
         anchors.fill: parent
         visible: false
-        layer.enabled: !glass.softwareRenderer
+        layer.enabled: !glass.softwareRenderer && glass.rounded
         antialiasing: true
         RoundedPath { box: glass; radii: glass.radii; fillColor: "black"; strokeWidth: -1 }
     }
@@ -73,9 +82,10 @@ Item {
     Item {
         id: composite
         anchors.fill: parent
-        layer.enabled: !glass.softwareRenderer
-        layer.effect: OpacityMask { maskSource: mask }
-        clip: glass.softwareRenderer
+        // Square corners need no mask: a plain clip cuts the same edge.
+        layer.enabled: !glass.softwareRenderer && glass.rounded
+        layer.effect: glass._clip
+        clip: glass.softwareRenderer || !glass.rounded
 
         ShaderEffectSource {
             id: behind
@@ -93,15 +103,11 @@ Item {
             }
         }
 
-        GaussianBlur {
+        Loader {
             anchors.fill: parent
-            visible: glass.blurred
-            source: behind
-            deviation: glass.blurStrength
-            radius: Math.min(32, Math.ceil(glass.blurStrength * 2))
-            samples: radius * 2 + 1
-            transparentBorder: false
-            cached: false
+            active: glass.blurred
+            source: "AdaptiveGlassBlur.qml"
+            onLoaded: item.glass = glass
         }
 
         Shape {
