@@ -22,7 +22,7 @@ class TvPlayerPages : public test::TvPageE2E {
 protected:    void press(int key)
     {
         QTest::keyClick(session->window.data(), Qt::Key(key));
-        QTest::qWait(60);
+        test::waitForFrame(session->window); // the key's effect drawn
     }
     bool focusOn(const QString &name)
     {
@@ -47,10 +47,9 @@ protected:    void press(int key)
         EXPECT_FALSE(screenshot(session->window, shot + QStringLiteral("_controls")).isEmpty());
         press(Qt::Key_Right);
         press(Qt::Key_Right);
-        ASSERT_TRUE(focusOn(QStringLiteral("tvSettingsButton")));
+        ASSERT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("tvSettingsButton")); }));
         press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tvSettingsDialog")); }));
-        QTest::qWait(300);
+        EXPECT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown(QStringLiteral("tvSettingsDialog")); }, 10s));
         EXPECT_FALSE(screenshot(session->window, shot + QStringLiteral("_dialog")).isEmpty());
     }
     // Back closes the dialog, the next Back the player.
@@ -102,7 +101,13 @@ protected:    void press(int key)
             return nullptr;
         return item(screen)->property("core").value<PlayerCore *>();
     }
-    bool sheetGone() const { return !sheet || !sheet->property("visible").toBool(); }
+    // Closed to its end: its exit transition over and the focus handed back (a sheet reads as not
+    // visible from the start of its closing, while it still holds the keys).
+    bool sheetGone() const
+    {
+        QQuickItem *content = sheet ? sheet->property("contentItem").value<QQuickItem *>() : nullptr;
+        return !content || !content->isVisible();
+    }
 
     QPointer<QObject> sheet;
 };
@@ -129,8 +134,12 @@ TEST_F(TvPlayerPages, FromTheChooserPlayPauseHasTheFocusAndSelectTogglesIt)
         ASSERT_TRUE(core);
         // The dialog goes after the page came; the controls show and play/pause keeps the focus.
         ASSERT_TRUE(waitUntil([&] { return sheetGone() && focusOn("tvPlayPause"); }));
-        ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading(); }, 60s));
-        QTest::qWait(300); // past the dialog's own focus hand-back
+        // Select is refused while the stream buffers (its button shows the spinner): once it plays on.
+        ASSERT_TRUE(waitUntil([&] {
+            return core->isPlaying() && !core->isLoading() && !core->isBuffering() && !core->isResolving();
+        }, 60s));
+        // The page's entrance over (the keys reach it then): play/pause at rest, and it kept the focus.
+        ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown(QStringLiteral("tvPlayPause")); }, 10s));
         ASSERT_TRUE(core->showControls());
         ASSERT_TRUE(focusOn(QStringLiteral("tvPlayPause"))) << focusedName().toStdString();
 
