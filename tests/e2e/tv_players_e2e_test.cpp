@@ -19,10 +19,24 @@ using velmora::test::waitUntil;
 namespace {
 
 class TvPlayerPages : public test::TvPageE2E {
-protected:    void press(int key)
+protected:
+    void press(int key)
     {
         QTest::keyClick(session->window.data(), Qt::Key(key));
         test::waitForFrame(session->window); // the key's effect drawn
+    }
+    // Select on play/pause as a user gives it: with the controls shown (a select while they are
+    // hidden only brings them back) and not while the button shows its spinner (the page refuses
+    // then, while the stream buffers). Pressed at once after the look, nothing handled between.
+    void selectWhenReady(const PlayerCore &core)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            if (!core.showControls())
+                press(Qt::Key_Return);
+            return core.showControls() && focusOn(QStringLiteral("tvPlayPause")) && !core.isBuffering()
+                && !core.isResolving();
+        }, 30s)) << focusedName().toStdString();
+        press(Qt::Key_Return);
     }
     bool focusOn(const QString &name)
     {
@@ -134,19 +148,16 @@ TEST_F(TvPlayerPages, FromTheChooserPlayPauseHasTheFocusAndSelectTogglesIt)
         ASSERT_TRUE(core);
         // The dialog goes after the page came; the controls show and play/pause keeps the focus.
         ASSERT_TRUE(waitUntil([&] { return sheetGone() && focusOn("tvPlayPause"); }));
-        // Select is refused while the stream buffers (its button shows the spinner): once it plays on.
-        ASSERT_TRUE(waitUntil([&] {
-            return core->isPlaying() && !core->isLoading() && !core->isBuffering() && !core->isResolving();
-        }, 60s));
+        ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading(); }, 60s));
         // The page's entrance over (the keys reach it then): play/pause at rest, and it kept the focus.
         ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown(QStringLiteral("tvPlayPause")); }, 10s));
         ASSERT_TRUE(core->showControls());
         ASSERT_TRUE(focusOn(QStringLiteral("tvPlayPause"))) << focusedName().toStdString();
 
-        press(Qt::Key_Return);
+        selectWhenReady(*core);
         ASSERT_TRUE(waitUntil([&] { return !core->isPlaying(); })) << "Select pauses";
         EXPECT_FALSE(core->isExiting());
-        press(Qt::Key_Return);
+        selectWhenReady(*core);
         ASSERT_TRUE(waitUntil([&] { return core->isPlaying(); })) << "Select plays";
         // Right goes on along the transport row, not up to Back.
         press(Qt::Key_Right);
