@@ -129,7 +129,8 @@ TEST_F(MovieBoxPlayerPage, AtTheEndThePlayIconShowsAndTheControlsStay)
     QTest::keyClick(session->window.data(), Qt::Key_Right);
     QTest::keyClick(session->window.data(), Qt::Key_Right);
     ASSERT_TRUE(waitUntil([&] { return core->position() > 20000 && !core->isBuffering(); }, 20s));
-    ASSERT_TRUE(waitUntil([&] { return core->engine()->isCompleted(); }, 30s)) << core->position();
+    // The last ten seconds play in real time, slower on a loaded machine.
+    ASSERT_TRUE(waitUntil([&] { return core->engine()->isCompleted(); }, 90s)) << core->position();
 
     EXPECT_FALSE(core->isPlaying());
     EXPECT_TRUE(core->showControls());

@@ -154,8 +154,11 @@ TEST_F(TvPlayerPages, FromTheChooserPlayPauseHasTheFocusAndSelectTogglesIt)
         ASSERT_TRUE(core->showControls());
         ASSERT_TRUE(focusOn(QStringLiteral("tvPlayPause"))) << focusedName().toStdString();
 
+        const QString played = core->streamUrl();
         selectWhenReady(*core);
-        ASSERT_TRUE(waitUntil([&] { return !core->isPlaying(); })) << "Select pauses";
+        ASSERT_TRUE(waitUntil([&] { return !core->isPlaying(); }))
+            << "Select pauses; focus on " << focusedName().toStdString() << ", at " << core->position() << ", "
+            << (core->streamUrl() == played ? "the same stream" : "another stream: " + core->streamUrl().toStdString());
         EXPECT_FALSE(core->isExiting());
         selectWhenReady(*core);
         ASSERT_TRUE(waitUntil([&] { return core->isPlaying(); })) << "Select plays";
