@@ -165,6 +165,10 @@ protected:
             EXPECT_TRUE(waitUntil([&] { return shows(name); })) << name.toStdString();
             read.push_back(steadyTexts());
             AppRouter::instance().pop();
+            // The next reading is of the screen beneath alone: this one's exit is over, however slowly it runs.
+            if (&name != &names.constLast()) {
+                EXPECT_TRUE(waitUntil([&] { return !shows(name); })) << name.toStdString() << " still shown";
+            }
         }
         return read;
     }
