@@ -87,14 +87,26 @@ protected:
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
-        ASSERT_TRUE(test::waitSettledInWindow(window(), target, screenTimeout)) << target->objectName().toStdString();
+        const QString name = target->objectName(); // the item may be gone by the time the wait ends
+        ASSERT_TRUE(test::waitSettledInWindow(window(), target, screenTimeout)) << name.toStdString();
+        clickAt(target);
+    }
+    // The shown item of that name, looked for afresh until it rests: a sheet may make its rows anew.
+    void click(const QString &name)
+    {
+        QQuickItem *target = test::waitSettledInWindow(window(), [&] { return shownItem(name); }, screenTimeout);
+        ASSERT_TRUE(target) << name.toStdString();
+        clickAt(target);
+    }
+    void clickAt(QQuickItem *target)
+    {
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseMove(window(), centre);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
     }
     void screenshot(const QString &name)
     {
-        QTest::qWait(400);
+        test::waitStill(window()); // entrances and fades over (a spinner may still turn)
         EXPECT_FALSE(test::screenshot(window(), QStringLiteral("downloads_walk_") + name).isEmpty()) << name.toStdString();
     }
     // The details page of that location, once it is on top and loaded.
@@ -122,9 +134,7 @@ protected:
     // The first quality of the sheet the download button opened.
     void pickFirstQuality()
     {
-        QQuickItem *row = waitFor(QStringLiteral("qualityRow"));
-        ASSERT_TRUE(row) << "no quality sheet";
-        click(row);
+        click(QStringLiteral("qualityRow"));
         ASSERT_TRUE(waitUntil([&] { return !shownItem(QStringLiteral("qualityRow")); }, screenTimeout));
     }
     QQuickItem *groupTitled(const QString &title) const
@@ -189,7 +199,7 @@ TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPl
     ASSERT_NO_FATAL_FAILURE(pickFirstQuality());
     EXPECT_TRUE(shownItem(QStringLiteral("episodesCloseButton"))) << "the picker stays open";
     ASSERT_TRUE(waitUntil([&] { return series->property("titleDownloadCount").toInt() == 1; }, screenTimeout));
-    click(waitFor(QStringLiteral("episodesCloseButton")));
+    click(QStringLiteral("episodesCloseButton"));
 
     // The downloads page: both running, then both finished.
     AppRouter::instance().push(QStringLiteral("/downloads"));

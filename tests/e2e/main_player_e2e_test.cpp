@@ -87,9 +87,11 @@ protected:
         QQuickItem *screen = item(QStringLiteral("videoPlayerScreen"));
         return screen ? screen->property("core").value<PlayerCore *>() : nullptr;
     }
+    // A click once the item rests on screen (a sheet's or page's entrance over).
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
+        ASSERT_TRUE(test::waitSettledInWindow(session->window, target, std::chrono::seconds(10)));
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -133,7 +135,9 @@ TEST_F(MainPlayerRoad, FromTheDetailsPageThroughTheSheetToTheMainPlayerAndBackIn
         sheet = AppRouter::instance().rootNavigatorKey()->findChild<QObject *>(QStringLiteral("serverSelectorSheet"));
         return sheet && sheet->property("opened").toBool();
     }));
-    QTest::qWait(400);
+    EXPECT_TRUE(test::waitSettledInWindow(session->window, [&] {
+        return findItem(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("serverOption_server_2"));
+    }, std::chrono::seconds(10)));
     EXPECT_FALSE(screenshot(session->window, "main_road_chooser_sheet").isEmpty());
     click(findItem(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("serverOption_server_2")));
 
@@ -241,7 +245,7 @@ TEST_F(MainPlayerRoad, TheEmbedPlayerShowsTheWebPlayersPageOverThePageAndRefuses
     ASSERT_TRUE(waitUntil([&] { return view->property("title").toString() == QString::fromUtf8("Aurora Web · movie 550"); }, 60s))
         << view->property("title").toString().toStdString();
     ASSERT_TRUE(waitUntil([&] { return view->property("loadProgress").toInt() == 100; }));
-    QTest::qWait(500);
+    test::waitStill(session->window); // the page drawn
     EXPECT_FALSE(screenshot(session->window, "embed_player_page").isEmpty());
     back();
     ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoEmbedPlayerScreen")); }));
@@ -308,7 +312,7 @@ TEST_F(MainPlayerRoad, EverySourceFailingEndsOnTheErrorWithItsStatusAndTheWayOnL
     // engine, as the page's reading failed), the MP4 for each server.
     EXPECT_EQ(mediaRequests().count("/media/hls/master.m3u8"), 2);
     EXPECT_GE(mediaRequests().count("/media/sample.mp4"), 2);
-    QTest::qWait(300);
+    EXPECT_TRUE(test::waitSettledInWindow(session->window, detail, std::chrono::seconds(10)));
     EXPECT_FALSE(screenshot(session->window, "main_player_all_sources_failed").isEmpty());
 
     // The streams answer again: "Try another source" looks them up afresh and one plays.

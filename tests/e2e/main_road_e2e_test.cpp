@@ -76,9 +76,10 @@ protected:
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
-        ASSERT_TRUE(waitUntil([&] { return shown(target); }, screenTimeout)) << target->objectName().toStdString();
+        const QString name = target->objectName(); // the item may be gone by the time the wait ends
+        ASSERT_TRUE(test::waitSettledInWindow(window(), target, screenTimeout)) << name.toStdString();
         QTest::mouseMove(window(), centreOf(target));
-        QTest::qWait(50); // hover reaches the target before the press, as with a real pointer
+        test::waitForFrame(window()); // hover reaches the target before the press, as with a real pointer
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(target));
     }
     void key(Qt::Key code) { QTest::keyClick(window(), code); }
@@ -106,7 +107,7 @@ protected:
                 if (found && shown(found) && inside.contains(found->mapRectToScene(found->boundingRect())))
                     return true;
                 wheel(at, direction);
-                QTest::qWait(80);
+                test::waitForFrame(window()); // the notch scrolled and drawn
                 return false;
             },
             screenTimeout);
@@ -124,7 +125,7 @@ protected:
     void screenshot(const QString &name)
     {
         waitUntil([&] { return imagesSettled(); }, screenTimeout);
-        QTest::qWait(300); // the last frame of a page's entrance
+        test::waitStill(window()); // the last frame of a page's entrance
         EXPECT_FALSE(test::screenshot(window(), QStringLiteral("walk_") + name).isEmpty()) << name.toStdString();
     }
 

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QFont>
+#include <QPointer>
 
 using namespace velmora;
 using namespace std::chrono_literals;
@@ -63,7 +64,8 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     ASSERT_TRUE(core);
     ASSERT_TRUE(waitUntil([&] { return item("statusLine") && item("statusLine")->isVisible(); }));
     EXPECT_EQ(item("statusLine")->property("text").toString(), QString::fromUtf8("Fetching Server 1 streams\u2026"));
-    QTest::qWait(500); // the page's entrance
+    // The page's entrance, for the picture only: the line goes once the slow lookup answers.
+    test::waitSettledInWindow(session->window, [&] { return item("statusLine"); }, 1s);
     EXPECT_FALSE(screenshot(session->window, "moviebox_player_resolving").isEmpty());
     backend->clearFaults();
 
@@ -89,7 +91,7 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     QString shot;
     const qint64 until = core->position() + 4000;
     while (core->position() < until && core->position() < 26000) {
-        QTest::qWait(60);
+        ASSERT_TRUE(test::waitForFrame(session->window));
         const QString expected = cueAt(core->position() - offsetMs);
         EXPECT_EQ(core->subtitleText(), expected) << core->position();
         ++checked;
@@ -117,12 +119,19 @@ TEST_F(MovieBoxPlayerPage, AtTheEndThePlayIconShowsAndTheControlsStay)
     PlayerCore *core = open({});
     ASSERT_TRUE(core);
     ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() > 1000; }, 60s));
-    QTest::qWait(500); // the page's entrance
+    // The page's entrance over and the keys its own.
+    QQuickItem *screen = test::waitSettledInWindow(session->window, [&] { return item("movieBoxPlayerScreen"); }, 10s);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *focused = session->window->activeFocusItem();
+        return focused && (focused == screen || screen->isAncestorOf(focused));
+    }));
     // Two steps on with the keys: some ten seconds before the end of the 30-second stream.
     QTest::keyClick(session->window.data(), Qt::Key_Right);
     QTest::keyClick(session->window.data(), Qt::Key_Right);
     ASSERT_TRUE(waitUntil([&] { return core->position() > 20000 && !core->isBuffering(); }, 20s));
-    ASSERT_TRUE(waitUntil([&] { return core->engine()->isCompleted(); }, 30s)) << core->position();
+    // The last ten seconds play in real time, slower on a loaded machine.
+    ASSERT_TRUE(waitUntil([&] { return core->engine()->isCompleted(); }, 90s)) << core->position();
 
     EXPECT_FALSE(core->isPlaying());
     EXPECT_TRUE(core->showControls());
@@ -132,7 +141,7 @@ TEST_F(MovieBoxPlayerPage, AtTheEndThePlayIconShowsAndTheControlsStay)
     EXPECT_EQ(playPause->property("icon").toString(), QStringLiteral("play_arrow"));
     // The pointer moves, and the controls are still there well after their hiding delay.
     QTest::mouseMove(session->window.data(), QPoint(300, 300));
-    QTest::qWait(PlayerCore::controlsHideMs + 1000);
+    test::waitPastTimers(std::chrono::milliseconds(PlayerCore::controlsHideMs + 1000));
     EXPECT_TRUE(core->showControls());
     EXPECT_TRUE(shown(QStringLiteral("bottomBar")));
     EXPECT_FALSE(core->isPlaying());
@@ -191,15 +200,13 @@ TEST_F(MovieBoxPlayerPage, TheDrawerPicksTheTrackAndAStyleEditShowsAtOnceAndSurv
     ASSERT_TRUE(core);
     ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1000; }, 60s));
     QTest::mouseMove(session->window.data(), QPoint(300, 300));
-    ASSERT_TRUE(waitUntil([&] { return shown("bottomBar"); }));
-    QTest::qWait(400);
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown("bottomBar"); }, 10s));
     EXPECT_FALSE(screenshot(session->window, "moviebox_player_overlay").isEmpty());
 
     // The MovieBox track, picked on the drawer's subtitles page.
     ASSERT_TRUE(waitUntil([&] { return movieBoxTrack(core) >= 0; }));
     click("settingsButton");
-    ASSERT_TRUE(waitUntil([&] { return shown("settingsMainPage"); }));
-    QTest::qWait(400);
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown("settingsMainPage"); }, 10s));
     EXPECT_FALSE(screenshot(session->window, "moviebox_player_drawer_main").isEmpty());
     click("settingsRow_subtitles");
     click(QStringLiteral("subtitleTrack_%1").arg(movieBoxTrack(core)));
@@ -247,6 +254,7 @@ TEST_F(MovieBoxPlayerPage, ServerThreeTakesTheTitleOverAndThePageWritesNoFinalPr
     click("enginePill_moviebox"); // this player's own: nothing
     EXPECT_TRUE(core->isSettingsOpen());
     const qint64 position = core->position();
+    const QPointer<PlayerCore> left = core;
     click("enginePill_varavir");
 
     auto *top = qobject_cast<RoutePage *>(AppRouter::instance().topPage());
@@ -258,7 +266,9 @@ TEST_F(MovieBoxPlayerPage, ServerThreeTakesTheTitleOverAndThePageWritesNoFinalPr
     EXPECT_EQ(handed.value("title").toString(), QLatin1String("Fight Club"));
     EXPECT_TRUE(handed.value("streamUrl").toString().contains(QLatin1String("/media/hls/master.m3u8")));
     EXPECT_EQ(AppRouter::instance().rootDepth(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !item("movieBoxPlayerScreen"); }));
-    QTest::qWait(1500);
+    // Once the page's core is gone and the library has handled all it was sent, a final report
+    // would have been written.
+    ASSERT_TRUE(waitUntil([&] { return !item("movieBoxPlayerScreen") && !left; }));
+    ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
     EXPECT_EQ(storedPosition(), before);
 }

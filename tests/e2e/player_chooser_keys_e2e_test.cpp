@@ -49,9 +49,10 @@ protected:
                 return sheet && sheet->property("opened").toBool();
             }))
             return nullptr;
-        QTest::qWait(400); // the sheet's entrance
-        QQuickItem *option = findItem(sheet->property("contentItem").value<QQuickItem *>(),
-                                      QString::fromLatin1(entry.option));
+        // The option at rest once the sheet's entrance is over.
+        QQuickItem *option = test::waitSettledInWindow(session->window, [&] {
+            return findItem(sheet->property("contentItem").value<QQuickItem *>(), QString::fromLatin1(entry.option));
+        }, std::chrono::seconds(10));
         if (!option)
             return nullptr;
         const QPointF centre = option->mapToScene(QPointF(option->width() / 2, option->height() / 2));

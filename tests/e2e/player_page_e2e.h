@@ -88,12 +88,11 @@ protected:
         return findItemWhere(session->window->contentItem(), name, "visible", true);
     }
     // A click on the middle of the item of that name on screen, once the drawer's slide and
-    // the pages' cross-fade are over.
+    // the pages' cross-fade are over (it is looked for afresh on every look).
     void click(const QString &name)
     {
-        QQuickItem *target = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (target = shown(name)); })) << name.toStdString();
-        QTest::qWait(300);
+        QQuickItem *target = waitSettledInWindow(session->window, [&] { return shown(name); }, std::chrono::seconds(10));
+        ASSERT_TRUE(target) << name.toStdString();
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
     }

@@ -19,10 +19,24 @@ using velmora::test::waitUntil;
 namespace {
 
 class TvPlayerPages : public test::TvPageE2E {
-protected:    void press(int key)
+protected:
+    void press(int key)
     {
         QTest::keyClick(session->window.data(), Qt::Key(key));
-        QTest::qWait(60);
+        test::waitForFrame(session->window); // the key's effect drawn
+    }
+    // Select on play/pause as a user gives it: with the controls shown (a select while they are
+    // hidden only brings them back) and not while the button shows its spinner (the page refuses
+    // then, while the stream buffers). Pressed at once after the look, nothing handled between.
+    void selectWhenReady(const PlayerCore &core)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            if (!core.showControls())
+                press(Qt::Key_Return);
+            return core.showControls() && focusOn(QStringLiteral("tvPlayPause")) && !core.isBuffering()
+                && !core.isResolving();
+        }, 30s)) << focusedName().toStdString();
+        press(Qt::Key_Return);
     }
     bool focusOn(const QString &name)
     {
@@ -47,10 +61,9 @@ protected:    void press(int key)
         EXPECT_FALSE(screenshot(session->window, shot + QStringLiteral("_controls")).isEmpty());
         press(Qt::Key_Right);
         press(Qt::Key_Right);
-        ASSERT_TRUE(focusOn(QStringLiteral("tvSettingsButton")));
+        ASSERT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("tvSettingsButton")); }));
         press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tvSettingsDialog")); }));
-        QTest::qWait(300);
+        EXPECT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown(QStringLiteral("tvSettingsDialog")); }, 10s));
         EXPECT_FALSE(screenshot(session->window, shot + QStringLiteral("_dialog")).isEmpty());
     }
     // Back closes the dialog, the next Back the player.
@@ -102,7 +115,13 @@ protected:    void press(int key)
             return nullptr;
         return item(screen)->property("core").value<PlayerCore *>();
     }
-    bool sheetGone() const { return !sheet || !sheet->property("visible").toBool(); }
+    // Closed to its end: its exit transition over and the focus handed back (a sheet reads as not
+    // visible from the start of its closing, while it still holds the keys).
+    bool sheetGone() const
+    {
+        QQuickItem *content = sheet ? sheet->property("contentItem").value<QQuickItem *>() : nullptr;
+        return !content || !content->isVisible();
+    }
 
     QPointer<QObject> sheet;
 };
@@ -130,14 +149,18 @@ TEST_F(TvPlayerPages, FromTheChooserPlayPauseHasTheFocusAndSelectTogglesIt)
         // The dialog goes after the page came; the controls show and play/pause keeps the focus.
         ASSERT_TRUE(waitUntil([&] { return sheetGone() && focusOn("tvPlayPause"); }));
         ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading(); }, 60s));
-        QTest::qWait(300); // past the dialog's own focus hand-back
+        // The page's entrance over (the keys reach it then): play/pause at rest, and it kept the focus.
+        ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown(QStringLiteral("tvPlayPause")); }, 10s));
         ASSERT_TRUE(core->showControls());
         ASSERT_TRUE(focusOn(QStringLiteral("tvPlayPause"))) << focusedName().toStdString();
 
-        press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return !core->isPlaying(); })) << "Select pauses";
+        const QString played = core->streamUrl();
+        selectWhenReady(*core);
+        ASSERT_TRUE(waitUntil([&] { return !core->isPlaying(); }))
+            << "Select pauses; focus on " << focusedName().toStdString() << ", at " << core->position() << ", "
+            << (core->streamUrl() == played ? "the same stream" : "another stream: " + core->streamUrl().toStdString());
         EXPECT_FALSE(core->isExiting());
-        press(Qt::Key_Return);
+        selectWhenReady(*core);
         ASSERT_TRUE(waitUntil([&] { return core->isPlaying(); })) << "Select plays";
         // Right goes on along the transport row, not up to Back.
         press(Qt::Key_Right);

@@ -113,7 +113,8 @@ protected:
                     && focusedFocusables().size() == 1 && !coveredByHeader(item);
             },
             stepTimeout);
-        QTest::qWait(450); // the last frame of a page's or dialog's entrance
+        // The last frame of a page's or dialog's entrance: the focused item at rest.
+        test::waitSettledInWindow(window(), [&] { return focusedItem(); }, 5s);
         test::screenshot(window(), QStringLiteral("tv_walk_") + step);
         ASSERT_TRUE(reached) << step.toStdString() << ": focus on \"" << focusedName().toStdString() << "\" (record "
                              << focusedRecordId() << "), " << focusedFocusables().size()
@@ -124,10 +125,10 @@ protected:
     void press(Qt::Key key)
     {
         QTest::keyClick(window(), key);
-        QTest::qWait(80);
+        test::waitForFrame(window()); // the key's effect drawn
     }
-    // A key held as the X server repeats it: the press, after 660 ms a repeated press every
-    // 40 ms, then the release.
+    // A key held for real time as the X server repeats it: the press, after 660 ms a repeated
+    // press every 40 ms, then the release.
     void hold(Qt::Key key, int ms)
     {
         QTest::keyPress(window(), key);
@@ -138,7 +139,7 @@ protected:
             QTest::qWait(40);
         }
         QTest::keyRelease(window(), key);
-        QTest::qWait(100);
+        test::waitForFrame(window());
     }
     // Across the header's pills to the one at `index` (focus is on one of them).
     bool toPill(int index)
@@ -163,8 +164,10 @@ protected:
     bool moveTo(Qt::Key key, const QString &name, int limit = 8)
     {
         for (int i = 0; i < limit && !focusedName().startsWith(name); ++i) {
+            QQuickItem *before = focusedItem();
             press(key);
-            QTest::qWait(150);
+            // A row scrolled to may hand the focus on a moment later.
+            waitUntil([&] { return focusedItem() != before || focusedName().startsWith(name); }, 2s);
         }
         return focusedName().startsWith(name);
     }
@@ -213,13 +216,15 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 2; }, stepTimeout))
         << AppRouter::instance().location().toStdString();
-    QTest::qWait(1500); // the player page's entrance, as a user watches a moment
+    // The player page's entrance over: the item with the focus at rest.
+    test::waitSettledInWindow(window(), [&] { return focusedItem(); }, 5s);
     test::screenshot(window(), QStringLiteral("tv_walk_07_player"));
+    QElapsedTimer sinceBack;
     ASSERT_TRUE(waitUntil([&] {
-        // Back as often as the player asks (its controls may take the first one).
-        if (AppRouter::instance().rootDepth() > 1) {
+        // Back as often as the player asks (its controls may take the first one), a user's pace apart.
+        if (AppRouter::instance().rootDepth() > 1 && (!sinceBack.isValid() || sinceBack.elapsed() >= 700)) {
             press(Qt::Key_Escape);
-            QTest::qWait(700);
+            sinceBack.start();
         }
         return AppRouter::instance().rootDepth() == 1;
     }, stepTimeout));

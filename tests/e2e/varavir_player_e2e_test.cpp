@@ -92,9 +92,11 @@ TEST_F(VaravirPlayerPage, PlaysChoosesQualityAndSpanishAudioAndClosesItsLoopback
     const QString firstLoopback = core->streamUrl();
     core->trigger(QStringLiteral("selectAudio"), 1);
     ASSERT_TRUE(waitUntil([&] { return core->streamUrl() != firstLoopback; }));
+    // The picture's size is known a moment after the reopened stream plays.
     ASSERT_TRUE(waitUntil([&] {
         const auto audio = selectedAudio(*core);
-        return playsFrom(*core, beforeAudio) && audio && audio->language == QLatin1String("es");
+        return playsFrom(*core, beforeAudio) && audio && audio->language == QLatin1String("es")
+            && core->engine()->videoHeight() > 0;
     }, 30s));
     EXPECT_EQ(core->engine()->videoHeight(), 180);
     EXPECT_EQ(core->currentAudioLabel(), "Spanish");

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace velmora::test {
@@ -151,11 +152,12 @@ protected:
         QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
         scene->settle(30);
     }
-    void longPress(QQuickItem *item)
+    // A press held, for real time, until `held` says the hold has told; then the release.
+    void longPress(QQuickItem *item, const std::function<bool()> &held)
     {
         const QPoint point = scene->centreOf(item);
         QTest::mousePress(scene->window(), Qt::LeftButton, {}, point);
-        QTest::qWait(650);
+        EXPECT_TRUE(waitUntil(held)) << "held on " << item->objectName().toStdString();
         QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, point);
         scene->settle(50);
     }

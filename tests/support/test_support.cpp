@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <stdexcept>
@@ -36,6 +37,15 @@ bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+void waitPastTimers(std::chrono::milliseconds span)
+{
+    bool fired = false;
+    QObject guard; // the timer goes with this call
+    QTimer::singleShot(span, Qt::PreciseTimer, &guard, [&fired] { fired = true; });
+    // The deadline is only against a dead event loop: the timer fires once the loop runs.
+    waitUntil([&] { return fired; }, span + std::chrono::minutes(1));
 }
 
 TemporaryHome::TemporaryHome() : m_oldHome(qgetenv("HOME"))

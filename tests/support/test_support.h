@@ -29,6 +29,11 @@ void await(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::
 // Spins the event loop until the predicate holds; false on timeout.
 bool waitUntil(const std::function<bool()> &predicate, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// For a check that something does NOT happen: spins the event loop until a timer of `span`
+// started now has fired. Timers fire in the order they fall due, so every timer of this thread
+// due within the span has had its turn by then, however slow the machine is.
+void waitPastTimers(std::chrono::milliseconds span);
+
 // A temporary folder set as HOME and the XDG folders for the life of the object.
 class TemporaryHome {
 public:

@@ -170,14 +170,15 @@ TEST_F(TvFocus, ALongSelectFiresAfterHalfASecondAndAShortPressSelectsOnRelease)
     press(scene, Qt::Key_Right);
     ASSERT_EQ(focused(scene), "card") << "the header takes no focus";
 
+    // A tap: released at once, well inside the hold time however slow the machine.
     QTest::keyPress(scene.window(), Qt::Key_Return);
     EXPECT_EQ(card->property("selects").toInt(), 0) << "nothing before the key is released";
-    QTest::qWait(100);
     QTest::keyRelease(scene.window(), Qt::Key_Return);
     EXPECT_EQ(card->property("selects").toInt(), 1);
-    QTest::qWait(RemoteFocusScope::longSelectMs + 100);
+    test::waitPastTimers(std::chrono::milliseconds(RemoteFocusScope::longSelectMs + 100));
     EXPECT_EQ(card->property("longSelects").toInt(), 0);
 
+    // A hold: the key stays down for real time, an auto-repeat arriving meanwhile.
     QTest::keyPress(scene.window(), Qt::Key_Select);
     QTest::qWait(200);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Select, Qt::NoModifier, QString(), true);

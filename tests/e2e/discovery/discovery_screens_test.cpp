@@ -89,13 +89,15 @@ protected:
     }
     bool shows(const QString &name) const { return visibleItem(name) != nullptr; }
 
-    void click(QQuickItem *target) const
+    // Clicks the visible item of that name once it rests on screen, looked for afresh on every
+    // look (a list makes its rows anew as results come).
+    void click(const QString &name) const
     {
-        ASSERT_TRUE(target);
+        QQuickItem *target = test::waitSettledInWindow(session->window, [&] { return visibleItem(name); }, 10s);
+        ASSERT_TRUE(target) << name.toStdString();
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre);
     }
-    void click(const QString &name) const { click(visibleItem(name)); }
 
     void key(Qt::Key key) const { QTest::keyClick(session->window.data(), key); }
     void type(const char *text) const
@@ -114,14 +116,14 @@ protected:
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             wheel.setTimestamp(timestamp += 50);
             QCoreApplication::sendEvent(session->window.data(), &wheel);
-            QTest::qWait(50);
+            test::waitForFrame(session->window); // the notch scrolled and drawn
         }
         return waitUntil(done, 3s);
     }
 
     QString screenshot(const QString &name) const
     {
-        QTest::qWait(400); // entrances and fades settle
+        test::waitStill(session->window); // entrances and fades over (a spinner may still turn)
         return test::screenshot(session->window, name);
     }
 
@@ -172,7 +174,7 @@ protected:
     void press(Qt::Key which) const
     {
         key(which);
-        QTest::qWait(20);
+        test::waitForFrame(session->window); // the key's effect drawn
     }
     static QRectF box(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
     // Walks the remote's focus onto the item, a row at a time, then along the row.
@@ -385,7 +387,7 @@ TEST_F(DiscoveryScreens, TvGridLoadsMoreNearItsEndWithTheRemoteKeysAlone)
 
     for (int press = 0; press < 6 && grid->property("itemCount").toInt() == 10; ++press) {
         key(Qt::Key_Down);
-        QTest::qWait(150);
+        test::waitForFrame(session->window);
     }
     ASSERT_TRUE(waitUntil([&] { return grid->property("itemCount").toInt() == 20; }));
     EXPECT_TRUE(askedForPage("/tmdb/3/discover/movie", 2));
@@ -440,8 +442,17 @@ TEST_F(DiscoveryScreens, LiveEventFeedOpensTheEmbedPlayerAtItsOwnAddress)
     ASSERT_TRUE(player);
     EXPECT_EQ(player->argument("url").toString(), "https://live.example.org/derby/master.m3u8");
 
-    // Back from the player: the feeds are there again.
-    QTest::qWait(300);
+    // Back from the player, once its page has come to rest with the keys: the feeds are there again.
+    QQuickItem *screen = test::waitSettledInWindow(session->window, [&] {
+        return visibleItem("videoEmbedPlayerScreen");
+    }, 10s);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] {
+        for (QQuickItem *at = session->window->activeFocusItem(); at; at = at->parentItem())
+            if (at == screen)
+                return true;
+        return false;
+    }));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().location() == "/live-sports"; }))
         << AppRouter::instance().location().toStdString() << ", focus on "

@@ -15,6 +15,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlError>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -97,8 +98,9 @@ protected:
     }
     void click(const QString &name) const
     {
-        QQuickItem *target = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (target = inWindow(name)) != nullptr; })) << name.toStdString();
+        // At rest first, looked for afresh on every look: a page slides in, a list makes its rows anew.
+        QQuickItem *target = test::waitSettledInWindow(session->window, [&] { return inWindow(name); }, 10s);
+        ASSERT_TRUE(target) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -110,7 +112,7 @@ protected:
     QStringList texts() const { return visibleTexts(session->window->contentItem()); }
     QString screenshot(const QString &name) const
     {
-        QTest::qWait(400); // entrances and fades settle
+        test::waitStill(session->window); // entrances and fades over (a spinner may still turn)
         return test::screenshot(session->window, name);
     }
 
@@ -137,6 +139,23 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shows("collectionTimeline"); }, 10s));
     }
 
+    // The window's texts once they have stayed the same for a moment (or as they are after 5 s).
+    QStringList steadyTexts() const
+    {
+        QStringList last = texts();
+        QElapsedTimer unchanged;
+        unchanged.start();
+        waitUntil([&] {
+            const QStringList now = texts();
+            if (now != last) {
+                last = now;
+                unchanged.start();
+            }
+            return unchanged.elapsed() >= 300;
+        }, 5s);
+        return last;
+    }
+
     // The texts of each open screen, the top one first, popping each after reading it. A reading
     // is taken once the screen's texts stay the same for a moment.
     std::vector<QStringList> readAndClose(const QStringList &names) const
@@ -144,16 +163,12 @@ protected:
         std::vector<QStringList> read;
         for (const QString &name : names) {
             EXPECT_TRUE(waitUntil([&] { return shows(name); })) << name.toStdString();
-            QStringList last;
-            waitUntil([&] {
-                const QStringList now = texts();
-                const bool steady = now == last;
-                last = now;
-                QTest::qWait(150);
-                return steady;
-            }, 5s);
-            read.push_back(last);
+            read.push_back(steadyTexts());
             AppRouter::instance().pop();
+            // The next reading is of the screen beneath alone: this one's exit is over, however slowly it runs.
+            if (&name != &names.constLast()) {
+                EXPECT_TRUE(waitUntil([&] { return !shows(name); })) << name.toStdString() << " still shown";
+            }
         }
         return read;
     }
@@ -273,8 +288,9 @@ TEST_F(LanguageScreens, EveryArabicScreenRunsLeftToRight)
                 ADD_FAILURE() << screen.name << ": " << screen.shown << " not shown at " << screen.location;
                 continue;
             }
-            QTest::qWait(1200); // its content loads and settles
-            expectLeftToRight(texts(), screen.name);
+            // Its content loaded and settled.
+            test::waitPicturesShown(session->window);
+            expectLeftToRight(steadyTexts(), screen.name);
             screenshot(QStringLiteral("ar_") + screen.name);
         }
         stop();
@@ -315,7 +331,7 @@ TEST_F(LanguageScreens, GermanSheetsShowTheirLabelsWhole)
     click("playlistButton");
     QQuickItem *sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sheet = sheetAround(visibleItem("watchlistRow"))) != nullptr; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return visibleItem("watchlistRow"); }, 10s));
     EXPECT_EQ(cutLabels(sheet), QStringList());
     screenshot("sheet_watchlist_and_folders_de");
     QTest::keyClick(session->window.data(), Qt::Key_Escape);
@@ -328,7 +344,7 @@ TEST_F(LanguageScreens, GermanSheetsShowTheirLabelsWhole)
     }, 10s));
     click("liveEventCard");
     ASSERT_TRUE(waitUntil([&] { return (sheet = sheetAround(visibleItem("streamSheetTitle"))) != nullptr; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return visibleItem("streamSheetTitle"); }, 10s));
     EXPECT_EQ(cutLabels(sheet), QStringList());
     screenshot("sheet_stream_selection_de");
 }

@@ -143,9 +143,16 @@ TEST_F(GenreMediaTest, ALatePageOfAnOlderGridNeverLandsInTheNewerOne)
     EXPECT_EQ(bloc->loadedState()->currentPage, 1);
 
     // The same for a grid fetched again while its first page was still coming.
+    const auto westernAsks = [] {
+        int asks = 0;
+        for (const QJsonValue &request : backend->requestsTo(QStringLiteral("/tmdb/3/discover/movie")))
+            asks += test::StandInBackend::queryValue(request, QStringLiteral("with_genres")) == QString::number(western);
+        return asks;
+    };
+    const int askedBefore = westernAsks();
     bloc->fetchInitial(western, QStringLiteral("Western"));  // slow
     ASSERT_TRUE(waitUntil([&] { return bloc->loading(); }));
-    QTest::qWait(100);                                       // its request is under way
+    ASSERT_TRUE(waitUntil([&] { return westernAsks() > askedBefore; })); // its request is under way
     backend->clearFaults();
     bloc->fetchInitial(18, QStringLiteral("Drama"));         // answers first
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, std::chrono::seconds(5)));

@@ -252,7 +252,9 @@ TEST_F(HomeBlocTest, RecommendationsAreFetchedParsedAndCachedFromTheHistory)
 TEST_F(HomeBlocTest, SlowRecommendationsArriveInASecondState)
 {
     storeHistory({watched(550, "movie", 0.3, 1), watched(603, "movie", 0.4, 2), watched(1399, "tv", 0.2, 3)});
-    backend->setFault(QStringLiteral("/backend/api/app/recommendations/*"), 0, 600);
+    // Slow enough to come well after every other row, also on a loaded machine (where the rows
+    // themselves took longer than 600 ms, and one state held everything).
+    backend->setFault(QStringLiteral("/backend/api/app/recommendations/*"), 0, 4000);
     // A valid cache for films only.
     BoxMap entry;
     entry.insert(QStringLiteral("cachedAt"), QDateTime::currentMSecsSinceEpoch() - 60000);

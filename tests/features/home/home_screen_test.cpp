@@ -149,11 +149,12 @@ protected:
         }
         return true;
     }
-    void longPress(QQuickItem *target)
+    // A press held, for real time, until the item it opens is there; then the release.
+    void longPress(QQuickItem *target, const char *opens)
     {
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mousePress(session->window.data(), Qt::LeftButton, {}, at);
-        QTest::qWait(700);
+        EXPECT_TRUE(waitUntil([&] { return item(opens) != nullptr; })) << "held, " << opens << " opens";
         QTest::mouseRelease(session->window.data(), Qt::LeftButton, {}, at);
     }
     void click(QQuickItem *target)
@@ -254,8 +255,8 @@ TEST_F(HomeScreens, TheCardMenuRemovesFromTheHistoryAndTheBackKeyClosesIt)
 
     // A long press opens the menu over the card; the back key closes it and nothing else.
     QQuickItem *target = card(550);
-    longPress(target);
-    ASSERT_TRUE(waitUntil([&] { return item("continueWatchingPopup") != nullptr; }));
+    longPress(target, "continueWatchingPopup");
+    ASSERT_TRUE(item("continueWatchingPopup"));
     EXPECT_TRUE(AppRouter::instance().hasShellBackOverride());
     EXPECT_FALSE(screenshot(session->window, "home_mobile_card_menu").isEmpty());
     QTest::keyClick(session->window.data(), Qt::Key_Escape);
@@ -266,8 +267,8 @@ TEST_F(HomeScreens, TheCardMenuRemovesFromTheHistoryAndTheBackKeyClosesIt)
     EXPECT_TRUE(inHistory(550));
 
     // Remove: the card goes and so does the history's record.
-    longPress(card(550));
-    ASSERT_TRUE(waitUntil([&] { return item("menuRemove") != nullptr; }));
+    longPress(card(550), "menuRemove");
+    ASSERT_TRUE(item("menuRemove"));
     click(item("menuRemove"));
     ASSERT_TRUE(waitUntil([&] { return card(550) == nullptr; }));
     EXPECT_FALSE(inHistory(550));
@@ -295,8 +296,8 @@ TEST_F(HomeScreens, StartOverReachesTheChooserWithoutTheResumePoint)
     start(phone);
     watch({inProgress(550, "movie", 0.4, 1)});
     ASSERT_TRUE(waitUntil([&] { return card(550) != nullptr; }, 30s));
-    longPress(card(550));
-    ASSERT_TRUE(waitUntil([&] { return item("menuStartOver") != nullptr; }));
+    longPress(card(550), "menuStartOver");
+    ASSERT_TRUE(item("menuStartOver"));
     click(item("menuStartOver"));
     const QVariantMap arguments = pickNativePlayer();
     ASSERT_FALSE(arguments.isEmpty());
@@ -385,10 +386,15 @@ protected:
         }
         return {};
     }
+    // A key, and its effect drawn: the focus moved and a list scrolled to it made its rows.
     void key(Qt::Key key)
     {
         QTest::keyClick(session->window.data(), key);
-        QTest::qWait(30);
+        EXPECT_TRUE(test::waitForFrame(session->window));
+    }
+    bool focusComes(QStringView name) const
+    {
+        return waitUntil([&] { return focusedItem() && focusedItem()->objectName() == name; });
     }
 };
 
@@ -405,12 +411,12 @@ TEST_F(TvHomeScreen, TheRemoteWalksDownTheRowsAndBackToTheHeroThenTheHeader)
 
     // Right on the watchlist button moves to the next title; Left back.
     key(Qt::Key_Right);
-    EXPECT_EQ(focusedItem()->objectName(), "heroWatchlist");
+    EXPECT_TRUE(focusComes(u"heroWatchlist"));
     key(Qt::Key_Right);
-    EXPECT_EQ(focusedItem()->objectName(), "heroWatchNow");
+    EXPECT_TRUE(focusComes(u"heroWatchNow"));
     EXPECT_EQ(item("heroPager")->property("currentIndex").toInt(), 1);
     key(Qt::Key_Left);
-    EXPECT_EQ(focusedItem()->objectName(), "heroWatchlist");
+    EXPECT_TRUE(focusComes(u"heroWatchlist"));
     EXPECT_EQ(item("heroPager")->property("currentIndex").toInt(), 0);
     key(Qt::Key_Left);
 
@@ -465,18 +471,17 @@ TEST_F(TvHomeScreen, ALongSelectOnACardOpensItsMenuAndAShortOnePlays)
         key(Qt::Key_Down);
     ASSERT_EQ(focusedItem()->objectName(), "tvContinueWatchingCard");
 
+    // Select held, for real time, until the menu opens; then the key up.
     QTest::keyPress(session->window.data(), Qt::Key_Return);
-    QTest::qWait(650);
+    const bool opened = focusComes(u"menuStartOver");
     QTest::keyRelease(session->window.data(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *focused = focusedItem();
-        return focused && focused->objectName() == u"menuStartOver";
-    })) << "the menu opens with Start Over focused";
+    ASSERT_TRUE(opened) << "the menu opens with Start Over focused";
+    EXPECT_TRUE(test::waitForFrame(session->window)); // the key up handled and drawn
     EXPECT_FALSE(findItem(session->window->contentItem(), "serverOption_native")) << "a long select does not play";
     EXPECT_FALSE(screenshot(session->window, "home_tv_card_menu").isEmpty());
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    EXPECT_EQ(focusedItem()->objectName(), "menuRemove");
+    EXPECT_TRUE(focusComes(u"menuRemove"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return card(550) == nullptr; }));
     EXPECT_FALSE(inHistory(550));

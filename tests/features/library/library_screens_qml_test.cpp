@@ -305,8 +305,8 @@ TEST_F(HistoryScreens, OnMobileALongPressPicksAndTheBarDeletesWhatIsPicked)
     show("WatchHistoryScreen", mobile, 5);
     ASSERT_TRUE(find(QStringLiteral("mobileWatchHistoryScreen")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("hist_603")); }));
-    longPress(find(QStringLiteral("hist_603")));
-    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("selectionBar")); })) << "the bar comes with selection mode";
+    longPress(find(QStringLiteral("hist_603")), [&] { return find(QStringLiteral("selectionBar")); });
+    ASSERT_TRUE(find(QStringLiteral("selectionBar"))) << "the bar comes with selection mode";
     EXPECT_EQ(find(QStringLiteral("selectionCount"))->property("text").toString(), "1 selected");
     click(find(QStringLiteral("hist_550")));
     EXPECT_EQ(find(QStringLiteral("selectionCount"))->property("text").toString(), "2 selected");
@@ -425,7 +425,7 @@ TEST_F(LibraryScreenshots, WindowLayouts)
     click(find(QStringLiteral("hist_603")));
     screenshot("history_desktop_selection");
     shoot({"WatchHistoryScreen", QSize(420, 900), 12, "history_mobile"});
-    longPress(find(QStringLiteral("hist_550")));
+    longPress(find(QStringLiteral("hist_550")), [&] { return find(QStringLiteral("selectionDelete")); });
     click(find(QStringLiteral("selectionDelete")));
     screenshot("history_mobile_delete_dialog");
 }

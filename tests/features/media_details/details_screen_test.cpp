@@ -156,12 +156,18 @@ protected:
         });
     }
 
-    void click(QQuickItem *target) const
+    // Clicks the item once it rests on screen. `find` is asked afresh on every look: the layout
+    // settles after a new state, and a picker makes its rows anew as a season loads.
+    void click(const std::function<QQuickItem *()> &find) const
     {
+        QQuickItem *target = test::waitSettledInWindow(session->window, find, std::chrono::seconds(10));
         ASSERT_TRUE(target);
-        QTest::qWait(100); // the layout settles after a new state
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void click(QQuickItem *target) const
+    {
+        click([kept = QPointer<QQuickItem>(target)] { return kept.data(); });
     }
     void key(int code) const { QTest::keyClick(session->window.data(), Qt::Key(code)); }
     QString focused() const
@@ -234,7 +240,7 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     // A film: neither number.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/movie/550")));
     ASSERT_TRUE(waitLoaded());
-    click(inScreen("watchNowButton"));
+    click([&] { return inScreen("watchNowButton"); });
     QVariantMap asked = pickBuiltInPlayer();
     EXPECT_EQ(asked.value("mediaId").toInt(), 550);
     EXPECT_FALSE(asked.contains("seasonNumber"));
@@ -244,7 +250,7 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     backend->setFault(QStringLiteral("/tmdb/3/tv/1399"), 0, 3000);
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/tv/1399")));
     ASSERT_TRUE(view()->property("loading").toBool());
-    click(inScreen("watchNowButton"));
+    click([&] { return inScreen("watchNowButton"); });
     asked = pickBuiltInPlayer();
     EXPECT_EQ(asked.value("mediaId").toInt(), 1399);
     EXPECT_EQ(asked.value("seasonNumber").toInt(), 1);
@@ -253,22 +259,25 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     // Loaded: the episodes picker (the dialog on this wide window) on season 1; a season chip,
     // the order flipped, and the episode picked plays its own numbers.
     ASSERT_TRUE(waitLoaded());
-    click(inScreen("watchNowButton"));
+    click([&] { return inScreen("watchNowButton"); });
     QObject *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     EXPECT_TRUE(picker->property("dialog").toBool());
     EXPECT_TRUE(picker->property("offersDownloads").toBool()) << "the desktop dialog's rows offer downloads";
     EXPECT_EQ(picker->property("selectedSeason").toInt(), 1);
-    click(waitForItem("seasonChip_2"));
+    click([&] { return item("seasonChip_2"); });
     ASSERT_TRUE(waitUntil([&] { return picker->property("selectedSeason").toInt() == 2 && !picker->property("loadingEpisodes").toBool(); }));
-    click(item("episodesOrderButton"));
+    click([&] { return item("episodesOrderButton"); });
     ASSERT_TRUE(picker->property("descending").toBool());
-    QList<QQuickItem *> rows;
-    ASSERT_TRUE(waitUntil([&] { return (rows = findItems(root(), "episodeRow")).size() > 1; }));
+    const auto firstRow = [&]() -> QQuickItem * {
+        const QList<QQuickItem *> rows = findItems(root(), "episodeRow");
+        return rows.size() > 1 ? rows.first() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return firstRow(); }));
     // Newest first: the first row is the season's last episode.
-    const int lastEpisode = rows.first()->property("episodeNumber").toInt();
+    const int lastEpisode = firstRow()->property("episodeNumber").toInt();
     EXPECT_GT(lastEpisode, 1);
-    click(rows.first());
+    click(firstRow);
     asked = pickBuiltInPlayer();
     EXPECT_EQ(asked.value("seasonNumber").toInt(), 2);
     EXPECT_EQ(asked.value("episodeNumber").toInt(), lastEpisode);
@@ -285,7 +294,7 @@ TEST_F(DetailsScreen, TrailersPeopleAndTheCollectionOpenWhereTheyBelong)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/movie/603")));
     ASSERT_TRUE(waitLoaded());
     // Desktop and mobile: YouTube's short link in the browser.
-    click(inScreen("trailerButton"));
+    click([&] { return inScreen("trailerButton"); });
     ASSERT_EQ(launched.size(), 1);
     EXPECT_EQ(launched.first().host(), QStringLiteral("youtu.be"));
     EXPECT_EQ(launched.first().path(), QLatin1Char('/') + view()->property("trailerKey").toString());
@@ -447,14 +456,14 @@ TEST_F(DetailsScreen, AFailedLoadOfATitleFromATileKeepsItsValuesAndItsActions)
             ASSERT_TRUE(waitUntil([&] { return focused() == QLatin1String("startWatchingButton"); })) << focused().toStdString();
             key(Qt::Key_Return);
         } else {
-            click(inScreen("watchNowButton"));
+            click([&] { return inScreen("watchNowButton"); });
         }
         const QVariantMap asked = pickBuiltInPlayer();
         EXPECT_EQ(asked.value("mediaId").toInt(), 550);
         EXPECT_EQ(asked.value("title").toString(), QStringLiteral("Paper Fists (tile)"));
         if (!tv) {
             // Download opens the quality sheet for the tile's title.
-            click(inScreen("downloadButton"));
+            click([&] { return inScreen("downloadButton"); });
             ASSERT_TRUE(waitUntil([&] { return item("qualityRow") != nullptr; }, 15s));
             EXPECT_FALSE(screenshot(session->window, QStringLiteral("details_desktop_failed_from_tile")).isEmpty());
         }
@@ -596,7 +605,7 @@ TEST_F(DetailsScreen, Screenshots)
         ASSERT_NO_FATAL_FAILURE(open(QString::fromLatin1(shot.location)));
         ASSERT_TRUE(waitLoaded());
         ASSERT_TRUE(waitSimilar());
-        QTest::qWait(1500); // images
+        EXPECT_TRUE(test::waitPicturesShown(session->window));
         EXPECT_FALSE(screenshot(session->window, QString::fromLatin1(shot.name)).isEmpty());
         // A series' episodes picker: the sheet on the narrow view, the dialog on the wide ones.
         if (QString::fromLatin1(shot.location).startsWith(QLatin1String("/media/tv/")) && !shot.tv) {
@@ -604,7 +613,7 @@ TEST_F(DetailsScreen, Screenshots)
             QObject *picker = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr
                                                && !picker->property("loadingEpisodes").toBool(); }));
-            QTest::qWait(1200);
+            EXPECT_TRUE(test::waitPicturesShown(session->window));
             EXPECT_FALSE(screenshot(session->window, QString::fromLatin1(shot.name) + QStringLiteral("_episodes")).isEmpty());
             QMetaObject::invokeMethod(picker, "close");
             waitUntil([&] { return !screen()->property("picker").value<QObject *>(); });
@@ -616,8 +625,8 @@ TEST_F(DetailsScreen, Screenshots)
     ASSERT_NO_FATAL_FAILURE(start(false, QSize(420, 860)));
     backend->setFault(QStringLiteral("/tmdb/3/tv/1399"), 0, 4000);
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/tv/1399"), QVariantMap{{"id", 1399}, {"media_type", "tv"}}));
-    QTest::qWait(400);
-    EXPECT_TRUE(view()->property("headerSkeleton").toBool());
+    EXPECT_TRUE(waitUntil([&] { return view()->property("headerSkeleton").toBool(); }));
+    EXPECT_TRUE(test::waitForFrame(session->window));
     EXPECT_FALSE(screenshot(session->window, QStringLiteral("details_mobile_loading")).isEmpty());
     CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
 }

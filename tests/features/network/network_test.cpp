@@ -14,9 +14,12 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_NetworkPlugin)
@@ -64,10 +67,10 @@ TEST(NetworkBlocTest, ReportsBecomeOnlineAndOfflineStates)
     }
 
     bloc->close();
+    EXPECT_EQ(source->listeners(), 0) << "closing cancels the subscription";
     source->report({ConnectionKind::Wifi});
-    QTest::qWait(20);
-    EXPECT_EQ(states.size(), 5) << "closing cancels the subscription";
-    EXPECT_EQ(source->listeners(), 0);
+    waitPastTimers(std::chrono::milliseconds(20)); // what the report might have set off has had its turn
+    EXPECT_EQ(states.size(), 5);
 }
 
 TEST(NetworkBannerTest, VisibilityAndOffsetByPath)
@@ -123,19 +126,26 @@ TEST(NetworkBannerTest, BackOnlineNoticeLastsItsTime)
     EXPECT_TRUE(banner.bannerVisible());
     EXPECT_FALSE(banner.offline()) << "the content is the online look";
 
+    // The notice's timer is a coarse one: it may fall due up to 5 % late.
+    const auto pastTheNotice = std::chrono::milliseconds(banner.backOnlineMs() * 21 / 20 + 5);
+
     // Offline again within the time: straight to the offline banner, the timer dropped.
-    QTest::qWait(100);
     banner.networkState(true);
     EXPECT_FALSE(banner.showBackOnline());
-    QTest::qWait(300);
+    waitPastTimers(pastTheNotice);
     EXPECT_TRUE(banner.bannerVisible());
+    EXPECT_TRUE(banner.offline());
 
-    // A second online state within the time does not extend it.
+    // A second online state within the time does not extend it: a timer started with the first
+    // falls due just after the notice's own, and by then the notice has ended.
     banner.networkState(false);
-    QTest::qWait(150);
+    std::optional<bool> endedInTime;
+    QObject guard;
+    QTimer::singleShot(pastTheNotice, Qt::PreciseTimer, &guard, [&] { endedInTime = !banner.showBackOnline(); });
+    QTest::qWait(150); // real time between the two reports
     banner.networkState(false);
-    QTest::qWait(200);
-    EXPECT_FALSE(banner.showBackOnline());
+    ASSERT_TRUE(waitUntil([&] { return endedInTime.has_value(); }));
+    EXPECT_TRUE(*endedInTime);
 
     // Back online on a hidden route, then moving on within the time: the rest of it shows.
     banner.networkState(true);

@@ -271,7 +271,7 @@ TEST_F(PlayerBlocTest, AnOfflineStartPlaysItsFileWithItsTracksAndAsksNothing)
     const PlayableStream stream = PlayerStreamSource::playable(*ready());
     EXPECT_TRUE(stream.localFile);
     EXPECT_FALSE(stream.hls);
-    QTest::qWait(300);
+    test::waitPastTimers(std::chrono::milliseconds(300)); // a time window: a lookup would have been sent within it
     EXPECT_EQ(backend->requests().size(), 0);
     EXPECT_TRUE(bloc->isReady());
 }

@@ -321,7 +321,7 @@ TEST_F(ServerSelectorTest, APickedPlayerStartsLikeAPreferredOneAndOnlyTheTvWebCh
     EXPECT_EQ(seen.gates, 1);
     EXPECT_EQ(seen.started.size(), 1);
     sheet->pickPlayer(0); // only the first pick counts
-    QTest::qWait(20);
+    test::waitPastTimers(std::chrono::milliseconds(200)); // a time window: a second push would come within it
     EXPECT_EQ(seen.pushes.size(), 1);
 
     // The web players of the app-wide list, as the stand-in backend serves them.

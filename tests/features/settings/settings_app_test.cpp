@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <QPointer>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QQuickWindow>
@@ -54,7 +55,7 @@ protected:
     QQuickItem *within(const QString &parent, const QString &name) { return findItem(item(parent), name); }
     void screenshot(const QString &name)
     {
-        QTest::qWait(200);
+        EXPECT_TRUE(test::waitForFrame(session->window));
         EXPECT_FALSE(test::screenshot(session->window, name).isEmpty());
     }
     // The page scrolled so that the item shows (a tile far down the settings page).
@@ -67,17 +68,25 @@ protected:
             const double top = target->mapToItem(content, QPointF(0, 0)).y();
             const double last = std::max(0.0, view->property("contentHeight").toDouble() - view->height());
             view->setProperty("contentY", std::clamp(top - view->height() / 3, 0.0, last));
-            QTest::qWait(50);
             return;
         }
     }
-    void click(QQuickItem *target)
+    // Clicks the item (inside `parent` when one is named) once it rests on screen. It is looked for
+    // afresh on every look: a sheet's list may make its rows anew while it opens.
+    void click(const QString &name, const QString &parent = {})
     {
-        ASSERT_TRUE(target);
-        reveal(target);
+        QPointer<QQuickItem> revealed;
+        QQuickItem *target = test::waitSettledInWindow(session->window, [&] {
+            QQuickItem *found = parent.isEmpty() ? item(name) : within(parent, name);
+            if (found && found != revealed) { // once: the page may glide to it
+                reveal(found);
+                revealed = found;
+            }
+            return found;
+        }, std::chrono::seconds(10));
+        ASSERT_TRUE(target) << name.toStdString();
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, centre);
-        QTest::qWait(50);
     }
 
     test::TemporaryHome home;
@@ -95,11 +104,11 @@ TEST_F(SettingsInTheApp, GermanAsTheInterfaceLanguageRelabelsTheShellAndTheSetti
     EXPECT_EQ(settingsTitle->property("text").toString(), QStringLiteral("Settings"));
     EXPECT_EQ(item(QStringLiteral("railItem_0"))->property("label").toString(), QStringLiteral("Home"));
 
-    click(within(QStringLiteral("settingsScreen"), QStringLiteral("languageTile")));
+    click(QStringLiteral("languageTile"), QStringLiteral("settingsScreen"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("languageSettingsScreen")) != nullptr; }));
-    click(within(QStringLiteral("languageSettingsScreen"), QStringLiteral("appLanguageTile")));
+    click(QStringLiteral("appLanguageTile"), QStringLiteral("languageSettingsScreen"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("locale_de")) != nullptr; }));
-    click(item(QStringLiteral("locale_de")));
+    click(QStringLiteral("locale_de"));
 
     ASSERT_TRUE(waitUntil([] { return CurrentCatalogue::instance().language() == QLatin1String("de"); }));
     const AppLocalizations &de = CurrentCatalogue::instance().messages();
@@ -134,18 +143,18 @@ TEST_F(SettingsInTheApp, ABackupIsPickedInTheRestoreFileDialogByKeysAndRestored)
 
     AppRouter::instance().pushNamed(QStringLiteral("Settings"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("settingsScreen")) != nullptr; }));
-    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    click(QStringLiteral("backupTile"), QStringLiteral("settingsScreen"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("exportRow")) != nullptr; }));
-    click(item(QStringLiteral("exportRow")));
+    click(QStringLiteral("exportRow"));
     const QString exports = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     ASSERT_TRUE(waitUntil([&] { return !QDir(exports).entryList({QStringLiteral("velmora_backup_*.json")}).isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("exportRow")) == nullptr; }));
 
     // The history changes after the export.
     await(LibraryRepository().restoreHistory({}, true));
-    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    click(QStringLiteral("backupTile"), QStringLiteral("settingsScreen"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreRow")) != nullptr; }));
-    click(item(QStringLiteral("restoreRow")));
+    click(QStringLiteral("restoreRow"));
 
     // Qt's own file dialog, opened in the folder the exports went to.
     QQuickItem *files = nullptr;
@@ -164,7 +173,7 @@ TEST_F(SettingsInTheApp, ABackupIsPickedInTheRestoreFileDialogByKeysAndRestored)
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreButton")) && item(QStringLiteral("restoreButton"))->isVisible(); }));
     EXPECT_EQ(item(QStringLiteral("backupCounts"))->property("text").toString().left(10), QStringLiteral("1 history "));
     screenshot(QStringLiteral("backup_restore_preview_in_app"));
-    click(item(QStringLiteral("restoreButton")));
+    click(QStringLiteral("restoreButton"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("restoreButton")) == nullptr; }));
     const QList<MediaListModel> history = await(LibraryRepository().fetchLibraryItems());
     ASSERT_EQ(history.size(), 1);
@@ -183,12 +192,12 @@ TEST_F(SettingsInTheApp, TheStorageAndBackupSheetsShowTheirLastRowsInTheSmallest
         return last && last->isVisible()
             && last->mapToScene(QPointF(0, last->height())).y() <= session->window->height();
     };
-    click(within(QStringLiteral("settingsScreen"), QStringLiteral("storageTile")));
+    click(QStringLiteral("storageTile"), QStringLiteral("settingsScreen"));
     ASSERT_TRUE(waitUntil([&] { return insideWindow(findItem(item(QStringLiteral("downloadsRow")), QStringLiteral("clearButton"))); }));
     screenshot(QStringLiteral("storage_sheet_in_app_1060x640"));
     QTest::keyClick(session->window.data(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("downloadsRow")) == nullptr; }));
-    click(within(QStringLiteral("settingsScreen"), QStringLiteral("backupTile")));
+    click(QStringLiteral("backupTile"), QStringLiteral("settingsScreen"));
     ASSERT_TRUE(waitUntil([&] { return insideWindow(item(QStringLiteral("restoreRow"))); }));
     screenshot(QStringLiteral("backup_sheet_in_app_1060x640"));
 }

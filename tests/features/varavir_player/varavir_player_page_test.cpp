@@ -303,7 +303,8 @@ TEST_F(VaravirPlayerPageTest, AQualityOrAudioChoiceReopensFromTheLoopbackServerA
     // Picking what plays changes nothing.
     core->trigger(QStringLiteral("selectAudio"), 1);
     core->trigger(QStringLiteral("selectQuality"), 2);
-    QTest::qWait(200);
+    // A time window: a choice that changed the stream would open it well within it.
+    test::waitPastTimers(200ms);
     EXPECT_EQ(engine->opens.size(), 3u);
 
     // The page closes: its loopback port no longer answers.
@@ -349,7 +350,7 @@ TEST_F(VaravirPlayerPageTest, AChoiceOutlivesLaterServersAndWithoutVariantsAQual
     EXPECT_EQ(core->currentQualityLabel(), messages().autoLabel());
     EXPECT_EQ(labels(core->qualityOptions()), QStringList{messages().autoLabel()});
     core->trigger(QStringLiteral("selectQuality"), 0);
-    QTest::qWait(200);
+    test::waitPastTimers(200ms); // a time window, as above
     EXPECT_EQ(engine->opens.size(), 3u);
     EXPECT_EQ(settings->remembered, QStringList{"Spanish"});
 }

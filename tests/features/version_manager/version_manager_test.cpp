@@ -3,6 +3,7 @@
 
 #include "core/api/api_test_env.h"
 #include "core/widgets/qml_scene.h"
+#include "support/frames.h"
 #include "core/services/url_launcher.h"
 #include "core/storage/box.h"
 #include "features/version_manager/presentation/app_update_controller.h"
@@ -215,7 +216,9 @@ TEST_F(UpdateWrapperScene, AForcedUpdateCannotBeDismissed)
 
     QTest::keyClick(window, Qt::Key_Escape);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); // the barrier
-    QTest::qWait(350);
+    // Both handled and drawn; then past the time a closing dialog would take to go.
+    EXPECT_TRUE(test::waitForFrame(window));
+    test::waitPastTimers(std::chrono::milliseconds(350));
     EXPECT_TRUE(dialogOpen());
     for (int i = 0; i < 3; ++i)
         QMetaObject::invokeMethod(inDialog("updateNowButton"), "clicked");

@@ -8,6 +8,7 @@
 #include "l10n/current_catalogue.h"
 #include "overlay_fixture.h"
 #include "program/qml_modules.h"
+#include "support/frames.h"
 #include "support/screenshot.h"
 
 #include <QGuiApplication>
@@ -61,7 +62,7 @@ protected:
         window->requestActivate();
         (void)QTest::qWaitForWindowActive(window.get(), 1000);
         root->forceActiveFocus();
-        QTest::qWait(20);
+        ASSERT_TRUE(waitForFrame(window.get()));
     }
     // The first item of that name that is on screen (every drawer page is built, one shown).
     QQuickItem *item(const QString &name) const
@@ -85,8 +86,7 @@ protected:
     {
         const QPoint at = centreOf(name);
         ASSERT_FALSE(at.isNull()) << name.toStdString();
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
-        QTest::qWait(10);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at); // handled before it returns
     }
     // A point on the picture away from every control.
     QPoint onPicture() const { return {window->width() / 5, window->height() / 2}; }

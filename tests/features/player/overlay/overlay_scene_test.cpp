@@ -86,8 +86,8 @@ TEST_F(OverlayScene, DoubleClickTogglesFullScreenAndAClickTheControls)
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, onPicture());
     EXPECT_TRUE(waitUntil([&] { return !core->isFullScreen(); }));
 
-    // A single click acts once a double click is ruled out.
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    // A single click acts once a double click is ruled out (the test's clicks are stamped a
+    // double-click time apart, so this one starts no pair).
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, onPicture());
     EXPECT_TRUE(core->showControls());
     clock->advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -111,8 +111,7 @@ TEST_F(OverlayScene, PointerAndControlsHideThreeSecondsAfterTheLastInput)
     clock->advance(1);
     EXPECT_FALSE(core->showControls());
     EXPECT_FALSE(pointerShown());
-    QTest::qWait(20);
-    EXPECT_FALSE(item(QStringLiteral("bottomBar")));
+    EXPECT_TRUE(waitUntil([&] { return !item(QStringLiteral("bottomBar")); }));
 
     // Moving the pointer brings both back; a key release alone does too, and acts on nothing.
     QTest::mouseMove(window.get(), onPicture() + QPoint(5, 5));
@@ -168,14 +167,15 @@ TEST_F(OverlayScene, TheDrawerShowsItsPagesAndAppliesTheStyleLive)
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("customizeSubtitlesRow")); }));
     click(QStringLiteral("customizeSubtitlesRow"));
     ASSERT_EQ(overlay->settingsPage(), QLatin1String("subtitleStyle"));
-    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("fontSizeSlider")); }));
-    QTest::qWait(50);
 
     // Size plus: one step up, shown at once on the page and on the picture.
     const double size = core->subtitleFontSize();
-    QQuickItem *slider = item(QStringLiteral("fontSizeSlider"));
-    QQuickItem *plus = findItem(slider, QStringLiteral("sliderPlus"));
+    QQuickItem *plus = waitSettledInWindow(window.get(), [&] {
+        QQuickItem *slider = item(QStringLiteral("fontSizeSlider"));
+        return slider ? findItem(slider, QStringLiteral("sliderPlus")) : nullptr;
+    }, std::chrono::seconds(10));
     ASSERT_TRUE(plus);
+    QQuickItem *slider = item(QStringLiteral("fontSizeSlider"));
     const QPoint at = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
     EXPECT_EQ(core->subtitleFontSize(), size + 1);
@@ -191,18 +191,18 @@ TEST_F(OverlayScene, TheDrawerShowsItsPagesAndAppliesTheStyleLive)
     // A narrow window, and German.
     window->resize(600, 900);
     root->setSize({600, 900});
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame(window.get()));
     EXPECT_FALSE(screenshot(QStringLiteral("player_drawer_subtitles_narrow")).isEmpty());
     CurrentCatalogue::instance().setLanguage(QStringLiteral("de"));
     overlay->showSettingsPage(QStringLiteral("main"));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame(window.get()));
     EXPECT_FALSE(screenshot(QStringLiteral("player_drawer_main_de")).isEmpty());
     // German's longer labels are whole: a value that does not fit beside its title goes under it.
     window->resize(1280, 800);
     root->setSize({1280, 800});
     overlay->showSettingsPage(QStringLiteral("subtitles"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("customizeSubtitlesRow")); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame(window.get())); // laid out at the new width
     for (const char *label : {"rowTitle", "rowValue"})
         for (QQuickItem *text : findItems(item(QStringLiteral("customizeSubtitlesRow")), QString::fromLatin1(label)))
             EXPECT_FALSE(text->property("truncated").toBool()) << label << ": " << text->property("text").toString().toStdString();

@@ -95,11 +95,23 @@ protected:
         QQuickItem *found = item(name);
         return found && found->hasActiveFocus();
     }
+    // The focus, or an item, may reach its place only once the scene has handled the key.
+    bool focusComes(const QString &name) const
+    {
+        return waitUntil([&] { return focusIs(name); }, std::chrono::seconds(5));
+    }
+    bool itemGone(const QString &name) const
+    {
+        return waitUntil([&] { return !item(name); }, std::chrono::seconds(5));
+    }
+    // As a user presses a key: on what the screen shows (laid out and drawn: the focus moves by
+    // the items' places), and then its effect drawn.
     void press(int k)
     {
+        ASSERT_TRUE(waitForFrame(window.get()));
         key(k);
         key(k, false, QEvent::KeyRelease);
-        QTest::qWait(10);
+        ASSERT_TRUE(waitForFrame(window.get()));
     }
     // Plays a film with the controls gone (the page hides them 4 s after the start).
     void playWithControlsHidden(OverlayProfile profile)
@@ -109,17 +121,17 @@ protected:
         show({1280, 720});
         clock->advance(PlayerCore::controlsHideMs);
         ASSERT_FALSE(overlay->showControls());
-        QTest::qWait(20);
+        ASSERT_TRUE(focusComes(QStringLiteral("tvIdleTarget")));
     }
     QQuickItem *openDialog()
     {
         press(Qt::Key_Return); // the controls, focus on play and pause
-        EXPECT_TRUE(focusIs(QStringLiteral("tvPlayPause")));
+        EXPECT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
         press(Qt::Key_Right);
         press(Qt::Key_Right);
-        EXPECT_TRUE(focusIs(QStringLiteral("tvSettingsButton")));
+        EXPECT_TRUE(focusComes(QStringLiteral("tvSettingsButton")));
         press(Qt::Key_Return);
-        QTest::qWait(30);
+        waitUntil([&] { return item(QStringLiteral("tvSettingsDialog")); }, std::chrono::seconds(5));
         return item(QStringLiteral("tvSettingsDialog"));
     }
 };
@@ -219,7 +231,7 @@ TEST_F(TvRules, TheDialogStepsTheStyleWithinItsEndsAndClosesOnAChoice)
 TEST_F(TvOverlayScene, HoldingRightSeeksInGrowingStepsWithItsBadge)
 {
     playWithControlsHidden(movieBoxOverlayProfile());
-    ASSERT_TRUE(focusIs(QStringLiteral("tvIdleTarget")));
+    ASSERT_TRUE(focusComes(QStringLiteral("tvIdleTarget")));
     EXPECT_TRUE(item(QStringLiteral("tvPlayerOverlay")));
     EXPECT_FALSE(item(QStringLiteral("desktopPlayerOverlay")));
     const qint64 start = core->position();
@@ -253,16 +265,16 @@ TEST_F(TvOverlayScene, HoldingRightSeeksInGrowingStepsWithItsBadge)
     EXPECT_FALSE(overlay->showControls());
     press(Qt::Key_Return);
     EXPECT_TRUE(overlay->showControls());
-    EXPECT_TRUE(focusIs(QStringLiteral("tvPlayPause")));
+    EXPECT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
     screenshot(QStringLiteral("tv_player_controls"));
 
     // On the seek bar, down keeps the focus and up goes back to the buttons.
     press(Qt::Key_Down);
-    ASSERT_TRUE(focusIs(QStringLiteral("tvSeekBar")));
+    ASSERT_TRUE(focusComes(QStringLiteral("tvSeekBar")));
     press(Qt::Key_Down);
-    EXPECT_TRUE(focusIs(QStringLiteral("tvSeekBar")));
+    EXPECT_TRUE(focusComes(QStringLiteral("tvSeekBar")));
     press(Qt::Key_Up);
-    EXPECT_TRUE(focusIs(QStringLiteral("tvPlayPause")));
+    EXPECT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
 }
 
 TEST_F(TvOverlayScene, TheDialogOpensOnQualityWithOneServerAndOneSource)
@@ -275,7 +287,7 @@ TEST_F(TvOverlayScene, TheDialogOpensOnQualityWithOneServerAndOneSource)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(overlay->tv()->settingsDialogOpen());
     EXPECT_TRUE(core->isSettingsOpen()); // this player's hiding waits meanwhile
-    EXPECT_TRUE(focusIs(QStringLiteral("category_quality")));
+    EXPECT_TRUE(focusComes(QStringLiteral("category_quality")));
     EXPECT_FALSE(item(QStringLiteral("category_server")));
     screenshot(QStringLiteral("tv_settings_dialog_quality"));
 
@@ -283,11 +295,10 @@ TEST_F(TvOverlayScene, TheDialogOpensOnQualityWithOneServerAndOneSource)
     press(Qt::Key_Return);
     ASSERT_TRUE(focused() && focused()->objectName().startsWith(QLatin1String("option")));
     press(Qt::Key_Up);
-    ASSERT_TRUE(focusIs(QStringLiteral("option0")));
+    ASSERT_TRUE(focusComes(QStringLiteral("option0")));
     press(Qt::Key_Down);
     press(Qt::Key_Return);
-    QTest::qWait(30);
-    EXPECT_FALSE(item(QStringLiteral("tvSettingsDialog")));
+    EXPECT_TRUE(itemGone(QStringLiteral("tvSettingsDialog")));
     EXPECT_FALSE(overlay->tv()->settingsDialogOpen());
     ASSERT_FALSE(source->choices.empty());
     EXPECT_EQ(source->choices.back().choice, Choice::Quality);
@@ -300,39 +311,39 @@ TEST_F(TvOverlayScene, StyleRowsStepInPlaceAndBackClosesTheDialogThenThePlayer)
     source->setLists({{"Original", true}}, {{"1080p", true}});
     ASSERT_TRUE(openDialog());
     // Nothing to choose among sources or qualities: Subtitles first, then Style, then Speed.
-    EXPECT_TRUE(focusIs(QStringLiteral("category_subtitles")));
+    EXPECT_TRUE(focusComes(QStringLiteral("category_subtitles")));
     EXPECT_FALSE(item(QStringLiteral("category_quality")));
 
     // Down onto Subtitle style shows its pane; select goes into it, and up leads to Size.
     press(Qt::Key_Down);
-    ASSERT_TRUE(focusIs(QStringLiteral("category_subtitleStyle")));
+    ASSERT_TRUE(focusComes(QStringLiteral("category_subtitleStyle")));
     EXPECT_TRUE(item(QStringLiteral("styleSize")));
     press(Qt::Key_Return);
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_Up); // the pane stops at its top
-    ASSERT_TRUE(focusIs(QStringLiteral("styleSize")));
+    ASSERT_TRUE(focusComes(QStringLiteral("styleSize")));
     const double size = core->subtitleFontSize();
     press(Qt::Key_Right);
     EXPECT_EQ(core->subtitleFontSize(), size + 1);
-    EXPECT_TRUE(focusIs(QStringLiteral("styleSize")));
+    EXPECT_TRUE(focusComes(QStringLiteral("styleSize")));
     press(Qt::Key_Left);
     press(Qt::Key_Left);
     EXPECT_EQ(core->subtitleFontSize(), size - 1);
-    EXPECT_TRUE(focusIs(QStringLiteral("styleSize")));
+    EXPECT_TRUE(focusComes(QStringLiteral("styleSize")));
     screenshot(QStringLiteral("tv_settings_dialog_style"));
 
     // Opacity steps by a tenth down to Removed; at its end the key stays on the row.
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    ASSERT_TRUE(focusIs(QStringLiteral("styleOpacity")));
+    ASSERT_TRUE(focusComes(QStringLiteral("styleOpacity")));
     for (int i = 0; i < 8; ++i)
         press(Qt::Key_Left);
     EXPECT_EQ(core->subtitleBackgroundOpacity(), 0);
-    EXPECT_TRUE(focusIs(QStringLiteral("styleOpacity")));
+    EXPECT_TRUE(focusComes(QStringLiteral("styleOpacity")));
 
     // German labels fit the panel: a value too long to sit beside its label goes under it.
     CurrentCatalogue::instance().setLanguage(QStringLiteral("de"));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(window.get())); // laid out in German
     const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
     for (QQuickItem *label : findItems(window->contentItem(), QStringLiteral("styleLabel"))) {
         QQuickItem *styleRow = label->parentItem();
@@ -344,10 +355,9 @@ TEST_F(TvOverlayScene, StyleRowsStepInPlaceAndBackClosesTheDialogThenThePlayer)
     screenshot(QStringLiteral("tv_settings_dialog_style_de"));
 
     press(Qt::Key_Escape);
-    QTest::qWait(30);
-    EXPECT_FALSE(item(QStringLiteral("tvSettingsDialog")));
+    EXPECT_TRUE(itemGone(QStringLiteral("tvSettingsDialog")));
     EXPECT_FALSE(core->isExiting());
-    EXPECT_TRUE(focusIs(QStringLiteral("tvSettingsButton")));
+    EXPECT_TRUE(focusComes(QStringLiteral("tvSettingsButton")));
     press(Qt::Key_Escape);
     EXPECT_TRUE(core->isExiting());
 }
@@ -361,23 +371,21 @@ TEST_F(TvOverlayScene, TheNextCardTakesTheFocusAndNotNowGivesItBack)
     show({1280, 720});
     clock->advance(PlayerCore::controlsHideMs);
     ASSERT_FALSE(overlay->showControls());
-    QTest::qWait(20);
 
     // Ten seconds before the end: "Play now (10)" for episode 5, with the focus.
     playTo(90500);
     ASSERT_TRUE(core->showNextEpisodeCountdown());
-    QTest::qWait(20);
-    ASSERT_TRUE(focusIs(QStringLiteral("tvPlayNow")));
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayNow")));
     clock->advance(2000);
-    QTest::qWait(20);
-    EXPECT_EQ(item(QStringLiteral("tvPlayNow"))->property("label").toString(), QLatin1String("Play now (8)"));
+    EXPECT_TRUE(waitUntil([&] {
+        return item(QStringLiteral("tvPlayNow"))->property("label").toString() == QLatin1String("Play now (8)");
+    }));
     screenshot(QStringLiteral("tv_player_next_card"));
 
     // Not now: the card goes and the idle target takes the keys again.
     press(Qt::Key_Right);
-    ASSERT_TRUE(focusIs(QStringLiteral("tvNotNow")));
+    ASSERT_TRUE(focusComes(QStringLiteral("tvNotNow")));
     press(Qt::Key_Return);
-    QTest::qWait(30);
-    EXPECT_FALSE(core->showNextEpisodeCountdown());
-    EXPECT_TRUE(focusIs(QStringLiteral("tvIdleTarget")));
+    EXPECT_TRUE(waitUntil([&] { return !core->showNextEpisodeCountdown(); }));
+    EXPECT_TRUE(focusComes(QStringLiteral("tvIdleTarget")));
 }

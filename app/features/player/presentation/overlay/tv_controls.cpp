@@ -268,9 +268,10 @@ void TvControls::onCoreControlsChanged()
     Q_EMIT changed();
     if (!m_active || !restore || controls)
         return;
-    // After this frame, unless the dialog or the controls came back meanwhile.
+    // After this frame, unless the dialog, the controls or the next card came meanwhile (the card
+    // takes the focus itself as it shows).
     QTimer::singleShot(0, this, [this] {
-        if (m_active && !m_dialogOpen && !m_core.showControls())
+        if (m_active && !m_dialogOpen && !m_core.showControls() && !m_core.showNextEpisodeCountdown())
             Q_EMIT idleFocusRequested();
     });
 }
