@@ -155,7 +155,7 @@ TEST_F(MainPlayerRoad, FromTheDetailsPageThroughTheSheetToTheMainPlayerAndBackIn
     EXPECT_TRUE(media.contains("/media/hls/audio/en/index.m3u8"));
     for (const char *unused : {"/media/hls/video/180/", "/media/hls/audio/es/", "/media/hls/subs/"})
         EXPECT_FALSE(std::any_of(media.begin(), media.end(), [&](const QString &p) { return p.startsWith(QLatin1String(unused)); }))
-            << unused;
+            << unused << " in " << media.join(' ').toStdString();
     EXPECT_EQ(requestsTo("/qorbi/servers"), 1);
     EXPECT_FALSE(screenshot(session->window, "main_player_playing").isEmpty());
 
