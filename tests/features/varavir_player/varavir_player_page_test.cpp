@@ -298,7 +298,7 @@ TEST_F(VaravirPlayerPageTest, AQualityOrAudioChoiceReopensFromTheLoopbackServerA
     EXPECT_TRUE(spanish.body.contains("NAME=\"Spanish\",LANGUAGE=\"es\",URI=\"" + (base + "audio/es.m3u8").toUtf8()
                                       + "\",DEFAULT=YES,AUTOSELECT=YES"));
     EXPECT_EQ(spanish.body.count("#EXT-X-STREAM-INF"), 1);
-    EXPECT_EQ(requestsTo(masterPath).size(), 4) << "read by the page to open it, for the choices, then once per choice";
+    EXPECT_EQ(requestsTo(masterPath).size(), 3) << "read once by the page to open it (the choices take that reading), then once per choice";
 
     // Picking what plays changes nothing.
     core->trigger(QStringLiteral("selectAudio"), 1);

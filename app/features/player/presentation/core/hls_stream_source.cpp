@@ -44,10 +44,11 @@ void HlsStreamSource::close()
     m_hls.close();
 }
 
-void HlsStreamSource::opened(const PlayableStream &stream, const HttpHeaders &headers)
+void HlsStreamSource::opened(const PlayableStream &stream, const HttpHeaders &headers,
+                             const std::optional<QString> &masterText)
 {
     if (hasMaster(stream) && !m_hls.hasMaster())
-        m_hls.read(stream.url, headers);
+        m_hls.read(stream.url, headers, masterText);
 }
 
 void HlsStreamSource::setHlsOptions()

@@ -20,7 +20,8 @@ public:
     enum class QualityList { FromTwoVariants, Always };
 
     void close() override;
-    void opened(const PlayableStream &stream, const HttpHeaders &headers) override;
+    void opened(const PlayableStream &stream, const HttpHeaders &headers,
+                const std::optional<QString> &masterText) override;
 
     // The quality and audio lists; the players' own lists are theirs.
     PlayerChoiceModel *options(Choice choice) override;

@@ -59,14 +59,17 @@ void HlsVariantChoice::close()
     m_server.close();
 }
 
-void HlsVariantChoice::read(const QString &masterUrl, const HttpHeaders &headers)
+void HlsVariantChoice::read(const QString &masterUrl, const HttpHeaders &headers, const std::optional<QString> &text)
 {
     if (m_closed || m_master)
         return;
     // Known from now on: the reading is not repeated for this stream, whatever comes of it.
     m_master = masterUrl;
     m_headers = headers;
-    runRead(m_generation, masterUrl, headers);
+    if (text)
+        take(*text, masterUrl);
+    else
+        runRead(m_generation, masterUrl, headers);
 }
 
 QCoro::Task<> HlsVariantChoice::runRead(int generation, QString masterUrl, HttpHeaders headers)
@@ -75,23 +78,28 @@ QCoro::Task<> HlsVariantChoice::runRead(int generation, QString masterUrl, HttpH
     const std::optional<QString> text = co_await fetchHlsPlaylist(masterUrl, std::move(headers));
     if (!self || self->m_closed || generation != self->m_generation || !text)
         co_return;
-    const HlsMasterInfo info = HlsMasterPlaylist::parse(*text, masterUrl);
+    self->take(*text, masterUrl);
+}
+
+void HlsVariantChoice::take(const QString &text, const QString &masterUrl)
+{
+    const HlsMasterInfo info = HlsMasterPlaylist::parse(text, masterUrl);
     if (!info.variants.isEmpty())
-        self->m_variants = info.variants;
+        m_variants = info.variants;
     if (!info.audioRenditions.isEmpty()) {
-        self->m_renditions = info.audioRenditions;
-        if (!self->m_audio) {
+        m_renditions = info.audioRenditions;
+        if (!m_audio) {
             // The playlist's default rendition, else its first.
-            self->m_audio = info.audioRenditions.first();
+            m_audio = info.audioRenditions.first();
             for (const HlsAudioRendition &rendition : info.audioRenditions)
                 if (info.selectedAudio && rendition.name == *info.selectedAudio) {
-                    self->m_audio = rendition;
+                    m_audio = rendition;
                     break;
                 }
-            self->m_playing.audio = self->m_audio;
+            m_playing.audio = m_audio;
         }
     }
-    Q_EMIT self->changed();
+    Q_EMIT changed();
 }
 
 QString HlsVariantChoice::addressFor(const std::optional<QString> &quality) const

@@ -30,8 +30,9 @@ public:
     // until the next choice replaces it or close().
     void reset();
     // Reads the master playlist at `masterUrl` with these request headers (also those of the
-    // rewrite's own fetch); once per stream, also when it fails.
-    void read(const QString &masterUrl, const HttpHeaders &headers);
+    // rewrite's own fetch); once per stream, also when it fails. `text`, when given, is the
+    // master as already read, and is taken instead of fetching it again.
+    void read(const QString &masterUrl, const HttpHeaders &headers, const std::optional<QString> &text = std::nullopt);
     // The loopback server goes; results still on their way are dropped.
     void close();
 
@@ -65,6 +66,7 @@ private:
     };
 
     QCoro::Task<> runRead(int generation, QString masterUrl, HttpHeaders headers);
+    void take(const QString &text, const QString &masterUrl);
     QCoro::Task<> apply(int generation, int choice, QString address);
     // The address a choice plays: the master for "Auto", else the variant's.
     QString addressFor(const std::optional<QString> &quality) const;

@@ -298,6 +298,7 @@ void PlayerCore::loadStream(qint64 startPositionMs)
     m_introSkipAsked = false;
     m_failureReported = false;
     m_resumeSeekTarget.reset();
+    m_masterText.reset();
     m_resumeToastMs = 0; // the notice belongs to the stream it resumed
     m_seekSafelyTimer->stop();
     m_skipSeekTimer->stop();
@@ -331,6 +332,7 @@ QCoro::Task<> PlayerCore::openHls(int epoch, qint64 startPositionMs)
     if (const std::optional<QString> played = text ? HlsMasterPlaylist::played(*text, master) : std::nullopt)
         if (const QUrl served = m_playedMaster.serve(played->toUtf8()); !served.isEmpty())
             address = served.toString();
+    m_masterText = text;
     openEngine(epoch, startPositionMs, address);
 }
 
@@ -398,7 +400,7 @@ void PlayerCore::finishLoad(int epoch)
     Q_EMIT playbackChanged();
     updateKeepAwake();
     afterOpen();
-    m_source->opened(m_stream, requestHeaders());
+    m_source->opened(m_stream, requestHeaders(), std::exchange(m_masterText, std::nullopt));
 }
 
 void PlayerCore::afterOpen()

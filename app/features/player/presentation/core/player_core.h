@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QWindow;
 
@@ -352,6 +353,9 @@ private:
     QString m_streamUrl;
     PlayableStream m_stream;
     HlsLoopbackServer m_playedMaster;
+    // The HLS master as read for this opening, handed to the source once it plays so the
+    // quality and audio lists do not read it again.
+    std::optional<QString> m_masterText;
     QString m_currentTitle;
     QString m_currentYear;
     std::optional<QString> m_currentSubtitle;

@@ -30,8 +30,9 @@ public:
     virtual void tryNext() = 0;
 
     // The stream has opened and plays, with these request headers (a player may read more
-    // of it, such as an HLS master's variants).
-    virtual void opened(const PlayableStream &, const HttpHeaders &) {}
+    // of it, such as an HLS master's variants); `masterText` is the HLS master as the core
+    // already read it, when it did.
+    virtual void opened(const PlayableStream &, const HttpHeaders &, const std::optional<QString> & /*masterText*/) {}
 
     // The lists the controls offer; null when the player has none of that kind.
     virtual PlayerChoiceModel *options(Choice) { return nullptr; }
