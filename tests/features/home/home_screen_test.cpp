@@ -157,8 +157,11 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return item(opens) != nullptr; })) << "held, " << opens << " opens";
         QTest::mouseRelease(session->window.data(), Qt::LeftButton, {}, at);
     }
+    // Once the target is at rest: a menu's entries are clicked where the user sees them after
+    // its entrance, not where they pass during it.
     void click(QQuickItem *target)
     {
+        ASSERT_TRUE(test::waitSettledInWindow(session->window.data(), target, std::chrono::seconds(10)));
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
     }
