@@ -1,5 +1,6 @@
 #include "qml_scene.h"
 
+#include "support/frames.h"
 #include "support/screenshot.h"
 
 #include <QQmlComponent>
@@ -34,7 +35,8 @@ QmlScene::QmlScene(const QByteArray &qml, QSize size) : m_window(std::make_uniqu
         m_errors = QStringLiteral("window not exposed");
     m_window->requestActivate();
     (void)QTest::qWaitForWindowActive(m_window.get(), 1000); // offscreen windows may never be active
-    settle();
+    if (!waitForFrame(m_window.get()))
+        m_errors = QStringLiteral("window draws nothing");
 }
 
 QmlScene::~QmlScene()
@@ -88,7 +90,7 @@ void QmlScene::resize(QSize size)
 {
     m_window->resize(size);
     m_root->setSize(size);
-    settle();
+    (void)waitForFrame(m_window.get());
 }
 
 void QmlScene::settle(int ms) const
