@@ -18,10 +18,13 @@
 #include "l10n/current_catalogue.h"
 #include "program/qml_modules.h"
 #include "settings_test_support.h"
+#include "support/frames.h"
 
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace velmora::test {
@@ -72,7 +75,7 @@ protected:
         scene->root()->setProperty("libraryBloc", QVariant::fromValue(library.get()));
         scene->root()->setProperty("watchlistBloc", QVariant::fromValue(watchlist.get()));
         scene->root()->setProperty("downloadsBloc", QVariant::fromValue(downloads.get()));
-        scene->settle(100);
+        ASSERT_TRUE(waitForFrame(scene->window())) << "the page bound to its state machines is drawn";
     }
     QQuickItem *item(const QString &name) const
     {
@@ -80,22 +83,59 @@ protected:
     }
     // A sheet or dialog the screen made (popups are objects of the screen, not items).
     QObject *popup(const QString &name) const { return scene->root()->findChild<QObject *>(name); }
+    // Where the user sees the target once no sheet or question is entering or leaving (a closing
+    // one's barrier still takes the press) and the target is at rest; then the click's effects
+    // are laid out and drawn.
+    void click(const std::function<QQuickItem *()> &find)
+    {
+        ASSERT_TRUE(waitUntil([&] { return popupsAtRest(); })) << "a sheet or question never came to rest";
+        QQuickItem *target = waitSettledInWindow(scene->window(), [&] {
+            QQuickItem *found = find();
+            if (found)
+                QmlScene::scrollIntoView(found);
+            return found;
+        }, std::chrono::seconds(10));
+        ASSERT_TRUE(target) << "the target is not at rest on screen";
+        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(target));
+        ASSERT_TRUE(waitForFrame(scene->window()));
+    }
     void click(QQuickItem *target)
     {
         ASSERT_TRUE(target);
-        QmlScene::scrollIntoView(target);
-        scene->settle(20);
-        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(target));
-        scene->settle(30);
+        click([kept = QPointer<QQuickItem>(target)] { return kept.data(); });
     }
-    void click(const QString &name) { click(item(name)); }
+    void click(const QString &name) { click([this, name] { return item(name); }); }
+    // No sheet or question is entering or leaving: each is fully open or fully closed.
+    bool popupsAtRest() const
+    {
+        const QList<QObject *> all = scene->root()->findChildren<QObject *>();
+        return std::none_of(all.cbegin(), all.cend(), [](const QObject *object) {
+            return object->inherits("QQuickPopup") && object->property("modal").toBool()
+                   && object->property("visible").toBool() != object->property("opened").toBool();
+        });
+    }
+    // No sheet or question is open or closing.
+    bool noPopupShown() const
+    {
+        const QList<QObject *> all = scene->root()->findChildren<QObject *>();
+        return std::none_of(all.cbegin(), all.cend(), [](const QObject *object) {
+            return object->inherits("QQuickPopup") && object->property("modal").toBool()
+                   && object->property("visible").toBool();
+        });
+    }
+    // The window as the user sees it once it rests: sheets fully open or closed, its picture unchanged.
+    bool atRest() const
+    {
+        return waitUntil([&] { return popupsAtRest(); }) && waitStill(scene->window(), std::chrono::seconds(10));
+    }
     // The text shown by the snack bar, once it shows one.
     QString snackText()
     {
         QQuickItem *text = item(QStringLiteral("snackBarText"));
         return text && text->isVisible() ? text->property("text").toString() : QString();
     }
-    void settle() { ASSERT_TRUE(waitUntil([&] { return settings->runningHandlers() == 0; })); }
+    // Every change sent to the settings machine is stored and told to its listeners.
+    bool settingsIdle() const { return settings->runningHandlers() == 0; }
 
     TemporaryHome home;
     BlocPtr<SettingsBloc> settings;

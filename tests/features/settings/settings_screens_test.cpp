@@ -42,7 +42,8 @@ protected:
         return std::make_unique<HomeCustomizationController>(
             settings.get(), [this](const HomeListConfig &config) { sentToHome.append(config); });
     }
-    void settle() { ASSERT_TRUE(waitUntil([&] { return settings->runningHandlers() == 0; })); }
+    // Every edit sent to the settings machine is stored, and its echo has reached the page.
+    bool settingsIdle() const { return settings->runningHandlers() == 0; }
     HomeListConfig stored() const { return SettingsRepository().getHomeListConfig(); }
     HomeListConfig storedCustom() const { return SettingsRepository().getHomeCustomPreset(); }
 
@@ -71,7 +72,7 @@ TEST_F(HomeCustomizationTest, ADroppedRowEndsInTheGapItWasDroppedInto)
     page->reorder(0, 1);
     EXPECT_TRUE(sentToHome.isEmpty()) << "a drop in place sends nothing";
     page->reorder(0, 2);
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     ASSERT_EQ(sentToHome.size(), 1);
     EXPECT_EQ(page->config().rowOrder().at(1), before.at(0));
     EXPECT_EQ(page->config().rowOrder().at(0), before.at(1));
@@ -89,7 +90,7 @@ TEST_F(HomeCustomizationTest, PresetsKeepTheCustomArrangementAndResetClearsIt)
     auto page = controller();
     page->toggle(QStringLiteral("horror"), false);
     page->setShowGenreChips(false);
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     const HomeListConfig custom = page->config();
     ASSERT_EQ(custom.preset(), HomeListPreset::custom);
 
@@ -99,7 +100,7 @@ TEST_F(HomeCustomizationTest, PresetsKeepTheCustomArrangementAndResetClearsIt)
 
     sentToHome.clear();
     page->selectPreset(HomeListPreset::bollywood);
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     EXPECT_EQ(page->config().preset(), HomeListPreset::bollywood);
     EXPECT_EQ(page->config().rowOrder(), HomeListIds::values()) << "a built-in preset restores the default order";
     EXPECT_FALSE(page->config().showGenreChips()) << "the chip switch stays as it is";
@@ -108,11 +109,11 @@ TEST_F(HomeCustomizationTest, PresetsKeepTheCustomArrangementAndResetClearsIt)
     page->setShowGenreChips(true);   // a manual edit: the preset becomes custom again
     page->selectPreset(HomeListPreset::bollywood);
     page->selectPreset(HomeListPreset::custom);
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     EXPECT_EQ(page->config().enabledIds(), page->customConfig().enabledIds());
 
     page->reset();
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     EXPECT_EQ(page->config(), HomeListConfig::defaults());
     EXPECT_EQ(storedCustom(), HomeListConfig::defaults().copyWith({.preset = HomeListPreset::custom}));
     EXPECT_EQ(sentToHome.last(), HomeListConfig::defaults());
@@ -127,7 +128,7 @@ TEST_F(HomeCustomizationTest, ItFollowsTheStoreWithoutLoopsAndQuickEditsAreNever
     page->toggle(QStringLiteral("anime"), false);
     page->toggle(QStringLiteral("kdramas"), false);
     const HomeListConfig latest = page->config();
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     EXPECT_EQ(page->config(), latest);
     EXPECT_EQ(stored(), latest);
     EXPECT_EQ(sentToHome.size(), 2) << "one HomeCustomizationChanged per edit, none for the echoes";
@@ -135,13 +136,13 @@ TEST_F(HomeCustomizationTest, ItFollowsTheStoreWithoutLoopsAndQuickEditsAreNever
 
     // Another setting changes: the page stays as it is.
     settings->add(ChangeTheme{QStringLiteral("Light")});
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle() && settings->theme() == QStringLiteral("Light"); }));
     EXPECT_EQ(page->config(), latest);
 
     // A restore (or onboarding) stores another arrangement: the page follows and sends nothing.
     const HomeListConfig elsewhere = HomeListPresets::config(HomeListPreset::minimal);
     settings->add(UpdateHomeListConfig{elsewhere, elsewhere});
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
     EXPECT_EQ(page->config(), elsewhere.normalized());
     EXPECT_EQ(page->customConfig(), elsewhere.normalized().copyWith({.preset = HomeListPreset::custom}));
     EXPECT_EQ(sentToHome.size(), 2);
@@ -168,7 +169,7 @@ TEST_F(HomeCustomizationTest, TheFeaturedRowComesFromTheRowsButNeverAPersonalOne
     EXPECT_EQ(page->rows()->data(page->rows()->index(0, 0), HomeRowTilesModel::BadgeRole).toInt(), 0);
     EXPECT_EQ(page->featured(), QStringLiteral("indiaTop"));
     EXPECT_TRUE(page->previewRows().isEmpty());
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
 }
 
 // ---- Storage

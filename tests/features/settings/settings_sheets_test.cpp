@@ -83,7 +83,7 @@ TEST_F(SettingsPage, TilesShowTheStoredValuesAndChoicesGoThroughTheSettingsMachi
 {
     await(SettingsRepository().saveAccentColorName(QStringLiteral("Ocean Blue")));
     settings->add(LoadSettings{});
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settings->accentColorName() == QStringLiteral("Ocean Blue"); }));
     show(settingsScene);
     const auto subtitle = [&](const char *tile) {
         return QmlScene::findIn(item(QString::fromLatin1(tile)), QStringLiteral("tileSubtitle"))->property("text").toString();
@@ -100,14 +100,13 @@ TEST_F(SettingsPage, TilesShowTheStoredValuesAndChoicesGoThroughTheSettingsMachi
     EXPECT_FALSE(light->property("selected").toBool());
     EXPECT_TRUE(item(QStringLiteral("choice_0"))->property("selected").toBool()) << "the current value is marked";
     click(light);
-    settle();
-    EXPECT_EQ(settings->theme(), QStringLiteral("Light"));
-    EXPECT_EQ(SettingsRepository().getTheme(), QStringLiteral("Light"));
+    ASSERT_TRUE(waitUntil([&] {
+        return settings->theme() == QStringLiteral("Light") && SettingsRepository().getTheme() == QStringLiteral("Light");
+    }));
     EXPECT_EQ(subtitle("themeTile"), QStringLiteral("Light"));
 
     click(QmlScene::findIn(item(QStringLiteral("downloadSubtitlesTile")), QStringLiteral("tileSwitch")));
-    settle();
-    EXPECT_TRUE(SettingsRepository().getDownloadSubtitles());
+    ASSERT_TRUE(waitUntil([&] { return SettingsRepository().getDownloadSubtitles(); }));
     EXPECT_TRUE(QmlScene::findIn(item(QStringLiteral("downloadSubtitlesTile")), QStringLiteral("tileSwitch"))
                     ->property("checked").toBool());
     // The storage figure was measured when the page opened.
@@ -122,11 +121,14 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
     const int playlists = int(await(PlaylistRepository().fetchPlaylists()).size());
     settings->add(LoadSettings{});
     library->add(LibraryLoadRequested{});
-    settle();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *loaded = library->stateAs<LibraryLoaded>();
+        return settings->theme() == QStringLiteral("Light") && loaded && loaded->items.size() == 2;
+    }));
     show(settingsScene);
 
     click("backupTile");
-    scene->settle(100);
+    ASSERT_TRUE(atRest());
     EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_sheet_desktop")).isEmpty());
     click("exportRow");
     ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Backup saved to your Downloads folder."); }));
@@ -140,7 +142,10 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
     await(WatchlistRepository().toggleWatchlist(title(21, QStringLiteral("Alien"))));
     settings->add(ChangeTheme{QStringLiteral("Dark")});
     settings->add(ChangeAccentColor{QStringLiteral("Crimson Red"), QColor(0xE53935)});
-    settle();
+    ASSERT_TRUE(waitUntil([&] {
+        return settingsIdle() && settings->theme() == QStringLiteral("Dark")
+               && settings->accentColorName() == QStringLiteral("Crimson Red");
+    }));
 
     click("backupTile");
     QObject *sheet = popup(QStringLiteral("backupSheet"));
@@ -156,7 +161,7 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
 
     click("overwriteCard");
     EXPECT_EQ(item(QStringLiteral("restoreButton"))->property("text").toString(), QStringLiteral("Overwrite & Restore"));
-    scene->settle(100);
+    ASSERT_TRUE(atRest());
     EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_preview_desktop")).isEmpty());
 
     // The question first: "Cancel" changes nothing.
@@ -165,7 +170,7 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
     click("confirmCancel");
     EXPECT_EQ(await(LibraryRepository().fetchLibraryItems()).size(), 1);
     click("restoreButton");
-    scene->settle(100);
+    ASSERT_TRUE(atRest());
     EXPECT_FALSE(scene->screenshot(QStringLiteral("backup_overwrite_question_desktop")).isEmpty());
     click("confirmAccept");
 
@@ -203,7 +208,7 @@ TEST_F(SettingsPage, ClearingTheCacheLeavesTheSharedTemporaryFolderAlone)
     ASSERT_TRUE(popup(QStringLiteral("storageSheet")));
     QQuickItem *cacheRow = item(QStringLiteral("appCacheRow"));
     ASSERT_TRUE(waitUntil([&] { return QmlScene::findIn(cacheRow, QStringLiteral("sizeText"))->property("text") == QStringLiteral("5.4 KB"); }));
-    scene->settle(100);
+    ASSERT_TRUE(atRest());
     EXPECT_FALSE(scene->screenshot(QStringLiteral("storage_sheet_desktop")).isEmpty());
 
     click(QmlScene::findIn(cacheRow, QStringLiteral("clearButton")));
@@ -235,7 +240,7 @@ TEST_F(SettingsPage, DeletingAllDownloadsRemovesTheRecordsFilesAndNoUsersFolder)
               QStringLiteral("1 item saved for offline playback."));
     click(QmlScene::findIn(row, QStringLiteral("clearButton")));
     ASSERT_TRUE(item(QStringLiteral("confirmTitle")));
-    scene->settle(100);
+    ASSERT_TRUE(atRest());
     EXPECT_FALSE(scene->screenshot(QStringLiteral("storage_delete_question_desktop")).isEmpty());
     click("confirmAccept");
     ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("All downloads deleted. 4.0 KB freed."); }));
@@ -280,7 +285,7 @@ TEST_F(SettingsPage, DeletingAllDownloadsWithoutRecordsRemovesTheLeftoverFilesOn
     const QString linkedFolder = QDir(DownloadPaths::subtitlesFolder()).filePath(QStringLiteral("linked"));
     ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), linkedFolder));
     downloads->add(DownloadsLoadRequested{});
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return downloads->runningHandlers() == 0; }));
     ASSERT_TRUE(downloads->items().isEmpty());
     show(settingsScene);
 
@@ -310,11 +315,16 @@ protected:
     std::unique_ptr<LanguageController> language;
     std::unique_ptr<HomeCustomizationController> controller;
 
-    void shoot(const QString &name) { EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString(); }
+    // The window once it rests (sheets fully open, pictures and layout done).
+    void shoot(const QString &name)
+    {
+        EXPECT_TRUE(atRest()) << name.toStdString();
+        EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
+    }
     void closeSheets()
     {
         QTest::keyClick(scene->window(), Qt::Key_Escape);
-        scene->settle(100);
+        ASSERT_TRUE(waitUntil([&] { return noPopupShown(); })) << "the sheet did not close";
     }
     // The open sheet shows all its content, or is as tall as the window lets it be and scrolls;
     // Tab reaches its controls, and each is whole in the sheet's visible part once it has the
@@ -322,8 +332,8 @@ protected:
     QStringList tabThroughSheet(const QString &shot)
     {
         QQuickItem *scroller = item(QStringLiteral("sheetScroller"));
-        if (!scroller) {
-            ADD_FAILURE() << "no open sheet for " << shot.toStdString();
+        if (!scroller || !atRest()) {
+            ADD_FAILURE() << "no open sheet at rest for " << shot.toStdString();
             return {};
         }
         const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
@@ -337,8 +347,11 @@ protected:
         QStringList reached;
         QList<QQuickItem *> seen;
         for (int i = 0; i < 40; ++i) {
+            // The key is handled as it is sent (the focus moves and the sheet scrolls to it at
+            // once); the frame shows where everything now lies.
             QTest::keyClick(scene->window(), Qt::Key_Tab);
-            scene->settle(20);
+            if (!waitForFrame(scene->window()))
+                ADD_FAILURE() << shot.toStdString() << ": no frame after Tab";
             QQuickItem *focused = scene->window()->activeFocusItem();
             if (!focused || seen.contains(focused))
                 break;
@@ -374,13 +387,13 @@ TEST_F(SettingsScreenshots, TheCommunitySheetShowsItsTextAndLinkAndClosesByBackA
         ASSERT_TRUE(waitUntil(sheetShown));
         EXPECT_EQ(item(QStringLiteral("telegramSheetTitle"))->property("text").toString(),
                   CurrentCatalogue::instance().messages().joinOurTelegram());
-        scene->settle(150);
         shoot("community_sheet_" + language);
         QTest::keyClick(scene->window(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("telegramSheetTitle")); }));
 
         click("communityTile");
         ASSERT_TRUE(waitUntil(sheetShown));
+        ASSERT_TRUE(waitUntil([&] { return popupsAtRest(); })) << "a tap outside closes an open sheet";
         QTest::mouseClick(scene->window(), Qt::LeftButton, {}, QPoint(scene->window()->width() / 2, 20));
         ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("telegramSheetTitle")); }));
     }
@@ -400,23 +413,22 @@ TEST_F(SettingsScreenshots, EverySettingsSheetFitsTheSmallestWindowAndTabReaches
         SCOPED_TRACE(language.toStdString());
         CurrentCatalogue::instance().setLanguage(language);
         show(settingsScene, smallestWindow);
-        scene->settle(200);
 
         click("storageTile");
-        scene->settle(150);
         const QStringList storage = tabThroughSheet("storage_sheet_1060x640_" + language);
         EXPECT_EQ(storage.count(QStringLiteral("clearButton")), 0) << "nothing to clear: both are disabled";
         closeSheets();
 
         click("backupTile");
-        scene->settle(150);
         EXPECT_EQ(tabThroughSheet("backup_sheet_1060x640_" + language),
                   (QStringList{QStringLiteral("exportRow"), QStringLiteral("restoreRow")}));
         auto *model = popup(QStringLiteral("backupSheet"))->property("model").value<QObject *>();
         QMetaObject::invokeMethod(model, "filePicked", Q_ARG(QVariant, file));
         ASSERT_TRUE(waitUntil([&] { return model->property("phase").toString() == QStringLiteral("preview"); }));
-        scene->settle(150);
-        EXPECT_TRUE(item(QStringLiteral("backupSkipped"))->isVisible());
+        ASSERT_TRUE(waitUntil([&] {
+            const QQuickItem *skipped = item(QStringLiteral("backupSkipped"));
+            return skipped && skipped->isVisible();
+        }));
         // The overwrite question names the stores this file would leave empty.
         const AppLocalizations &messages = CurrentCatalogue::instance().messages();
         EXPECT_EQ(model->property("overwriteQuestion").toString(),
@@ -428,11 +440,9 @@ TEST_F(SettingsScreenshots, EverySettingsSheetFitsTheSmallestWindowAndTabReaches
         closeSheets();
 
         click("accentTile");
-        scene->settle(150);
         EXPECT_FALSE(tabThroughSheet("accent_sheet_1060x640_" + language).isEmpty());
         closeSheets();
         click("audioTile");
-        scene->settle(150);
         EXPECT_FALSE(tabThroughSheet("audio_sheet_1060x640_" + language).isEmpty());
         closeSheets();
     }
@@ -451,8 +461,9 @@ TEST_F(SettingsScreenshots, EverySettingsSheetFitsTheSmallestWindowAndTabReaches
     // The message of an action in the sheet sits above the sheet, over none of its rows.
     click(QmlScene::findIn(item(QStringLiteral("appCacheRow")), QStringLiteral("clearButton")));
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
-    scene->settle(100);
-    QQuickItem *message = item(QStringLiteral("snackBarText"));
+    // It rises above the sheet: read where it rests.
+    QQuickItem *message = waitSettledInWindow(scene->window(), [&] { return item(QStringLiteral("snackBarText")); },
+                                              std::chrono::seconds(10));
     QQuickItem *panel = item(QStringLiteral("sheetPanel"));
     ASSERT_TRUE(message && panel);
     EXPECT_LE(message->mapToScene(QPointF(0, message->height())).y(), panel->mapToScene(QPointF(0, 0)).y());
@@ -464,22 +475,18 @@ TEST_F(SettingsScreenshots, SettingsPageAndItsChoiceSheets)
     for (const auto &[layout, size] : {std::pair{QStringLiteral("desktop"), QSize(1280, 800)},
                                        std::pair{QStringLiteral("mobile"), QSize(420, 860)}}) {
         show(settingsScene, size);
-        scene->settle(200);
         shoot("settings_page_" + layout);
         click("accentTile");
-        scene->settle(150);
         shoot("accent_sheet_" + layout);
         closeSheets();
         click("audioTile");
-        scene->settle(150);
         shoot("choice_sheet_" + layout);
         closeSheets();
     }
     settings->add(ChangeAppLocale{QStringLiteral("de")});
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle() && settings->appLocale() == QStringLiteral("de"); }));
     CurrentCatalogue::instance().setLanguage(QStringLiteral("de"));
     show(settingsScene, {420, 860});
-    scene->settle(200);
     shoot(QStringLiteral("settings_page_mobile_de"));
     // Long German titles take a second line rather than being cut.
     std::function<void(QQuickItem *)> noTitleCut = [&](QQuickItem *at) {
@@ -501,24 +508,20 @@ TEST_F(SettingsScreenshots, LanguagePageAndItsSheet)
                                        std::pair{QStringLiteral("mobile"), QSize(420, 860)}}) {
         show(withController("LanguageSettingsScreen", "language"), size);
         scene->root()->setProperty("language", QVariant::fromValue(language.get()));
-        scene->settle(200);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("metadataLanguageTile")) != nullptr; }));
         shoot("language_page_" + layout);
         click("metadataLanguageTile");
-        scene->settle(150);
         shoot("language_sheet_" + layout);
         click("locale_hi");
-        settle();
-        EXPECT_EQ(settings->metadataLocale(), QStringLiteral("hi"));
+        ASSERT_TRUE(waitUntil([&] { return settingsIdle() && settings->metadataLocale() == QStringLiteral("hi"); }));
         EXPECT_EQ(QmlScene::findIn(item(QStringLiteral("metadataLanguageTile")), QStringLiteral("tileSubtitle"))
                       ->property("text").toString(), QString::fromUtf8("हिंदी"));
         settings->add(ChangeMetadataLocale{QStringLiteral("en")});
-        settle();
+        ASSERT_TRUE(waitUntil([&] { return settingsIdle() && settings->metadataLocale() == QStringLiteral("en"); }));
     }
     show(withController("LanguageSettingsScreen", "language"), smallestWindow);
     scene->root()->setProperty("language", QVariant::fromValue(language.get()));
-    scene->settle(200);
     click("metadataLanguageTile");
-    scene->settle(150);
     EXPECT_GE(tabThroughSheet(QStringLiteral("language_sheet_1060x640")).size(), 22);
 }
 
@@ -530,19 +533,16 @@ TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
                                        std::pair{QStringLiteral("mobile"), QSize(420, 900)}}) {
         show(withController("HomeCustomizationScreen"), size);
         scene->root()->setProperty("controller", QVariant::fromValue(controller.get()));
-        scene->settle(300);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("featuredTile")) != nullptr; }));
         shoot("home_customization_" + layout);
         click("featuredTile");
-        scene->settle(150);
         shoot("featured_sheet_" + layout);
         click("featured_global");
         EXPECT_EQ(controller->featured(), QStringLiteral("global"));
     }
     show(withController("HomeCustomizationScreen"), smallestWindow);
     scene->root()->setProperty("controller", QVariant::fromValue(controller.get()));
-    scene->settle(300);
     click("featuredTile");
-    scene->settle(150);
     EXPECT_FALSE(tabThroughSheet(QStringLiteral("featured_sheet_1060x640")).isEmpty());
     closeSheets();
     // A row dragged by its handle two rows down lands two places further.
@@ -550,14 +550,13 @@ TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
     QQuickItem *handle = QmlScene::findIn(item("home_list_" + HomeListIds::name(before.at(0))), QStringLiteral("dragHandle"));
     ASSERT_TRUE(handle);
     QmlScene::scrollIntoView(handle);
-    scene->settle(50);
+    ASSERT_TRUE(waitSettledInWindow(scene->window(), handle, std::chrono::seconds(10)));
     const QPoint start = scene->centreOf(handle);
     QTest::mousePress(scene->window(), Qt::LeftButton, {}, start);
     for (int dy = 8; dy <= 2 * 72; dy += 8)
         QTest::mouseMove(scene->window(), start + QPoint(0, dy), 10);
     QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, start + QPoint(0, 2 * 72));
-    scene->settle(100);
-    EXPECT_EQ(controller->config().rowOrder().at(2), before.at(0));
+    ASSERT_TRUE(waitUntil([&] { return controller->config().rowOrder().at(2) == before.at(0); }));
     EXPECT_EQ(controller->config().rowOrder().at(0), before.at(1));
 
     // A row's switch on the page hides it; the preset chip brings a built-in arrangement.
@@ -565,7 +564,8 @@ TEST_F(SettingsScreenshots, HomeCustomizationPageAndTheFeaturedSheet)
     EXPECT_FALSE(controller->config().isEnabled(HomeListId::anime));
     click("preset_minimal");
     EXPECT_EQ(controller->preset(), QStringLiteral("minimal"));
-    settle();
+    // The edits are stored before the profile goes.
+    ASSERT_TRUE(waitUntil([&] { return settingsIdle(); }));
 }
 
 } // namespace
