@@ -99,7 +99,7 @@ protected:
         QMetaObject::invokeMethod(sheetScene->root(), "openQuality", Q_ARG(QVariant, item), Q_ARG(QVariant, QVariant()),
                                   Q_ARG(QVariant, QVariant()));
         ASSERT_TRUE(test::waitUntil([&] { return visible(*sheetScene, "qualityRow").size() > 0; }, 15s));
-        ASSERT_TRUE(settled(*sheetScene, "qualityRow"));
+        ASSERT_TRUE(shownAtRest(*sheetScene, "qualityRow"));
     }
     void openProgress(int mediaId)
     {
@@ -128,14 +128,14 @@ protected:
     }
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
     // The index-th shown item of that name once it is at rest (its sheet or dialog has come in), or null.
-    static QQuickItem *settled(const QmlScene &in, const QString &name, int index = 0)
+    static QQuickItem *shownAtRest(const QmlScene &in, const QString &name, int index = 0)
     {
         return test::waitSettledInWindow(in.window(), [&] { return visible(in, name).value(index); }, 10s);
     }
     // Clicks it where the user sees it; the caller waits for what the click does.
     static void click(QmlScene &in, const QString &name, int index = 0)
     {
-        QQuickItem *target = settled(in, name, index);
+        QQuickItem *target = shownAtRest(in, name, index);
         ASSERT_TRUE(target) << name.toStdString() << " #" << index << " is not shown at rest";
         QTest::mouseClick(in.window(), Qt::LeftButton, {}, in.centreOf(target));
     }
@@ -196,10 +196,10 @@ TEST_F(DownloadsScreensTest, ADownloadFromTheQualitySheetRunsIsCancelledRunsAgai
         const auto percent = visible(*sheetScene, "percentText");
         return percent.size() == 1 && textOf(percent.first()).endsWith('%');
     })) << textOf(visible(*sheetScene, "percentText").value(0)).toStdString();
-    ASSERT_TRUE(settled(*sheetScene, "activeDownloadCard"));
+    ASSERT_TRUE(shownAtRest(*sheetScene, "activeDownloadCard"));
     sheetScene->screenshot("downloads_progress_sheet_mobile");
     ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "activeDownloadCard") == 1; }));
-    ASSERT_TRUE(settled(*pageScene, "activeDownloadCard"));
+    ASSERT_TRUE(shownAtRest(*pageScene, "activeDownloadCard"));
     EXPECT_EQ(textOf(visible(*pageScene, "runningHeader").value(0)), "Downloading (1)");
     EXPECT_TRUE(visible(*pageScene, "downloadFilters").isEmpty());   // nothing finished yet
     pageScene->screenshot("downloads_page_running_desktop");
@@ -230,7 +230,7 @@ TEST_F(DownloadsScreensTest, ADownloadFromTheQualitySheetRunsIsCancelledRunsAgai
     EXPECT_TRUE(textOf(visible(*pageScene, "storageChipText").value(0)).startsWith("Storage: "));
     click(*pageScene, "groupHeader");
     ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "downloadEpisodeRow") == 1; }));
-    ASSERT_TRUE(settled(*pageScene, "downloadEpisodeRow"));
+    ASSERT_TRUE(shownAtRest(*pageScene, "downloadEpisodeRow"));
     pageScene->screenshot("downloads_page_finished_desktop");
     click(*pageScene, "playDownloadButton");
     ASSERT_TRUE(test::waitUntil([&] { return !pushedPath.isEmpty(); }));
@@ -332,7 +332,7 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
     // Alpha's row joins the series' three: the first delete button is Alpha's.
     ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "downloadEpisodeRow") == 4; }));
     click(*pageScene, "deleteDownloadButton");
-    ASSERT_TRUE(settled(*pageScene, "deleteDownloadMessage"));
+    ASSERT_TRUE(shownAtRest(*pageScene, "deleteDownloadMessage"));
     EXPECT_TRUE(pushedPath.isEmpty()) << pushedPath.toStdString();
     ASSERT_EQ(visible(*pageScene, "deleteDownloadMessage").size(), 1);
     EXPECT_EQ(textOf(visible(*pageScene, "deleteDownloadMessage").first()),
@@ -363,7 +363,7 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
 TEST_F(DownloadsScreensTest, WithNothingDownloadedThePageShowsTheEmptyViewAndNoStorageChip)
 {
     pageScene = scene(page, {420, 860});
-    ASSERT_TRUE(settled(*pageScene, "downloadsEmptyView"));
+    ASSERT_TRUE(shownAtRest(*pageScene, "downloadsEmptyView"));
     EXPECT_EQ(visible(*pageScene, "downloadsEmptyView").size(), 1);
     test::expectEmptyStateDisc(visible(*pageScene, "downloadsEmptyView").value(0));
     EXPECT_TRUE(visible(*pageScene, "storageChip").isEmpty());
