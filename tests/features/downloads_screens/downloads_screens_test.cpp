@@ -19,6 +19,7 @@
 #include "features/settings/data/settings_repository.h"
 #include "l10n/current_catalogue.h"
 #include "program/qml_modules.h"
+#include "support/frames.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -90,7 +91,7 @@ protected:
         EXPECT_TRUE(made->ok()) << made->errors().toStdString();
         if (made->ok())
             made->root()->setProperty("downloadsBloc", QVariant::fromValue(bloc.get()));
-        made->settle(50);
+        EXPECT_TRUE(test::waitForFrame(made->window()));
         return made;
     }
     void openQuality(const QVariantMap &item = slowFilm)
@@ -98,11 +99,12 @@ protected:
         QMetaObject::invokeMethod(sheetScene->root(), "openQuality", Q_ARG(QVariant, item), Q_ARG(QVariant, QVariant()),
                                   Q_ARG(QVariant, QVariant()));
         ASSERT_TRUE(test::waitUntil([&] { return visible(*sheetScene, "qualityRow").size() > 0; }, 15s));
+        ASSERT_TRUE(shownAtRest(*sheetScene, "qualityRow"));
     }
     void openProgress(int mediaId)
     {
         QMetaObject::invokeMethod(sheetScene->root(), "openProgress", Q_ARG(QVariant, mediaId));
-        sheetScene->settle(50);
+        ASSERT_TRUE(test::waitUntil([&] { return openSheet() && openSheet()->property("opened").toBool(); }));
     }
     QObject *openSheet() const { return sheetScene->root()->property("sheet").value<QObject *>(); }
     bool sheetOpen() const
@@ -125,13 +127,19 @@ protected:
         return found;
     }
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
-    static void click(QmlScene &in, QQuickItem *target)
+    // The index-th shown item of that name once it is at rest (its sheet or dialog has come in), or null.
+    static QQuickItem *shownAtRest(const QmlScene &in, const QString &name, int index = 0)
     {
-        ASSERT_TRUE(target);
-        in.settle(20);
-        QTest::mouseClick(in.window(), Qt::LeftButton, {}, in.centreOf(target));
-        in.settle(40);
+        return test::waitSettledInWindow(in.window(), [&] { return visible(in, name).value(index); }, 10s);
     }
+    // Clicks it where the user sees it; the caller waits for what the click does.
+    static void click(QmlScene &in, const QString &name, int index = 0)
+    {
+        QQuickItem *target = shownAtRest(in, name, index);
+        ASSERT_TRUE(target) << name.toStdString() << " #" << index << " is not shown at rest";
+        QTest::mouseClick(in.window(), Qt::LeftButton, {}, in.centreOf(target));
+    }
+    static int count(const QmlScene &in, const QString &name) { return int(visible(in, name).size()); }
     QString snackText(const QmlScene &in) const
     {
         const auto texts = visible(in, "snackBarText");
@@ -172,8 +180,8 @@ TEST_F(DownloadsScreensTest, ADownloadFromTheQualitySheetRunsIsCancelledRunsAgai
     EXPECT_EQ(textOf(labels.at(1)), "1080P (2)");
     sheetScene->screenshot("downloads_quality_sheet_mobile");
 
-    click(*sheetScene, visible(*sheetScene, "qualityRow").first());
-    EXPECT_FALSE(sheetOpen());
+    click(*sheetScene, "qualityRow");
+    ASSERT_TRUE(test::waitUntil([&] { return !sheetOpen(); }));
     ASSERT_TRUE(test::waitUntil([&] { return snackText(*sheetScene) == "Direct file download started in background!"; }));
     ASSERT_TRUE(active(firstKey));
 
@@ -183,45 +191,49 @@ TEST_F(DownloadsScreensTest, ADownloadFromTheQualitySheetRunsIsCancelledRunsAgai
     ASSERT_TRUE(test::waitUntil([&] { return active(firstKey) && active(firstKey)->progress > 0.05; }));
     const double seen = active(firstKey)->progress;
     ASSERT_TRUE(test::waitUntil([&] { return active(firstKey) && active(firstKey)->progress > seen; }));
-    sheetScene->settle(50);
-    const auto sheetPercent = visible(*sheetScene, "percentText");
-    ASSERT_EQ(sheetPercent.size(), 1);
-    EXPECT_TRUE(textOf(sheetPercent.first()).endsWith('%')) << textOf(sheetPercent.first()).toStdString();
+    // The sheet's row shows a percentage once the first progress reaches it.
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto percent = visible(*sheetScene, "percentText");
+        return percent.size() == 1 && textOf(percent.first()).endsWith('%');
+    })) << textOf(visible(*sheetScene, "percentText").value(0)).toStdString();
+    ASSERT_TRUE(shownAtRest(*sheetScene, "activeDownloadCard"));
     sheetScene->screenshot("downloads_progress_sheet_mobile");
-    ASSERT_EQ(visible(*pageScene, "activeDownloadCard").size(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "activeDownloadCard") == 1; }));
+    ASSERT_TRUE(shownAtRest(*pageScene, "activeDownloadCard"));
     EXPECT_EQ(textOf(visible(*pageScene, "runningHeader").value(0)), "Downloading (1)");
     EXPECT_TRUE(visible(*pageScene, "downloadFilters").isEmpty());   // nothing finished yet
     pageScene->screenshot("downloads_page_running_desktop");
 
     // Cancelled from the sheet: the row goes, the sheet closes itself, the page's card goes.
-    click(*sheetScene, visible(*sheetScene, "cancelDownloadButton").first());
+    click(*sheetScene, "cancelDownloadButton");
     ASSERT_TRUE(test::waitUntil([&] { return !sheetOpen(); }));
     EXPECT_FALSE(active(firstKey));
-    pageScene->settle(50);
-    EXPECT_TRUE(visible(*pageScene, "activeDownloadCard").isEmpty());
-    EXPECT_TRUE(visible(*pageScene, "downloadsEmptyView").size() == 1);
+    EXPECT_TRUE(test::waitUntil([&] {
+        return count(*pageScene, "activeDownloadCard") == 0 && count(*pageScene, "downloadsEmptyView") == 1;
+    }));
 
     // Started again; while it runs the sheet marks the quality and refuses a second start.
     openQuality();
-    click(*sheetScene, visible(*sheetScene, "qualityRow").first());
+    click(*sheetScene, "qualityRow");
     ASSERT_TRUE(test::waitUntil([&] { return active(firstKey).has_value(); }));
     openQuality();
     ASSERT_EQ(visible(*sheetScene, "downloadingMark").size(), 1);
-    click(*sheetScene, visible(*sheetScene, "qualityRow").first());
-    EXPECT_TRUE(sheetOpen());
+    click(*sheetScene, "qualityRow");
     ASSERT_TRUE(test::waitUntil([&] { return snackText(*sheetScene) == "This quality is already downloading…"; }));
+    EXPECT_TRUE(sheetOpen());
     QMetaObject::invokeMethod(openSheet(), "close");
 
     // Finished: the record with its subtitles, shown as a group; playing it pushes the player.
     ASSERT_TRUE(test::waitUntil([&] { return !items().isEmpty() && !items().first().subtitles.isEmpty(); }, 30s));
-    pageScene->settle(100);
-    ASSERT_EQ(visible(*pageScene, "downloadGroupCard").size(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "downloadGroupCard") == 1; }));
     EXPECT_EQ(textOf(visible(*pageScene, "groupTitle").value(0)), "Slow Film");
     EXPECT_TRUE(textOf(visible(*pageScene, "storageChipText").value(0)).startsWith("Storage: "));
-    click(*pageScene, visible(*pageScene, "groupHeader").first());
-    ASSERT_EQ(visible(*pageScene, "downloadEpisodeRow").size(), 1);
+    click(*pageScene, "groupHeader");
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "downloadEpisodeRow") == 1; }));
+    ASSERT_TRUE(shownAtRest(*pageScene, "downloadEpisodeRow"));
     pageScene->screenshot("downloads_page_finished_desktop");
-    click(*pageScene, visible(*pageScene, "playDownloadButton").first());
+    click(*pageScene, "playDownloadButton");
+    ASSERT_TRUE(test::waitUntil([&] { return !pushedPath.isEmpty(); }));
     EXPECT_EQ(pushedPath, "/player");
     EXPECT_TRUE(pushedExtra.value("isOffline").toBool());
     EXPECT_TRUE(QFile::exists(pushedExtra.value("streamUrl").toString()));
@@ -242,8 +254,8 @@ TEST_F(DownloadsScreensTest, AStartTheManagerRefusesShowsAnErrorAndLeavesNothing
     QObject *model = sheet->property("model").value<QObject *>();
     ASSERT_EQ(model->property("tabs").toStringList(), QStringList({"Original Audio", "Default", "Hindi"}));
     model->setProperty("selectedTab", 2);
-    sheetScene->settle(50);
-    click(*sheetScene, visible(*sheetScene, "qualityRow").first());
+    ASSERT_TRUE(test::waitForFrame(sheetScene->window())); // the Hindi tab's rows drawn in place of the first tab's
+    click(*sheetScene, "qualityRow");
     ASSERT_TRUE(test::waitUntil([&] { return snackText(*sheetScene) == "Download failed • Slow Film"; }));
     EXPECT_EQ(bloc->stateAs<DownloadsLoaded>()->activeDownloads.size(), 0);
 }
@@ -263,13 +275,13 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
                                                std::tuple{"de", QSize(420, 860), "mobile_de"}}) {
         CurrentCatalogue::instance().setLanguage(QString::fromLatin1(language));
         pageScene = scene(page, size);
-        pageScene->settle(100);
-        ASSERT_EQ(visible(*pageScene, "downloadGroupCard").size(), 2);
-        click(*pageScene, visible(*pageScene, "groupHeader").first());
+        ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "downloadGroupCard") == 2; })) << name;
+        click(*pageScene, "groupHeader");
+        ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "subtitleChipLabel") > 0; })) << name;
+        ASSERT_TRUE(test::waitForFrame(pageScene->window())); // the opened card's rows laid out
         // The subtitle chip's label is shown whole ("Untertitel herunterladen" in German): the
         // chip moves to a line of its own rather than cutting it.
         const QList<QQuickItem *> chipLabels = visible(*pageScene, "subtitleChipLabel");
-        ASSERT_FALSE(chipLabels.isEmpty()) << name;
         for (QQuickItem *label : chipLabels)
             EXPECT_FALSE(label->property("truncated").toBool()) << name << ": " << textOf(label).toStdString();
         pageScene->screenshot(QStringLiteral("downloads_page_groups_") + QString::fromLatin1(name));
@@ -284,25 +296,31 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
             list << textOf(title);
         return list;
     };
+    // Waits for the groups the page shows to be these, in this order.
+    auto showsTitles = [&](const QStringList &expected) {
+        return test::waitUntil([&] { return titles() == expected; });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "groupTitle") == 2; }));
     EXPECT_EQ(titles(), QStringList({"Alpha", "Show"}));
     EXPECT_EQ(textOf(visible(*pageScene, "groupSummary").value(1)), "Season 1 • 3 Episodes");
     EXPECT_EQ(textOf(visible(*pageScene, "groupSize").value(1)), "3 items");
 
-    click(*pageScene, visible(*pageScene, "sortButton").first());
+    QObject *view = pageScene->root()->property("view").value<QObject *>();
+    click(*pageScene, "sortButton");
+    ASSERT_TRUE(test::waitUntil([&] { return view->property("sort").toString() == "title"; }));
+    ASSERT_TRUE(test::waitForFrame(pageScene->window()));
     EXPECT_EQ(titles(), QStringList({"Alpha", "Show"}));
 
-    QObject *view = pageScene->root()->property("view").value<QObject *>();
     view->setProperty("filter", "series");
-    pageScene->settle(50);
-    EXPECT_EQ(titles(), QStringList({"Show"}));
+    EXPECT_TRUE(showsTitles({"Show"})) << titles().join(", ").toStdString();
     view->setProperty("filter", "movie");
-    pageScene->settle(50);
-    EXPECT_EQ(titles(), QStringList({"Alpha"}));
+    EXPECT_TRUE(showsTitles({"Alpha"})) << titles().join(", ").toStdString();
     view->setProperty("filter", "all");
-    pageScene->settle(50);
+    ASSERT_TRUE(showsTitles({"Alpha", "Show"})) << titles().join(", ").toStdString();
 
     // The series rows: season and episode first, 1080p before 720p for one episode.
-    click(*pageScene, visible(*pageScene, "groupHeader").value(1));
+    click(*pageScene, "groupHeader", 1);
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "episodeRowTitle") == 3; }));
     QStringList rows;
     for (QQuickItem *row : visible(*pageScene, "episodeRowTitle"))
         rows << textOf(row);
@@ -310,39 +328,42 @@ TEST_F(DownloadsScreensTest, ThePageGroupsFiltersSortsAndDeletes)
 
     // Delete Alpha: Cancel keeps it, Delete removes it and its file. The button takes its tap:
     // the row under it does not play.
-    click(*pageScene, visible(*pageScene, "groupHeader").first());
-    click(*pageScene, visible(*pageScene, "deleteDownloadButton").first());
+    click(*pageScene, "groupHeader");
+    // Alpha's row joins the series' three: the first delete button is Alpha's.
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "downloadEpisodeRow") == 4; }));
+    click(*pageScene, "deleteDownloadButton");
+    ASSERT_TRUE(shownAtRest(*pageScene, "deleteDownloadMessage"));
     EXPECT_TRUE(pushedPath.isEmpty()) << pushedPath.toStdString();
     ASSERT_EQ(visible(*pageScene, "deleteDownloadMessage").size(), 1);
     EXPECT_EQ(textOf(visible(*pageScene, "deleteDownloadMessage").first()),
               "Are you sure you want to remove \"Alpha\" from your device? This cannot be undone.");
     pageScene->screenshot("downloads_delete_dialog_mobile");
-    click(*pageScene, visible(*pageScene, "cancelDeleteButton").first());
-    pageScene->settle(100);
+    click(*pageScene, "cancelDeleteButton");
+    // A deletion would be under way in the state machine by the time the dialog is gone.
+    ASSERT_TRUE(test::waitUntil([&] { return count(*pageScene, "deleteDownloadMessage") == 0 && bloc->runningHandlers() == 0; }));
     EXPECT_EQ(items().size(), 4);
-    click(*pageScene, visible(*pageScene, "deleteDownloadButton").first());
-    click(*pageScene, visible(*pageScene, "confirmDeleteButton").first());
+    click(*pageScene, "deleteDownloadButton");
+    click(*pageScene, "confirmDeleteButton");
     ASSERT_TRUE(test::waitUntil([&] { return items().size() == 3; }));
     EXPECT_FALSE(QFile::exists(media + "/alpha_720p.mp4"));
     EXPECT_TRUE(pushedPath.isEmpty()) << "nothing played the deleted file";
-    pageScene->settle(100);
-    EXPECT_EQ(titles(), QStringList({"Show"}));
+    EXPECT_TRUE(showsTitles({"Show"})) << titles().join(", ").toStdString();
 
     // Subtitles for one episode from its chip: the tracks are saved and the snack bar says so.
-    click(*pageScene, visible(*pageScene, "subtitleChip").first());
+    click(*pageScene, "subtitleChip");
     ASSERT_TRUE(test::waitUntil([&] { return snackText(*pageScene) == "Subtitles downloaded"; }, 20s));
     EXPECT_TRUE(pushedPath.isEmpty()) << "the chip takes its tap";
     // A tap on the row itself plays.
-    click(*pageScene, visible(*pageScene, "episodeRowTitle").first());
+    click(*pageScene, "episodeRowTitle");
+    ASSERT_TRUE(test::waitUntil([&] { return !pushedPath.isEmpty(); }));
     EXPECT_EQ(pushedPath, "/player");
-    pageScene->settle(100);
-    EXPECT_EQ(visible(*pageScene, "subtitleCountBadge").size(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return count(*pageScene, "subtitleCountBadge") == 1; }));
 }
 
 TEST_F(DownloadsScreensTest, WithNothingDownloadedThePageShowsTheEmptyViewAndNoStorageChip)
 {
     pageScene = scene(page, {420, 860});
-    pageScene->settle(100);
+    ASSERT_TRUE(shownAtRest(*pageScene, "downloadsEmptyView"));
     EXPECT_EQ(visible(*pageScene, "downloadsEmptyView").size(), 1);
     test::expectEmptyStateDisc(visible(*pageScene, "downloadsEmptyView").value(0));
     EXPECT_TRUE(visible(*pageScene, "storageChip").isEmpty());

@@ -14,8 +14,10 @@
 #include "features/settings/presentation/widgets/language_controller.h"
 #include "l10n/current_catalogue.h"
 #include "program/qml_modules.h"
+#include "support/frames.h"
 #include "support/test_support.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,7 +42,7 @@ protected:
         settings.reset(new SettingsBloc(repository));
         settings->add(LoadSettings{});
         cubit.reset(new OnboardingCubit(repository));
-        settle();
+        waitSettingsIdle();
     }
     void TearDown() override
     {
@@ -63,7 +65,8 @@ protected:
                                        [this](const QString &location) { navigation << location; }},
             replay);
     }
-    void settle() { ASSERT_TRUE(waitUntil([&] { return settings->runningHandlers() == 0; })); }
+    // Every settings change asked for so far is stored (and any it wrongly started has run).
+    void waitSettingsIdle() { ASSERT_TRUE(waitUntil([&] { return settings->runningHandlers() == 0; })); }
     void show(QSize size)
     {
         language = std::make_unique<LanguageController>(settings.get(), MetadataLocaleFanOut({}));
@@ -88,17 +91,27 @@ protected:
         scene->root()->setProperty("settingsBloc", QVariant::fromValue(settings.get()));
         scene->root()->setProperty("language", QVariant::fromValue(language.get()));
         scene->root()->setProperty("flow", QVariant::fromValue(flow.get()));
-        scene->settle(200);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("onboardingNextLabel")) != nullptr; }));
+        ASSERT_TRUE(waitStill(scene->window(), std::chrono::seconds(10)));
     }
     QQuickItem *item(const QString &name) const { return QmlScene::findIn(scene->window()->contentItem(), name); }
+    // Clicks the item once it is scrolled into view and at rest; the caller waits for what the click does.
     void click(const QString &name)
     {
-        QQuickItem *target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        QmlScene::scrollIntoView(target);
-        scene->settle(20);
+        QQuickItem *target = waitSettledInWindow(scene->window(), [&] {
+            QQuickItem *found = item(name);
+            if (found)
+                QmlScene::scrollIntoView(found);
+            return found;
+        }, std::chrono::seconds(10));
+        ASSERT_TRUE(target) << name.toStdString() << " is not shown at rest";
         QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(target));
-        scene->settle(60);
+    }
+    // The screen as it stands once the click's step or choice has been drawn.
+    void screenshot(const QString &name)
+    {
+        ASSERT_TRUE(waitStill(scene->window(), std::chrono::seconds(10))) << name.toStdString();
+        EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
     }
 
     QTemporaryDir dir;
@@ -129,7 +142,7 @@ TEST_F(OnboardingScreenTest, TheFlowMovesStepByStepAndEachChoiceIsAppliedOnce)
     // The layout: sent to the settings and the home feed once, not again for the same preset.
     flow->selectPreset(QStringLiteral("southIndian"));
     flow->selectPreset(QStringLiteral("southIndian"));
-    settle();
+    waitSettingsIdle();
     ASSERT_EQ(sentToHome.size(), 1);
     EXPECT_EQ(SettingsRepository().getHomeListConfig(), cubit->state().homeConfig);
     EXPECT_EQ(SettingsRepository().getHomeListConfig().preset(), HomeListPreset::southIndian);
@@ -139,16 +152,16 @@ TEST_F(OnboardingScreenTest, TheFlowMovesStepByStepAndEachChoiceIsAppliedOnce)
     flow->selectAi(true);
     EXPECT_EQ(haptics.count(), 0);
     flow->selectAi(false);
-    settle();
+    waitSettingsIdle();
     EXPECT_FALSE(SettingsRepository().getAiRecommendations());
 
     // A sheet that only talks to SettingsBloc reaches the flow through the settings listener.
     settings->add(ChangePreferredAudioLanguage{QStringLiteral("Same as last")});
-    settle();
+    waitSettingsIdle();
     EXPECT_EQ(cubit->state().preferredAudioLanguage, QStringLiteral("Same as last"));
     EXPECT_EQ(flow->audioLanguageLabel(), QStringLiteral("Same as last"));
     settings->add(ChangePreferredAudioLanguage{QStringLiteral("Hindi")});
-    settle();
+    waitSettingsIdle();
     EXPECT_EQ(flow->audioLanguageLabel(), QStringLiteral("Hindi"));
 }
 
@@ -159,7 +172,7 @@ TEST_F(OnboardingScreenTest, SkippingTwiceWritesTheFlagOnceAndLeavesOnce)
     flow->finish();
     flow->finish();
     ASSERT_TRUE(waitUntil([&] { return cubit->state().isCompleted; }));
-    settle();
+    waitSettingsIdle();
     EXPECT_EQ(navigation, QStringList{"/"});
     EXPECT_TRUE(SettingsRepository().hasCompletedOnboarding());
     EXPECT_TRUE(settings->onboardingCompleted());
@@ -204,7 +217,7 @@ TEST_F(OnboardingScreenTest, LayoutCardsSummariseThePresetsAndCustomOnlyWhileCur
     EXPECT_EQ(flow->layoutChoices().last().toMap().value("id").toString(), QStringLiteral("custom"));
     flow->selectPreset(QStringLiteral("minimal"));
     EXPECT_EQ(flow->layoutChoices().size(), 6) << "once another preset is chosen custom goes";
-    settle();
+    waitSettingsIdle();
 }
 
 TEST_F(OnboardingScreenTest, TheScreenShowsEachStepInBothLayouts)
@@ -220,38 +233,45 @@ TEST_F(OnboardingScreenTest, TheScreenShowsEachStepInBothLayouts)
         }
         EXPECT_EQ(item(QStringLiteral("onboardingNextLabel"))->property("text").toString(), QStringLiteral("Get started"));
         EXPECT_FALSE(item(QStringLiteral("onboardingTopBar"))->isEnabled()) << "no skip on the welcome step";
-        EXPECT_FALSE(scene->screenshot("onboarding_welcome_" + layout).isEmpty());
+        screenshot("onboarding_welcome_" + layout);
 
         click(QStringLiteral("onboardingNext"));
-        EXPECT_EQ(cubit->state().step, OnboardingStep::language);
-        EXPECT_EQ(item(QStringLiteral("progressDot_0"))->width(), 22);
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().step == OnboardingStep::language; }));
+        EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("progressDot_0"))->width() == 22; }))
+            << item(QStringLiteral("progressDot_0"))->width();
         EXPECT_EQ(item(QStringLiteral("onboardingNextLabel"))->property("text").toString(), QStringLiteral("Continue"));
-        EXPECT_FALSE(scene->screenshot("onboarding_language_" + layout).isEmpty());
+        screenshot("onboarding_language_" + layout);
 
         click(QStringLiteral("audioLanguageCard"));
-        ASSERT_TRUE(scene->root()->findChild<QObject *>(QStringLiteral("audioLanguageSheet")));
-        scene->settle(100);
-        EXPECT_FALSE(scene->screenshot("onboarding_audio_sheet_" + layout).isEmpty());
+        QPointer<QObject> sheet;
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = scene->root()->findChild<QObject *>(QStringLiteral("audioLanguageSheet"));
+            return sheet && sheet->property("opened").toBool();
+        }));
+        ASSERT_TRUE(waitSettledInWindow(scene->window(), item(QStringLiteral("audio_3")), std::chrono::seconds(10)));
+        screenshot("onboarding_audio_sheet_" + layout);
         click(QStringLiteral("audio_3"));   // "Hindi"
-        settle();
-        EXPECT_EQ(settings->preferredAudioLanguage(), QStringLiteral("Hindi"));
+        ASSERT_TRUE(waitUntil([&] { return settings->preferredAudioLanguage() == QStringLiteral("Hindi"); }))
+            << settings->preferredAudioLanguage().toStdString();
         EXPECT_TRUE(waitUntil([&] {
             return QmlScene::findIn(item(QStringLiteral("audioLanguageCard")), QStringLiteral("cardValue"))
                        ->property("text") == QStringLiteral("Hindi");
         }));
+        ASSERT_TRUE(waitUntil([&] { return !sheet; })) << "the sheet closes after the choice";
 
         click(QStringLiteral("onboardingNext"));
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().step == OnboardingStep::homeLayout; }));
         click(QStringLiteral("layout_bollywood"));
-        settle();
-        EXPECT_EQ(cubit->state().homePreset, HomeListPreset::bollywood);
-        EXPECT_FALSE(scene->screenshot("onboarding_layout_" + layout).isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().homePreset == HomeListPreset::bollywood; }));
+        waitSettingsIdle();
+        screenshot("onboarding_layout_" + layout);
 
         click(QStringLiteral("onboardingNext"));
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().step == OnboardingStep::recommendations; }));
         EXPECT_EQ(item(QStringLiteral("onboardingNextLabel"))->property("text").toString(), QStringLiteral("Start Watching"));
         click(QStringLiteral("aiNoCard"));
-        settle();
-        EXPECT_FALSE(settings->aiRecommendationsEnabled());
-        EXPECT_FALSE(scene->screenshot("onboarding_recommendations_" + layout).isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !settings->aiRecommendationsEnabled(); }));
+        screenshot("onboarding_recommendations_" + layout);
 
         click(QStringLiteral("onboardingNext"));
         ASSERT_TRUE(waitUntil([&] { return navigation.contains(QStringLiteral("/")); }));

@@ -10,6 +10,7 @@
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "core/widgets/qml_scene.h"
+#include "support/frames.h"
 #include "support/test_support.h"
 
 #include <QPointer>
@@ -26,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 using namespace velmora;
 using velmora::test::QmlScene;
 using velmora::test::await;
+using velmora::test::waitSettledInWindow;
 using velmora::test::waitUntil;
 
 namespace {
@@ -419,7 +421,9 @@ protected:
             sheet = scene->root()->findChild<QObject *>(QStringLiteral("serverSelectorSheet"));
             return sheet && sheet->property("opened").toBool();
         }));
-        scene->settle(100);
+        // Its rows at rest, as the user sees them once the sheet has come in.
+        EXPECT_TRUE(sheet && waitSettledInWindow(scene->window(), [&] { return part(sheet, "serverOption_native"); },
+                                                 std::chrono::seconds(10)));
         return sheet;
     }
     QQuickItem *part(QObject *sheet, const QString &name)
@@ -516,8 +520,9 @@ TEST_F(SmallestWindowServerChooserScene, TheSheetScrollsAndTabBringsEveryPlayerW
     EXPECT_FALSE(scene->screenshot(QStringLiteral("server_selector_1060x640")).isEmpty());
     QStringList reached;
     for (int i = 0; i < 12 && reached.size() < 5; ++i) {
+        QQuickItem *before = scene->window()->activeFocusItem();
         QTest::keyClick(scene->window(), Qt::Key_Tab);
-        scene->settle(20);
+        ASSERT_TRUE(waitUntil([&] { return scene->window()->activeFocusItem() != before; })) << "Tab moves the focus on";
         QQuickItem *focused = scene->window()->activeFocusItem();
         if (!focused || !scroller->isAncestorOf(focused) || reached.contains(focused->objectName()))
             continue;

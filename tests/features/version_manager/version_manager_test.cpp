@@ -80,7 +80,7 @@ protected:
                                         QJsonValue(QJsonObject{{"fixture", QLatin1String(name)}}), options));
         ApiClient::cacheOptions().store->clear();
     }
-    static void settle(VersionBloc &bloc) { ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; })); }
+    static void waitIdle(VersionBloc &bloc) { ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; })); }
 
     QTemporaryDir boxes;
 };
@@ -109,7 +109,7 @@ TEST_F(VersionCheckTest, StatesOfTheCheck)
         QStringList seen;
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] { seen << bloc->stateName(); });
         bloc->checkForUpdates(c.userInitiated);
-        settle(*bloc);
+        waitIdle(*bloc);
         EXPECT_EQ(seen, (QStringList{"checking", QLatin1String(c.state)}));
         EXPECT_EQ(bloc->isUserInitiated(), c.userInitiated);
         EXPECT_EQ(bloc->version(), QLatin1String(c.version));
@@ -123,7 +123,7 @@ TEST_F(VersionCheckTest, StatesOfTheCheck)
     useEnv({{"BACKEND_URL", QStringLiteral("http://127.0.0.1:1/backend")}});
     BlocPtr<VersionBloc> bloc(new VersionBloc(std::make_shared<VersionManagerService>(ApiClient::create())));
     bloc->checkForUpdates(true);
-    settle(*bloc);
+    waitIdle(*bloc);
     EXPECT_EQ(bloc->stateName(), QStringLiteral("error"));
     EXPECT_TRUE(bloc->isUserInitiated());
     EXPECT_EQ(bloc->errorKey(), QStringLiteral("updateServerUnreachable"));
@@ -157,7 +157,7 @@ protected:
         dialog = root->property("dialog").value<QObject *>();
         ASSERT_TRUE(controller && dialog);
         ASSERT_TRUE(waitUntil([&] { return controller->bloc()->runningHandlers() == 0; }));
-        scene->settle();
+        ASSERT_TRUE(waitForFrame(window)); // the start-up check's answer drawn (the dialog opens with it, or not)
     }
     bool dialogOpen() const { return dialog->property("opened").toBool() || dialog->property("visible").toBool(); }
     QQuickItem *inDialog(const char *name) const

@@ -10,6 +10,7 @@
 #include "features/library_screen_env.h"
 #include "features/watchlist/presentation/reveal_tracker.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
+#include "support/frames.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +117,7 @@ protected:
         bloc.reset(new WatchlistBloc(std::make_shared<WatchlistRepository>()));
         showScene(sceneOf(), size, bloc.get());
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded() && bloc->runningHandlers() == 0; })) << "the page loads the list";
-        scene->settle(100);
+        ASSERT_TRUE(waitForFrame(scene->window())); // the loaded list laid out and drawn
     }
     void releaseBloc() override { bloc.reset(); }
     QList<int> storedIds() const { return idsOf(await(WatchlistRepository().fetchWatchlist())); }
@@ -153,11 +154,13 @@ TEST_F(WatchlistScreens, AFilterThatLeavesNothingSaysSoAndTheBadgeCountsEverythi
     EXPECT_EQ(badge->property("text").toString(), "5 Saved Titles");
     click(find(QStringLiteral("filterChip_collection")));
     QQuickItem *empty = find(QStringLiteral("watchlistEmptyFilterText"));
-    ASSERT_TRUE(empty->isVisible());
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(waitUntil([&] { return empty->isVisible(); }));
     EXPECT_EQ(empty->property("text").toString(), "No saved collections yet.");
     EXPECT_TRUE(find(QStringLiteral("filterChip_All"))->isVisible()) << "the chips stay to change the filter";
     EXPECT_EQ(badge->property("text").toString(), "5 Saved Titles");
     click(find(QStringLiteral("filterChip_tv")));
+    ASSERT_TRUE(waitUntil([&] { return !empty->isVisible(); }));
     EXPECT_TRUE(find(QStringLiteral("watchlist_tv_1399")));
     EXPECT_FALSE(find(QStringLiteral("watchlist_movie_550")));
     EXPECT_FALSE(empty->isVisible());
@@ -178,11 +181,11 @@ TEST_F(WatchlistScreens, ACardOpensItsDetailsAndACollectionItsOwnPage)
     show(QSize(420, 880), 6);
     QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
     click(find(QStringLiteral("watchlist_collection_86311")));
-    ASSERT_EQ(pushes.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return pushes.count() == 1; }));
     EXPECT_EQ(pushes.at(0).at(0).toString(), "/collection/86311");
     EXPECT_EQ(pushes.at(0).at(1).toMap().value("name").toString(), "The Avengers Collection");
     click(find(QStringLiteral("watchlist_tv_1399")));
-    ASSERT_EQ(pushes.count(), 2);
+    ASSERT_TRUE(waitUntil([&] { return pushes.count() == 2; }));
     EXPECT_EQ(pushes.at(1).at(0).toString(), "/media/tv/1399");
     EXPECT_EQ(pushes.at(1).at(1).toMap().value("title").toString(), "Game of Thrones");
 }
@@ -197,10 +200,9 @@ TEST_F(WatchlistScreens, ARemoveTheBoxRefusesIsToldAndTheCardStays)
     ASSERT_TRUE(QDir().mkpath(file));
     click(inside(find(QStringLiteral("watchlist_movie_550")), QStringLiteral("watchlistRemoveButton")));
     ASSERT_TRUE(waitUntil([&] { return bloc->changeFailed(); }));
-    scene->settle(50);
     QQuickItem *notice = find(QStringLiteral("watchlistChangeNotice"));
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->property("showing").toBool());
+    EXPECT_TRUE(waitUntil([&] { return notice->property("showing").toBool(); }));
     EXPECT_EQ(notice->property("text").toString(), "Failed to update watchlist.");
     EXPECT_TRUE(find(QStringLiteral("watchlist_movie_550"))) << "the list stays as stored";
     EXPECT_FALSE(find(QStringLiteral("watchlistErrorText"))->isVisible());
@@ -215,7 +217,8 @@ TEST_F(TvWatchlistScreens, TheFirstChipTakesFocusAndSelectOpensTheFocusedTitle)
         return active && active->objectName() == "filterChip_All";
     })) << "the first chip has the focus on arrival";
     QTest::keyClick(scene->window(), Qt::Key_Down);
-    EXPECT_TRUE(scene->window()->activeFocusItem()->objectName().startsWith("watchlist_")) << "Down reaches the grid";
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName().startsWith("watchlist_"); }))
+        << "Down reaches the grid";
     QQuickItem *tile = find(QStringLiteral("watchlist_movie_550"));
     ASSERT_TRUE(tile);
     EXPECT_FALSE(inside(tile, QStringLiteral("watchlistRemoveButton"))) << "nothing is removed on TV";
@@ -223,12 +226,12 @@ TEST_F(TvWatchlistScreens, TheFirstChipTakesFocusAndSelectOpensTheFocusedTitle)
     ASSERT_TRUE(scope && scope->focusItem(tile));
     QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
     QTest::keyClick(scene->window(), Qt::Key_Return);
-    ASSERT_EQ(pushes.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return pushes.count() == 1; }));
     EXPECT_EQ(pushes.at(0).at(0).toString(), "/media/movie/550");
 
     // Up leaves the grid for the chips, which give focus back to the chip focused last.
     QTest::keyClick(scene->window(), Qt::Key_Up);
-    ASSERT_TRUE(scene->window()->activeFocusItem()->objectName().startsWith("filterChip_"));
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName().startsWith("filterChip_"); }));
 }
 
 class WatchlistScreenshots : public WatchlistScreens {};
@@ -261,6 +264,7 @@ TEST_F(GermanWatchlistScreenshots, WindowLayoutsInGerman)
 {
     show(QSize(420, 900), 12);
     click(find(QStringLiteral("filterChip_collection")));
+    ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("watchlist_movie_550")); })) << "only the collection stays";
     screenshot("watchlist_mobile_de");
     // "Meine Merkliste" beside its badge: whole, on two lines if need be, never under the badge.
     QQuickItem *title = find(QStringLiteral("watchlistTitle"));
@@ -271,6 +275,10 @@ TEST_F(GermanWatchlistScreenshots, WindowLayoutsInGerman)
     TearDown();
     show(QSize(1400, 900), 5);
     click(find(QStringLiteral("filterChip_collection")));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *empty = find(QStringLiteral("watchlistEmptyFilterText"));
+        return empty && empty->isVisible();
+    }));
     screenshot("watchlist_desktop_empty_filter_de");
 }
 
