@@ -10,6 +10,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/shell_navigation.h"
 #include "qml_scene.h"
+#include "support/frames.h"
 #include "support/qml_values.h"
 #include "support/test_support.h"
 
@@ -22,9 +23,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+
 namespace velmora {
 namespace {
 
+using namespace std::chrono_literals;
 using test::asMap;
 
 // Twelve titles with posters from the stand-in's image service, one without a poster.
@@ -94,6 +98,7 @@ protected:
     {
         qunsetenv("FORCE_TV_MODE");
         Motion::instance().setDisableAnimations(false);
+        DevicePerf::instance().setReduceEffects(false);
         ImageCache::instance().clear();
         AppDirectory::reset();
         DotEnv::reset();
@@ -155,15 +160,14 @@ TEST_F(KitScene, RowPagesByFiveHundredAndShowsItsArrowsTwentyPixelsFromTheEnds)
     const Step steps[] = {{10, false, true}, {30, true, true}, {max - 30, true, true}, {max - 10, true, false}};
     for (const Step &step : steps) {
         list->setProperty("contentX", start + step.offset);
-        scene.settle(10);
+        EXPECT_TRUE(test::waitUntil([&] { return left->isVisible() == step.left && right->isVisible() == step.right; }));
         EXPECT_EQ(left->isVisible(), step.left) << step.offset;
         EXPECT_EQ(right->isVisible(), step.right) << step.offset;
     }
 
     // Near the end a press stops exactly at the end; going back pages by 500.
     list->setProperty("contentX", start + max - 100);
-    scene.settle(10);
-    ASSERT_TRUE(right->isVisible());
+    ASSERT_TRUE(test::waitSettledInWindow(scene.window(), right, 5s));
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(right));
     ASSERT_TRUE(test::waitUntil([&] { return std::abs(offsetOf(row) - max) < 0.5; }));
     EXPECT_FALSE(right->isVisible());
@@ -180,7 +184,8 @@ TEST_F(KitScene, ARowThatFitsKeepsItsRightArrowUntilItScrollsAndStaysPut)
     EXPECT_DOUBLE_EQ(row->property("_maxOffset").toDouble(), 0);
     EXPECT_TRUE(right->isVisible());
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(right));
-    scene.settle(100);
+    test::waitPastTimers(400ms); // a page's scroll time: a scroll the press set off would be over
+    ASSERT_TRUE(test::waitForFrame(scene.window()));
     EXPECT_DOUBLE_EQ(offsetOf(row), 0);
 }
 
@@ -381,10 +386,16 @@ protected:
         QQuickItem *item = scene.window()->activeFocusItem();
         return item ? item->objectName() : QString();
     }
-    void press(const test::QmlScene &scene, Qt::Key key) const
+    // A remote key, then the focus it gives: off the item that had it, or, for a key that
+    // must leave it in place, a drawn frame, by which a move would have shown.
+    void press(const test::QmlScene &scene, Qt::Key key, bool movesFocus = true) const
     {
+        QQuickItem *before = scene.window()->activeFocusItem();
         QTest::keyClick(scene.window(), key);
-        scene.settle(10);
+        if (movesFocus)
+            EXPECT_TRUE(test::waitUntil([&] { return scene.window()->activeFocusItem() != before; })) << "key " << key;
+        else
+            EXPECT_TRUE(test::waitForFrame(scene.window()));
     }
 };
 
@@ -408,8 +419,9 @@ TEST_F(TvKitScene, FocusMovesBetweenRowsAndComesBackToTheRememberedTile)
         {Qt::Key_Down, "b3"},  // nothing below the last row
     };
     for (const Step &step : steps) {
-        press(scene, step.key);
-        EXPECT_EQ(focused(scene), QString::fromLatin1(step.expected)) << "after key " << step.key;
+        const QString expected = QString::fromLatin1(step.expected);
+        press(scene, step.key, focused(scene) != expected);
+        EXPECT_EQ(focused(scene), expected) << "after key " << step.key;
     }
     EXPECT_TRUE(scene.find("rowB")->property("containsFocus").toBool());
     EXPECT_FALSE(rowA->property("containsFocus").toBool());
@@ -444,7 +456,7 @@ TEST_F(TvKitScene, ARowScrollsToItsLastTileAndStopsThere)
     auto *list = scene.find("rowA")->property("list").value<QQuickItem *>();
     press(scene, Qt::Key_Right);
     for (int i = 0; i < 15; ++i)
-        press(scene, Qt::Key_Right);
+        press(scene, Qt::Key_Right, i < 11); // the last four find the last tile
     EXPECT_EQ(focused(scene), "a11");
     // The focused tile was scrolled into view.
     QQuickItem *last = scene.find("a11");
@@ -453,8 +465,8 @@ TEST_F(TvKitScene, ARowScrollsToItsLastTileAndStopsThere)
     EXPECT_GT(list->property("contentX").toDouble(), 0);
 
     QSignalSpy pushed(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
-    press(scene, Qt::Key_Return);
-    ASSERT_EQ(pushed.count(), 1);
+    press(scene, Qt::Key_Return, false);
+    ASSERT_TRUE(test::waitUntil([&] { return pushed.count() == 1; })) << pushed.count();
     EXPECT_EQ(pushed.at(0).at(0).toString(), "/media/movie/278");
 }
 
@@ -507,8 +519,9 @@ TEST_F(TvKitScene, TheErrorViewsRetryTakesTheRemoteFocusAndSelectRetries)
     ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
     QQuickItem *retry = scene.find("errorStateRetry");
     ASSERT_TRUE(test::waitUntil([&] { return retry->hasActiveFocus(); })); // it asks for focus when shown
-    press(scene, Qt::Key_Return);
-    EXPECT_EQ(scene.root()->property("retries").toInt(), 1);
+    press(scene, Qt::Key_Return, false);
+    EXPECT_TRUE(test::waitUntil([&] { return scene.root()->property("retries").toInt() == 1; }))
+        << scene.root()->property("retries").toInt();
     EXPECT_TRUE(scene.find("errorStateHint")->isVisible());
     EXPECT_FALSE(scene.screenshot(QStringLiteral("kit_views_tv")).isEmpty());
 }
@@ -526,18 +539,19 @@ TEST_F(KitScene, ShimmerFreezesWithReducedEffectsAndEntrancesWaitForTheirDelay)
     ASSERT_TRUE(test::waitUntil([&] { return std::abs(clock->property("t").toDouble() - t0) > 0.05; }));
 
     DevicePerf::instance().setReduceEffects(true);
-    scene.settle(20);
-    EXPECT_FALSE(clock->property("running").toBool());
+    ASSERT_TRUE(test::waitUntil([&] { return !clock->property("running").toBool(); }));
     EXPECT_FALSE(slide->property("animated").toBool());
     const double frozen = clock->property("t").toDouble();
-    scene.settle(100);
+    // A time window with frames drawn in it: a clock still running moves its phase on each.
+    test::waitPastTimers(100ms);
+    ASSERT_TRUE(test::waitForFrame(scene.window()));
     EXPECT_DOUBLE_EQ(clock->property("t").toDouble(), frozen);
     DevicePerf::instance().setReduceEffects(false);
 
-    // An entrance waits for its delay, then rises into place.
+    // An entrance waits for its delay, then rises into place (read as it is made: long before
+    // its delay is up, however slow the machine).
     scene.root()->setProperty("showReveal", true);
-    scene.settle(10);
-    QQuickItem *reveal = scene.find("reveal");
+    QPointer<QQuickItem> reveal = scene.find("reveal");
     ASSERT_TRUE(reveal);
     EXPECT_DOUBLE_EQ(reveal->property("shown").toDouble(), 0);
     ASSERT_TRUE(test::waitUntil([&] { return reveal->property("shown").toDouble() >= 1; }));
@@ -545,8 +559,9 @@ TEST_F(KitScene, ShimmerFreezesWithReducedEffectsAndEntrancesWaitForTheirDelay)
     scene.root()->setProperty("showReveal", false);
     DevicePerf::instance().setReduceEffects(true);
     scene.root()->setProperty("showReveal", true);
-    scene.settle(10);
-    EXPECT_DOUBLE_EQ(scene.find("reveal")->property("shown").toDouble(), 1);
+    QQuickItem *again = scene.find("reveal");
+    ASSERT_TRUE(again && again != reveal);
+    EXPECT_DOUBLE_EQ(again->property("shown").toDouble(), 1);
     DevicePerf::instance().setReduceEffects(false);
 
     // The veil over a header at 35 % of its range.
@@ -570,10 +585,13 @@ TEST_F(KitScreenshots, RowDesktopAndMobile)
         ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return postersSettled(scene); }));
         if (QString::fromLatin1(name).endsWith("desktop")) {
-            // One tile under the pointer.
+            // One tile under the pointer, moved there from beside it: a move to where the
+            // pointer already is (an earlier scene's click) is dropped.
             const auto tiles = itemsNamed(scene.root(), QStringLiteral("mediaPosterTile"));
+            QTest::mouseMove(scene.window(), scene.centreOf(tiles.at(1)) + QPoint(2, 2));
             QTest::mouseMove(scene.window(), scene.centreOf(tiles.at(1)));
-            scene.settle(300);
+            ASSERT_TRUE(test::waitUntil([&] { return tiles.at(1)->property("hovered").toBool(); }));
+            EXPECT_TRUE(test::waitStill(scene.window()));
         }
         EXPECT_FALSE(scene.screenshot(QString::fromLatin1(name)).isEmpty());
     }
@@ -586,7 +604,7 @@ TEST_F(TvKitScreenshots, RowsTv)
     press(scene, Qt::Key_Right);
     press(scene, Qt::Key_Right);
     ASSERT_TRUE(test::waitUntil([&] { return postersSettled(scene); }));
-    scene.settle(200);
+    EXPECT_TRUE(test::waitStill(scene.window()));
     EXPECT_FALSE(scene.screenshot(QStringLiteral("kit_rows_tv")).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "core/widgets/shell_navigation.h"
 #include "core/widgets/window_controls_service.h"
 #include "qml_scene.h"
+#include "support/frames.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
+
 namespace velmora {
 namespace {
+
+using namespace std::chrono_literals;
 
 // A shell with a branch container standing in for the router's: it records every switch it is
 // asked for, as the router would perform it.
@@ -88,11 +93,12 @@ TEST_F(Shell, NarrowWindowShowsTheBarAndItsTapsSwitchBranch)
 
     QSignalSpy haptics(&Haptics::instance(), &Haptics::feedback);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(items[2]));
-    scene.settle();
+    ASSERT_TRUE(test::waitUntil([&] { return switches(scene).size() == 1; }));
+    // Tapped again where it now stands, two slots wide.
+    ASSERT_TRUE(test::waitSettledInWindow(scene.window(), items[2], 5s));
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(items[2]));
-    scene.settle();
+    ASSERT_TRUE(test::waitUntil([&] { return switches(scene).size() == 2; }));
     const QVariantList done = switches(scene);
-    ASSERT_EQ(done.size(), 2);
     EXPECT_EQ(done[0].toList(), (QVariantList{2, false}));
     EXPECT_EQ(done[1].toList(), (QVariantList{2, true})); // the shown tab again: back to its first location
     QStringList kinds;
@@ -118,13 +124,13 @@ TEST_F(Shell, WideWindowShowsTheRailAndSwitchesLayoutOnResize)
     QQuickItem *toggle = scene.find("railToggle");
     ASSERT_TRUE(toggle);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(toggle));
-    scene.settle();
-    EXPECT_EQ(rail->width(), 240);
+    ASSERT_TRUE(test::waitUntil([&] { return rail->width() == 240; })) << rail->width();
 
     QSignalSpy haptics(&Haptics::instance(), &Haptics::feedback);
-    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(scene.find("railItem_3")));
-    scene.settle();
-    ASSERT_EQ(switches(scene).size(), 1);
+    QQuickItem *row = test::waitSettledInWindow(scene.window(), [&] { return scene.find("railItem_3"); }, 5s);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(row));
+    ASSERT_TRUE(test::waitUntil([&] { return switches(scene).size() == 1; }));
     EXPECT_EQ(switches(scene)[0].toList(), (QVariantList{3, false}));
     EXPECT_EQ(haptics.count(), 0); // the rail gives no haptic feedback
 
@@ -146,8 +152,7 @@ TEST_F(Shell, RailRowsTakeKeyboardFocusAndActivate)
     ASSERT_TRUE(row);
     row->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    scene.settle();
-    ASSERT_EQ(switches(scene).size(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return switches(scene).size() == 1; }));
     EXPECT_EQ(switches(scene)[0].toList(), (QVariantList{1, false}));
 }
 
@@ -175,7 +180,7 @@ TEST(Screenshots, ShellsAndHeaders)
     {
         test::QmlScene scene(shellScene, QSize(900, 700));
         ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
-        scene.settle(200);
+        EXPECT_TRUE(test::waitStill(scene.window()));
         EXPECT_FALSE(scene.screenshot("bar" + suffix).isEmpty());
         // The blur needs a GPU scene graph; the software one (offscreen) draws the fill alone.
         QQuickItem *glass = scene.find("navBarGlass");
@@ -188,10 +193,12 @@ TEST(Screenshots, ShellsAndHeaders)
     {
         test::QmlScene scene(shellScene, QSize(1200, 760));
         ASSERT_TRUE(scene.ok());
-        scene.settle(200);
+        EXPECT_TRUE(test::waitStill(scene.window()));
         scene.screenshot("rail_collapsed" + suffix);
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.centreOf(scene.find("railToggle")));
-        scene.settle(200);
+        QQuickItem *rail = scene.find("expandableDesktopNavigationRail");
+        ASSERT_TRUE(test::waitUntil([&] { return rail->width() == 240; }));
+        EXPECT_TRUE(test::waitStill(scene.window())); // the toggle's hover colour too
         scene.screenshot("rail_expanded" + suffix);
     }
     {
@@ -204,7 +211,7 @@ TEST(Screenshots, ShellsAndHeaders)
             })",
                              QSize(900, 120));
         ASSERT_TRUE(scene.ok());
-        scene.settle(200);
+        EXPECT_TRUE(test::waitStill(scene.window()));
         scene.screenshot("title_bar" + suffix);
     }
     {
@@ -219,7 +226,7 @@ TEST(Screenshots, ShellsAndHeaders)
         ASSERT_TRUE(scene.ok());
         QTest::keyClick(scene.window(), Qt::Key_Right);
         QTest::keyClick(scene.window(), Qt::Key_Right);
-        scene.settle(200);
+        EXPECT_TRUE(test::waitStill(scene.window()));
         scene.screenshot("tv_header" + suffix);
     }
     qunsetenv("FORCE_TV_MODE");

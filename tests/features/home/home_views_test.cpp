@@ -318,10 +318,10 @@ protected:
         flag->componentComplete();
         return flag;
     }
-    static void settle(WatchlistBloc &bloc)
+    // Every toggle sent has been written and its list read back (or has failed).
+    static void waitIdle(WatchlistBloc &bloc)
     {
         ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }));
-        QCoreApplication::processEvents();
     }
 
     QTemporaryDir dir;
@@ -340,7 +340,7 @@ TEST_F(HeroWatchlistFlagTest, AskedOnceFlippedAtOnceThenTheStoreDecides)
     QSignalSpy flips(other.get(), &HeroWatchlistFlag::inWatchlistChanged);
     other->toggle();
     EXPECT_TRUE(other->inWatchlist()) << "flipped at once, before the store answers";
-    settle(*bloc);
+    waitIdle(*bloc);
     EXPECT_TRUE(other->inWatchlist());
     EXPECT_TRUE(await(repository->isInWatchlist(2)));
     EXPECT_EQ(flips.count(), 1);
@@ -349,13 +349,13 @@ TEST_F(HeroWatchlistFlagTest, AskedOnceFlippedAtOnceThenTheStoreDecides)
     other->toggle();
     other->toggle();
     EXPECT_TRUE(other->inWatchlist());
-    settle(*bloc);
+    waitIdle(*bloc);
     EXPECT_TRUE(other->inWatchlist());
     EXPECT_TRUE(await(repository->isInWatchlist(2)));
 
     // Another screen's change reaches the mark through the loaded list.
     bloc->add(WatchlistToggleItem{title(1)});
-    settle(*bloc);
+    waitIdle(*bloc);
     EXPECT_FALSE(saved->inWatchlist());
 }
 
@@ -376,7 +376,7 @@ TEST_F(HeroWatchlistFlagTest, AWriteThatFailsPutsTheMarkBackAndSaysSo)
     QList<bool> marks;
     QObject::connect(flag.get(), &HeroWatchlistFlag::inWatchlistChanged, [&] { marks << flag->inWatchlist(); });
     flag->toggle();
-    settle(*bloc);
+    waitIdle(*bloc);
     EXPECT_EQ(marks, (QList<bool>{true, false})) << "shown at once, then back";
     ASSERT_EQ(failures.count(), 1);
     EXPECT_EQ(failures.at(0).at(0).toString(), QStringLiteral("Failed to update watchlist."));

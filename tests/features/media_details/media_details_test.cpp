@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         DetailsTestBase::SetUp();
+        // The boxes stay on disk for the whole program: no language an earlier test chose.
+        await(BoxStore::box(QStringLiteral("settings_box"))->deleteKey(QString::fromLatin1(LocaleSettings::boxKey)));
         ApiConstants::setTodayProvider([] { return QDate(2026, 6, 15); });
         client = ApiClient::create();
         repository = std::make_shared<MediaDetailsRepository>(client);
@@ -44,18 +46,14 @@ protected:
     {
         log.reset();
         bloc.reset();
-        waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let fire-and-forget sends end
+        // Usage events go out unawaited, and each send holds the client until it has ended: once
+        // the client is gone, no send of this test can reach the next one's event log.
+        const std::weak_ptr<ApiClient> sending = client;
+        client.reset();
+        repository.reset();
+        analytics.reset();
+        EXPECT_TRUE(waitUntil([&] { return sending.expired(); })) << "a request of this test still runs";
         DetailsTestBase::TearDown();
-    }
-
-    // Loads series 42 and forgets the requests and states that took.
-    void loadSeries42()
-    {
-        bloc->requestDetails(42, "tv");
-        ASSERT_TRUE(log->settle());
-        ASSERT_TRUE(bloc->isSeries());
-        log->states.clear();
-        backend->clearRequests();
     }
 
     std::shared_ptr<ApiClient> client;
