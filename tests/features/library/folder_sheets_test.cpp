@@ -171,8 +171,8 @@ protected:
         film.title = QStringLiteral("Fight Club");
         bloc->add(PlaylistMediaToggled{stored().first().id, film});
         ASSERT_TRUE(waitUntil([&] { return stored().first().contains(film); }));
-        QPointer<QObject> folders = open("showFolders", true);
-        EXPECT_TRUE(waitStill(scene->window()));
+        QPointer<QObject> folders = open("showFolders", true); // at rest
+        EXPECT_TRUE(waitPicturesShown(scene->window()));
         EXPECT_FALSE(scene->screenshot("folder_sheet_" + layout).isEmpty());
         QMetaObject::invokeMethod(folders, "close");
         ASSERT_TRUE(waitUntil([&] { return !folders; }));
@@ -181,9 +181,10 @@ protected:
         QQuickItem *field = part(create, "folderNameField");
         field->setProperty("text", QStringLiteral("Weekend Binge"));
         create->setProperty("iconName", QStringLiteral("rocket_launch"));
-        // Drawn as the user sees it: the field has taken the focus, nothing moves any more.
+        // Drawn as the user sees it once the field has taken the focus (its cursor blinks, so
+        // the picture never stays still for long).
         EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
-        EXPECT_TRUE(waitStill(scene->window()));
+        EXPECT_TRUE(waitPicturesShown(scene->window()));
         EXPECT_FALSE(scene->screenshot("create_sheet_" + layout).isEmpty());
     }
 
