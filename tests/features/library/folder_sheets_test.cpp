@@ -8,6 +8,7 @@
 #include "core/widgets/qml_scene.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/library/presentation/widgets/folder_name.h"
+#include "support/frames.h"
 #include "support/test_support.h"
 
 #include <QQuickItem>
@@ -123,28 +124,44 @@ protected:
         QObject *popup = sheet.value<QObject *>();
         EXPECT_NE(popup, nullptr);
         EXPECT_TRUE(waitUntil([&] { return popup && popup->property("opened").toBool(); }));
-        scene->settle(50);
+        // Its rows are read and clicked once the sheet has come to rest in the window.
+        EXPECT_TRUE(popup && waitSettledInWindow(scene->window(), popup->property("contentItem").value<QQuickItem *>(),
+                                                 std::chrono::seconds(10)));
         return popup;
     }
-    // Typing on the keyboard into whatever has focus.
+    // Typing on the keyboard into whatever has focus (each key delivered before the next).
     void type(const QString &text)
     {
         for (QChar c : text)
             QTest::keyClick(scene->window(), c.toLatin1());
-        scene->settle(10);
     }
     QQuickItem *part(QObject *sheet, const QString &name)
     {
         return QmlScene::findIn(sheet->property("contentItem").value<QQuickItem *>(), name);
     }
+    // Where the user sees the item once it is at rest.
     void click(QQuickItem *item)
     {
         ASSERT_TRUE(item);
+        ASSERT_TRUE(waitSettledInWindow(scene->window(), item, std::chrono::seconds(10))) << item->objectName().toStdString();
+        clickNow(item);
+    }
+    void clickNow(QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
         QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
-        scene->settle(20);
+    }
+    QString focusedName() const
+    {
+        QQuickItem *item = scene->window()->activeFocusItem();
+        return item ? item->objectName() : QString();
     }
     QList<PlaylistModel> stored() const { return await(PlaylistRepository().fetchPlaylists()); }
     static QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+    static bool showsText(QQuickItem *item, const QString &expected)
+    {
+        return waitUntil([&] { return text(item) == expected; });
+    }
 
     // The folders sheet with one folder holding the title, then the create sheet half filled.
     void screenshots(const QString &layout)
@@ -154,16 +171,20 @@ protected:
         film.title = QStringLiteral("Fight Club");
         bloc->add(PlaylistMediaToggled{stored().first().id, film});
         ASSERT_TRUE(waitUntil([&] { return stored().first().contains(film); }));
-        QPointer<QObject> folders = open("showFolders", true);
-        scene->settle(300);
+        QPointer<QObject> folders = open("showFolders", true); // at rest
+        EXPECT_TRUE(waitPicturesShown(scene->window()));
         EXPECT_FALSE(scene->screenshot("folder_sheet_" + layout).isEmpty());
         QMetaObject::invokeMethod(folders, "close");
         ASSERT_TRUE(waitUntil([&] { return !folders; }));
 
         QObject *create = open("showCreate");
-        part(create, "folderNameField")->setProperty("text", QStringLiteral("Weekend Binge"));
+        QQuickItem *field = part(create, "folderNameField");
+        field->setProperty("text", QStringLiteral("Weekend Binge"));
         create->setProperty("iconName", QStringLiteral("rocket_launch"));
-        scene->settle(500);
+        // Drawn as the user sees it once the field has taken the focus (its cursor blinks, so
+        // the picture never stays still for long).
+        EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        EXPECT_TRUE(waitPicturesShown(scene->window()));
         EXPECT_FALSE(scene->screenshot("create_sheet_" + layout).isEmpty());
     }
 
@@ -179,10 +200,10 @@ TEST_F(FolderSheets, TheWatchlistSwitchFollowsItsTapsAndCallsTheOpenerEachTime)
     EXPECT_EQ(text(part(sheet, "watchlistSubtitle")), "Saved to your Watchlist");
     QSignalSpy haptics(&Haptics::instance(), &Haptics::feedback);
     click(part(sheet, "watchlistRow"));
-    EXPECT_FALSE(sheet->property("currentInWatchlist").toBool());
-    EXPECT_EQ(text(part(sheet, "watchlistSubtitle")), "Add to main Watchlist");
+    EXPECT_TRUE(waitUntil([&] { return !sheet->property("currentInWatchlist").toBool(); }));
+    EXPECT_TRUE(showsText(part(sheet, "watchlistSubtitle"), "Add to main Watchlist"));
     click(part(sheet, "watchlistRow"));
-    EXPECT_TRUE(sheet->property("currentInWatchlist").toBool());
+    EXPECT_TRUE(waitUntil([&] { return sheet->property("currentInWatchlist").toBool(); }));
     EXPECT_EQ(scene->root()->property("toggles").toInt(), 2);
     ASSERT_GE(haptics.count(), 1);
     EXPECT_EQ(haptics.at(0).at(0).toString(), "mediumImpact");
@@ -257,32 +278,34 @@ TEST_F(FolderSheets, CreateTakesTheSuggestionAndTheIconAndRefusesABlankName)
     // Blank: a heavy haptic, the sheet stays, nothing is made.
     QSignalSpy haptics(&Haptics::instance(), &Haptics::feedback);
     type("   ");
-    click(part(sheet, "createFolderButton"));
+    ASSERT_TRUE(showsText(field, "   "));
+    // Dimmed on purpose, so never fully opaque; the sheet it lies in came to rest as it opened.
+    clickNow(part(sheet, "createFolderButton"));
+    ASSERT_TRUE(waitUntil([&] { return !haptics.isEmpty(); }));
     EXPECT_TRUE(sheet->property("opened").toBool());
-    ASSERT_FALSE(haptics.isEmpty());
     EXPECT_EQ(haptics.last().at(0).toString(), "heavyImpact");
 
     // Typing past the limit has no effect; the counter turns to the accent from 25 on.
     field->setProperty("text", QString());
     type(QString(24, 'x'));
     QQuickItem *counter = part(sheet, "folderNameCounter");
-    EXPECT_EQ(text(counter), "24/30");
+    EXPECT_TRUE(showsText(counter, "24/30")) << text(counter).toStdString();
     const QColor dim = counter->property("color").value<QColor>();
     type("x");
-    EXPECT_EQ(text(counter), "25/30");
+    EXPECT_TRUE(showsText(counter, "25/30")) << text(counter).toStdString();
     EXPECT_NE(counter->property("color").value<QColor>(), dim);
     type(QString(10, 'y'));
-    EXPECT_EQ(text(field), QString(25, 'x') + "yyyyy");
+    EXPECT_TRUE(showsText(field, QString(25, 'x') + "yyyyy")) << text(field).toStdString();
     EXPECT_EQ(text(counter), "30/30");
 
     // A suggestion replaces the text; the heart; Create.
     click(part(sheet, "suggestion_Watch Later"));
-    EXPECT_EQ(text(field), "Watch Later");
+    EXPECT_TRUE(showsText(field, "Watch Later")) << text(field).toStdString();
     click(part(sheet, "iconTile_favorite"));
-    EXPECT_EQ(sheet->property("iconName").toString(), "favorite");
+    EXPECT_TRUE(waitUntil([&] { return sheet->property("iconName").toString() == "favorite"; }));
     const int before = int(stored().size());
     click(part(sheet, "createFolderButton"));
-    EXPECT_TRUE(!sheet || !sheet->property("opened").toBool());
+    EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->property("opened").toBool(); }));
     ASSERT_TRUE(waitUntil([&] { return stored().size() == before + 1; }));
     bool found = false;
     for (const PlaylistModel &playlist : stored())
@@ -317,7 +340,8 @@ protected:
 TEST_F(TvFolderSheets, TheRemoteWalksTheSheetAndSelectTogglesAFolder)
 {
     QPointer<QObject> sheet = open("showFolders", false);
-    EXPECT_EQ(scene->window()->activeFocusItem()->objectName(), "watchlistRow"); // focus starts in the sheet
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "watchlistRow"; })) << "focus starts in the sheet, not on "
+                                                                             << focusedName().toStdString();
     const QString id = stored().first().id;
     QQuickItem *row = part(sheet, "folderRow_" + id);
     ASSERT_TRUE(row);

@@ -9,6 +9,7 @@
 #include "features/library_screen_env.h"
 #include "features/player/presentation/server_selector/server_choice.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
+#include "support/frames.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -59,7 +60,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded(); }));
         showScene(sceneOf(screen), size, bloc.get());
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded() && bloc->runningHandlers() == 0; }));
-        scene->settle(100);
+        // The loaded lists drawn: their views have made the rows the checks look for.
+        ASSERT_TRUE(waitForFrame(scene->window()));
     }
     void releaseBloc() override { bloc.reset(); }
 
@@ -175,10 +177,9 @@ TEST_F(LibraryScreens, ARemovalTheBoxRefusesIsToldAndTheRowStays)
     await(BoxStore::closeBox(QString::fromLatin1(LibraryRepository::boxName)));
     click(inside(find(QStringLiteral("hist_550")), QStringLiteral("historyRemoveButton")));
     ASSERT_TRUE(waitUntil([&] { return bloc->changeFailed(); }));
-    scene->settle(50);
     QQuickItem *notice = find(QStringLiteral("libraryChangeNotice"));
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->property("showing").toBool());
+    EXPECT_TRUE(waitUntil([&] { return notice->property("showing").toBool(); }));
     EXPECT_EQ(notice->property("text").toString(), "Failed to remove item.");
     EXPECT_TRUE(find(QStringLiteral("hist_550"))) << "the list stays as stored";
     EXPECT_FALSE(find(QStringLiteral("libraryErrorText"))->isVisible()) << "no error page in place of the list";
@@ -340,7 +341,8 @@ TEST_F(TvHistoryScreens, ClearingTheHistoryNeedsAMoveOffCancel)
     ASSERT_EQ(focused()->objectName(), "confirmDialogCancel") << "focus starts on Cancel";
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialog->property("opened").toBool(); }));
-    scene->settle(100);
+    // A clear would have been asked for with the key press itself: by now it would be done.
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     EXPECT_EQ(storedIds().size(), 6) << "one press of select never clears";
 
     click(find(QStringLiteral("clearAllButton")));
@@ -398,7 +400,10 @@ TEST_F(TvHistoryScreens, AfterABulkDeleteTheStripShowsTheNewestRecord)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 5; }));
     ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("hist_550")); }));
-    scene->settle(200);
+    // Once the rebuilt grid has given a film the focus, the strip still shows the newest record.
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName().startsWith("hist_"); }))
+        << (focused() ? focused()->objectName().toStdString() : "no focus");
+    ASSERT_TRUE(waitForFrame(scene->window()));
     EXPECT_EQ(find(QStringLiteral("infoStripTitle"))->property("text").toString(), "Game of Thrones");
 
     auto *clear = scene->root()->findChild<QObject *>(QStringLiteral("clearHistoryDialog"));

@@ -141,9 +141,10 @@ protected:
             ASSERT_TRUE(await(repository->ensureProgressRecord(item)));
         }
         bloc.reset(new LibraryBloc(repository));
-        settle(LibraryLoadRequested{});
+        handle(LibraryLoadRequested{});
     }
-    void settle(LibraryEvent event)
+    // Adds the event and waits until the state machine has handled it.
+    void handle(LibraryEvent event)
     {
         bloc->add(std::move(event));
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
@@ -261,7 +262,7 @@ TEST_F(HistoryViewTest, RemoveAndClearGoToTheLibraryAndTheStripShowsTheNewestAft
     EXPECT_FALSE(view.hasRecords());
     EXPECT_TRUE(view.remembered().isEmpty());
 
-    settle(LibraryLoadRequested{});
+    handle(LibraryLoadRequested{});
     EXPECT_FALSE(view.hasRecords());
 }
 
@@ -284,7 +285,7 @@ TEST_F(HistoryViewTest, EachLayoutOfTheTabListsItsOwnCut)
         for (int id = c.total + 1; id <= 25; ++id)
             older << id;
         if (bloc->items()->count() > c.total)
-            settle(LibraryItemsRemoved{older});
+            handle(LibraryItemsRemoved{older});
         LibraryView view;
         view.setLayout(QString::fromLatin1(c.layout));
         view.setBloc(bloc.get());
@@ -311,7 +312,7 @@ TEST_F(HistoryViewTest, ARemovalTheBoxRefusesIsAnErrorBesideTheListAsStored)
         {LibraryHistoryCleared{}, "Failed to clear history.", "failedToClearHistory"},
     };
     for (const Case &c : cases) {
-        settle(c.event);
+        handle(c.event);
         ASSERT_TRUE(bloc->hasError()) << c.message;
         EXPECT_EQ(bloc->errorMessage(), QString::fromLatin1(c.message));
         EXPECT_EQ(bloc->errorKey(), QString::fromLatin1(c.key));
@@ -319,7 +320,7 @@ TEST_F(HistoryViewTest, ARemovalTheBoxRefusesIsAnErrorBesideTheListAsStored)
         EXPECT_TRUE(bloc->hasLists());
         EXPECT_EQ(idsOf(bloc->items()->items()), (QList<int>{1, 2})) << "the list stays as stored";
     }
-    settle(LibraryLoadRequested{});
+    handle(LibraryLoadRequested{});
     EXPECT_FALSE(bloc->changeFailed());
 }
 

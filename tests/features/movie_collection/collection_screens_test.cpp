@@ -12,6 +12,7 @@
 #include "features/library_screen_env.h"
 #include "features/movie_collection/presentation/movie_collection_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
+#include "support/frames.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -96,7 +97,8 @@ protected:
             return (bloc->loaded() || bloc->failed()) && bloc->runningHandlers() == 0 && library->loaded()
                    && watchlist->loaded();
         }));
-        scene->settle(150);
+        // The loaded page drawn: its column laid out, its timeline rows made.
+        ASSERT_TRUE(waitForFrame(scene->window()));
     }
     void releaseBloc() override
     {
@@ -202,9 +204,10 @@ TEST_F(CollectionScreens, TheBookmarkFollowsTheWatchlistStore)
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->property("active").toBool());
     click(save);
-    QQuickItem *sheet = overlayItem(QStringLiteral("watchlistRow"));
-    ASSERT_TRUE(sheet) << "the folders sheet opens on mobile";
-    click(sheet);
+    QQuickItem *row = waitSettledInWindow(scene->window(), [&] { return overlayItem(QStringLiteral("watchlistRow")); },
+                                          std::chrono::seconds(10));
+    ASSERT_TRUE(row) << "the folders sheet opens on mobile";
+    click(row);
     ASSERT_TRUE(waitUntil([&] { return watchlist->runningHandlers() == 0 && storedInWatchlist(); }));
     EXPECT_TRUE(save->property("active").toBool());
 }
@@ -230,7 +233,7 @@ TEST_F(CollectionScreens, TheHeroCollapsesWithParallaxUnderTheBarAndZoomsWhenPul
         const double originY = timeline->property("originY").toDouble();
         auto scrollTo = [&](double offset) {
             timeline->setProperty("contentY", originY + offset);
-            scene->settle(400);
+            EXPECT_TRUE(waitForFrame(scene->window()));
         };
 
         // Scrolling: the hero shrinks with the page while its picture moves at half the rate, and
@@ -244,9 +247,9 @@ TEST_F(CollectionScreens, TheHeroCollapsesWithParallaxUnderTheBarAndZoomsWhenPul
         EXPECT_FALSE(title->isVisible()) << "the bar's title waits until the hero has nearly collapsed";
         scrollTo(191);
         EXPECT_DOUBLE_EQ(picture->y(), -95.5);
-        EXPECT_DOUBLE_EQ(title->opacity(), 1);
+        EXPECT_TRUE(waitUntil([&] { return title->opacity() == 1; })) << title->opacity(); // it fades in
         scrollTo(190);
-        EXPECT_FALSE(title->isVisible());
+        EXPECT_TRUE(waitUntil([&] { return !title->isVisible(); })) << title->opacity();
         scrollTo(600);
         EXPECT_DOUBLE_EQ(hero->height(), collapsed) << "pinned under the bar";
         EXPECT_DOUBLE_EQ(veil->opacity(), 1);
@@ -293,8 +296,9 @@ TEST_F(TvCollectionScreens, TheSaveDialogTogglesAPlaylistAndItsMarkFollows)
     ASSERT_TRUE(save);
     QMetaObject::invokeMethod(scene->root(), "focusItem", Q_ARG(QQuickItem *, save));
     key(Qt::Key_Return);
-    scene->settle(100);
-    ASSERT_TRUE(overlayItem(QStringLiteral("saveDialogCloseTile"))) << "the save dialog is open";
+    ASSERT_TRUE(waitSettledInWindow(scene->window(), [&] { return overlayItem(QStringLiteral("saveDialogCloseTile")); },
+                                    std::chrono::seconds(10)))
+        << "the save dialog is open and at rest";
     const QString playlistId = library->playlists()->data(library->playlists()->index(0), Qt::UserRole + 1).toString();
     QQuickItem *tile = overlayItem(QStringLiteral("saveDialogPlaylist_") + playlistId);
     ASSERT_TRUE(tile);

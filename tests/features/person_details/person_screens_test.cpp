@@ -6,6 +6,7 @@
 #include "core/widgets/shell_navigation.h"
 #include "features/library_screen_env.h"
 #include "features/person_details/presentation/person_details_bloc.h"
+#include "support/frames.h"
 
 #include <QQmlListReference>
 #include <QSignalSpy>
@@ -53,7 +54,10 @@ protected:
         bloc->requestPerson(personId);
         showScene(sceneOf(personId, name), size, bloc.get());
         ASSERT_TRUE(waitUntil([&] { return (bloc->loaded() || bloc->failed()) && bloc->runningHandlers() == 0; }));
-        scene->settle(100);
+        // The loaded page goes back to its header (on TV: the biography takes the focus) on a
+        // 60 ms timer started as it loaded; the checks read the page after that, drawn.
+        waitPastTimers(std::chrono::milliseconds(60));
+        ASSERT_TRUE(waitForFrame(scene->window()));
     }
     void releaseBloc() override { bloc.reset(); }
     int gridCount() const
@@ -93,11 +97,11 @@ TEST_F(PersonScreens, TheFilterChangesTheGridAndTheChipsCountEachList)
         EXPECT_EQ(gridCount(), movies + series);
 
         click(find(QStringLiteral("filterChip_tv")));
-        EXPECT_EQ(gridCount(), series) << layout;
+        EXPECT_TRUE(waitUntil([&] { return gridCount() == series; })) << layout << ": " << gridCount();
         const MediaListModel firstSeries = bloc->tvModel()->items().first();
-        EXPECT_TRUE(find(QStringLiteral("credit_tv_%1").arg(firstSeries.id)));
+        EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("credit_tv_%1").arg(firstSeries.id)); }));
         click(find(QStringLiteral("filterChip_movies")));
-        EXPECT_EQ(gridCount(), movies);
+        EXPECT_TRUE(waitUntil([&] { return gridCount() == movies; })) << gridCount();
 
         // A poster opens its title with the credit as the route's argument.
         QSignalSpy pushes(&ShellNavigation::instance(), &ShellNavigation::pushRequested);
@@ -127,10 +131,10 @@ TEST_F(PersonScreens, AFailedLoadShowsTheCatalogueSentenceAndRetries)
 TEST_F(TvPersonScreens, TheBiographyTakesTheFirstFocusAndTheChipsFilterTheGrid)
 {
     show(QSize(1600, 900));
-    scene->settle(200);
     QQuickItem *bio = find(QStringLiteral("biographyCard"));
     ASSERT_TRUE(bio);
-    EXPECT_TRUE(bio->hasActiveFocus()) << "the biography card has the first focus, not " << (focused() ? focused()->objectName().toStdString() : "none");
+    ASSERT_TRUE(waitUntil([&] { return bio->hasActiveFocus(); }))
+        << "the biography card has the first focus, not " << (focused() ? focused()->objectName().toStdString() : "none");
     key(Qt::Key_Return);
     EXPECT_TRUE(bio->property("expanded").toBool());
     key(Qt::Key_Return);
@@ -149,8 +153,8 @@ TEST_F(TvPersonScreens, TheBiographyTakesTheFirstFocusAndTheChipsFilterTheGrid)
     ASSERT_TRUE(focused());
     EXPECT_EQ(focused()->objectName().toStdString(), "filterChip_movies");
     key(Qt::Key_Return);
-    scene->settle(50);
-    EXPECT_EQ(gridCount(), bloc->moviesModel()->count());
+    EXPECT_TRUE(waitUntil([&] { return gridCount() == bloc->moviesModel()->count(); })) << gridCount();
+    ASSERT_TRUE(waitForFrame(scene->window())); // the grid rebuilt with the films
     ASSERT_TRUE(focused());
     EXPECT_EQ(focused()->objectName().toStdString(), "filterChip_movies") << "the chosen chip keeps the focus";
 

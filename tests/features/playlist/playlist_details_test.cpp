@@ -8,7 +8,9 @@
 #include "features/library/presentation/library_bloc.h"
 #include "features/library_screen_env.h"
 #include "features/playlist/presentation/playlist_details_view.h"
+#include "support/frames.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -86,13 +88,15 @@ protected:
         bloc->loadRequested();
         ASSERT_TRUE(waitUntil([&] { return bloc->loaded(); }));
         for (const MediaListModel &item : LibraryScreenEnv::titles().first(count))
-            settle(PlaylistMediaToggled{QStringLiteral("1"), item});
+            handle(PlaylistMediaToggled{QStringLiteral("1"), item});
         showScene(sceneOf(), size, nullptr);
         scene->root()->setProperty("playlist", bloc->playlists()->byId(QStringLiteral("1")));
         scene->root()->setProperty("bloc", QVariant::fromValue(bloc.get()));
-        scene->settle(100);
+        // The page drawn with the playlist: its grid has made the tiles the checks look for.
+        ASSERT_TRUE(waitForFrame(scene->window()));
     }
-    void settle(LibraryEvent event)
+    // Adds the event and waits until the state machine has handled it.
+    void handle(LibraryEvent event)
     {
         bloc->add(std::move(event));
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
@@ -123,12 +127,16 @@ TEST_F(PlaylistScreens, AFolderToggledFromTheKitsSheetShowsInThePlaylistPage)
     QObject *sheet = opened.value<QObject *>();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool(); }));
-    click(inside(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("folderRow_1")));
+    QQuickItem *row = inside(sheet->property("contentItem").value<QQuickItem *>(), QStringLiteral("folderRow_1"));
+    ASSERT_TRUE(waitSettledInWindow(scene->window(), row, std::chrono::seconds(10)));
+    click(row);
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("playlistItem_movie_550")); })) << "the page follows the library";
     EXPECT_EQ(badge(), "1 item");
     EXPECT_FALSE(find(QStringLiteral("playlistEmptyState"))->isVisible());
+    const QPointer<QObject> closing(sheet);
     QMetaObject::invokeMethod(sheet, "close");
-    scene->settle(300);
+    // The page takes clicks again once the sheet and its barrier are gone.
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->property("visible").toBool(); }));
 
     // Its cross takes it out again at once.
     click(inside(find(QStringLiteral("playlistItem_movie_550")), QStringLiteral("playlistRemoveButton")));
@@ -161,7 +169,7 @@ TEST_F(PlaylistScreens, FiltersNarrowTheGridAndTheBadgeCountsTheWholePlaylist)
     click(find(QStringLiteral("filterChip_tv")));
     for (const MediaListModel &item : LibraryScreenEnv::titles().first(6))
         if (item.mediaType == "tv")
-            settle(PlaylistMediaToggled{QStringLiteral("1"), item});
+            handle(PlaylistMediaToggled{QStringLiteral("1"), item});
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("playlistEmptyFilterText"))->isVisible(); }));
     EXPECT_EQ(find(QStringLiteral("playlistEmptyFilterText"))->property("text").toString(),
               "No saved series found in this playlist.");
