@@ -16,6 +16,7 @@
 #include "features/library/data/library_repository.h"
 #include "features/playlist/data/playlist_repository.h"
 #include "l10n/current_catalogue.h"
+#include "support/frames.h"
 #include "support/test_support.h"
 
 #include <QDateTime>
@@ -150,7 +151,7 @@ protected:
         ASSERT_TRUE(item);
         ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
         QTest::mouseClick(scene->window(), Qt::LeftButton, {}, scene->centreOf(item));
-        scene->settle(30);
+        ASSERT_TRUE(waitForFrame(scene->window())); // the click's effect laid out and drawn
     }
     // A press held, for real time, until `held` says the hold has told; then the release.
     void longPress(QQuickItem *item, const std::function<bool()> &held)
@@ -159,17 +160,17 @@ protected:
         QTest::mousePress(scene->window(), Qt::LeftButton, {}, point);
         EXPECT_TRUE(waitUntil(held)) << "held on " << item->objectName().toStdString();
         QTest::mouseRelease(scene->window(), Qt::LeftButton, {}, point);
-        scene->settle(50);
+        EXPECT_TRUE(waitForFrame(scene->window()));
     }
     void key(int key)
     {
         QTest::keyClick(scene->window(), Qt::Key(key));
-        scene->settle(30);
+        ASSERT_TRUE(waitForFrame(scene->window()));
     }
-    // Lets the posters arrive from the stand-in backend, then saves the window.
+    // Once the posters have come from the stand-in backend and every fade is over, saves the window.
     void screenshot(const QString &name)
     {
-        scene->settle(900);
+        EXPECT_TRUE(waitPicturesShown(scene->window()) && waitStill(scene->window())) << name.toStdString();
         EXPECT_FALSE(scene->screenshot(name).isEmpty()) << name.toStdString();
     }
 

@@ -93,11 +93,6 @@ void QmlScene::resize(QSize size)
     (void)waitForFrame(m_window.get());
 }
 
-void QmlScene::settle(int ms) const
-{
-    QTest::qWait(ms);
-}
-
 QString QmlScene::screenshot(const QString &name) const
 {
     return test::screenshot(m_window.get(), name);

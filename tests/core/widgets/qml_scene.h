@@ -31,8 +31,6 @@ public:
     // Centre of an item in window coordinates.
     QPoint centreOf(const QQuickItem *item) const;
     void resize(QSize size);
-    // Lets bindings, loaders and animations settle.
-    void settle(int ms = 50) const;
     // Saves the window as PNG under <build>/screenshots/<name>.png; returns the path, or "" when the window could not be grabbed.
     QString screenshot(const QString &name) const;
 
