@@ -192,6 +192,52 @@ TEST_F(SettingsPage, AnExportThenAnOverwriteRestoreOfAChangedLibraryBringsTheOld
     }));
 }
 
+// A message of an action in a sheet, still showing when the sheet asks a question (an export,
+// then the overwrite question at once), rises above the question too, so it covers none of it.
+TEST_F(SettingsPage, AMessageShowingWhenAQuestionOpensSitsAboveIt)
+{
+    show(R"(
+        import QtQuick
+        import Velmora.Core
+        import Velmora.SettingsScreens
+        Item {
+            function ask() {
+                sheet.open()
+                notice.show("Backup saved to your Downloads folder.")
+                question.open()
+            }
+            ModalSheet {
+                id: sheet
+                objectName: "sheet"
+                Rectangle { width: 400; height: 200; color: "gray" }
+            }
+            SnackBar { id: notice }
+            ConfirmDialog {
+                objectName: "question"
+                id: question
+                title: "Overwrite your library?"
+                message: "Everything in it is replaced by the file."
+                cancelText: "Cancel"
+                confirmText: "Overwrite & Restore"
+            }
+        })", {1060, 640});
+    QMetaObject::invokeMethod(scene->root(), "ask");
+    QObject *question = popup(QStringLiteral("question"));
+    ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); }));
+    QObject *message = popup(QStringLiteral("snackBar"));
+    const auto messageBottom = [&] { return message->property("y").toReal() + message->property("height").toReal(); };
+    ASSERT_TRUE(waitSettledInWindow(scene->window(), [&] { return item(QStringLiteral("snackBarText")); },
+                                    std::chrono::seconds(10)));
+    EXPECT_LE(messageBottom(), question->property("y").toReal());
+
+    // Once the question is gone, the message goes back above the sheet.
+    QTest::keyClick(scene->window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+    const qreal sheetTop = popup(QStringLiteral("sheet"))->property("y").toReal();
+    EXPECT_TRUE(waitUntil([&] { return qAbs(messageBottom() - (sheetTop - 12)) < 1; }))
+        << messageBottom() << " vs sheet top " << sheetTop;
+}
+
 TEST_F(SettingsPage, ClearingTheCacheLeavesTheSharedTemporaryFolderAlone)
 {
     const QString shared = AppDirectory::tempPath();

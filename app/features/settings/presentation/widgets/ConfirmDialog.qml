@@ -27,6 +27,9 @@ Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     padding: 24
+    // Told like a sheet, so a message still showing from an earlier action rises above the question.
+    onYChanged: if (opened) SheetLayout.sheetPlaced(dialog, y)
+    onOpenedChanged: opened ? SheetLayout.sheetPlaced(dialog, y) : SheetLayout.sheetClosed(dialog)
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
     enter: Transition {
