@@ -404,17 +404,11 @@ double residentMb()
     return double(velmora::bench::residentKb()) / 1024.0;
 }
 
-// This process's private memory not backed by a file (heaps, stacks, GL buffers of a software
-// driver), MB: the resident memory less the library pages that playing read in.
+// Of it, the memory not backed by a file, MB: the resident memory less the library pages that
+// playing read in.
 double anonymousMb()
 {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : rollup.readAll().split('\n'))
-        if (line.startsWith("Anonymous:"))
-            return line.mid(10).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    return double(velmora::bench::anonymousKb()) / 1024.0;
 }
 
 // The blocks the heap has handed out and not had back, MB: live memory, without the free
