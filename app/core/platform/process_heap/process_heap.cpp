@@ -14,7 +14,11 @@ void keepLargeBlocksMapped()
 
 void releaseFreePages()
 {
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+    // No pool any more while the process ends: then here.
+    if (QThreadPool *pool = QThreadPool::globalInstance())
+        pool->start([] { malloc_trim(0); });
+    else
+        malloc_trim(0);
 }
 
 } // namespace velmora::ProcessHeap
