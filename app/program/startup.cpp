@@ -3,6 +3,7 @@
 #include "core/api/app_directory.h"
 #include "core/constants/dot_env.h"
 #include "core/di/service_locator.h"
+#include "core/platform/process_heap/process_heap.h"
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
 #include "core/storage/secure_box_service.h"
@@ -175,6 +176,7 @@ QQuickItem *attachRoot(VelmoraSession &session)
 QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
 {
     // 1. The toolkit is bound: the caller made the QGuiApplication.
+    ProcessHeap::keepLargeBlocksMapped();
     auto session = std::make_unique<VelmoraSession>();
     importQmlModules();
 

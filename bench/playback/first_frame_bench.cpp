@@ -13,7 +13,8 @@
 // command line's whole run to its first frame on the same stream (skipped without the mpv
 // program); each row gives its median beside the mpv median of the same rounds. And the
 // resident memory of a fresh process over twenty plays with each player: on the home before,
-// after the first page has gone, and after the last.
+// after the first page has gone, and after the last, with the anonymous and live heap memory
+// of the first.
 
 #include "core/api/api_client.h"
 #include "core/api/response_cache.h"
@@ -50,6 +51,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <malloc.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -402,21 +404,43 @@ double residentMb()
     return double(velmora::bench::residentKb()) / 1024.0;
 }
 
+// Of it, the memory not backed by a file, MB: the resident memory less the library pages that
+// playing read in.
+double anonymousMb()
+{
+    return double(velmora::bench::anonymousKb()) / 1024.0;
+}
+
+// The blocks the heap has handed out and not had back, MB: live memory, without the free
+// memory the heap keeps between them.
+double heapInUseMb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
 constexpr int memoryPlays = 20;
 
-// The child of MemoryAfterPlays: the resident memory on the home and after each of 20 plays,
-// each read once the page has gone and a second has passed; prints "rss <before> <after 1> ...".
+// The child of MemoryAfterPlays: the resident, anonymous and heap-in-use memory on the home and
+// after each of 20 plays, each read once the page has gone and a second has passed; prints
+// "rss <before> <after 1> ...;<anonymous ...>;<heap in use ...>".
 int runMemory(int argc, char **argv, int player)
 {
     return runChildPlays(argc, argv, player, [player](velmora::VelmoraSession &app) {
-        QByteArray line = "rss " + QByteArray::number(residentMb(), 'f', 1);
+        QByteArray resident, anonymous, inUse;
+        auto read = [&] {
+            resident += ' ' + QByteArray::number(residentMb(), 'f', 1);
+            anonymous += ' ' + QByteArray::number(anonymousMb(), 'f', 1);
+            inUse += ' ' + QByteArray::number(heapInUseMb(), 'f', 1);
+        };
+        read();
         for (int play = 0; play < memoryPlays; ++play) {
             if (playOnce(app, player) < 0)
                 return QByteArray("no first frame");
             waitFor([] { return false; }, 1000);
-            line += ' ' + QByteArray::number(residentMb(), 'f', 1);
+            read();
         }
-        return line;
+        return "rss" + resident + ';' + anonymous + ';' + inUse;
     });
 }
 
@@ -459,7 +483,9 @@ void FirstPlay(benchmark::State &state)
 
 // The memory a fresh process keeps after its player pages have gone: on the home before the
 // first play, after the first play, and over 20 plays (kept: after a play less before;
-// growth: after the last play less after the second).
+// growth: after the last play less after the second). Resident memory, and beside it for the
+// first play the anonymous memory and the heap's live blocks, which tell library pages read
+// in and free memory the heap keeps from what is still in use.
 void MemoryAfterPlays(benchmark::State &state)
 {
     if (!onDisplay(state))
@@ -468,19 +494,25 @@ void MemoryAfterPlays(benchmark::State &state)
     holdBackSecondScraperServer(true);
     for (auto _ : state) {
         const std::optional<QByteArray> out = runChild("--memory", player, 300000, "rss ");
-        const QList<QByteArray> fields = out ? out->split(' ') : QList<QByteArray>();
-        if (fields.size() != memoryPlays + 1) {
+        std::vector<std::vector<double>> series;
+        for (const QByteArray &part : out ? out->split(';') : QList<QByteArray>()) {
+            series.emplace_back();
+            for (const QByteArray &field : part.trimmed().split(' '))
+                series.back().push_back(field.toDouble());
+        }
+        if (series.size() != 3 || series.front().size() != memoryPlays + 1) {
             state.SkipWithError("no figures");
             break;
         }
-        std::vector<double> mb;
-        for (const QByteArray &field : fields)
-            mb.push_back(field.toDouble());
+        const std::vector<double> &mb = series.at(0);
         state.counters["before_mb"] = mb.front();
         state.counters["kept_first_mb"] = mb.at(1) - mb.front();
         state.counters["kept_last_mb"] = mb.back() - mb.front();
         state.counters["growth_2_to_20_mb"] = mb.back() - mb.at(2);
         state.counters["peak_kept_mb"] = *std::max_element(mb.begin() + 1, mb.end()) - mb.front();
+        state.counters["kept_first_anon_mb"] = series.at(1).at(1) - series.at(1).front();
+        state.counters["kept_first_heap_live_mb"] = series.at(2).at(1) - series.at(2).front();
+        state.counters["growth_2_to_20_anon_mb"] = series.at(1).back() - series.at(1).at(2);
     }
     holdBackSecondScraperServer(false);
 }

@@ -86,15 +86,30 @@ QString bareWindowProgram()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
 }
 
+namespace {
+
+// The kB figure of the line starting with `key` in a /proc file; -1 when it cannot be read.
+long procKb(const QString &path, const QByteArray &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
 long residentKb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    return procKb(QStringLiteral("/proc/self/status"), "VmRSS:");
+}
+
+long anonymousKb()
+{
+    return procKb(QStringLiteral("/proc/self/smaps_rollup"), "Anonymous:");
 }
 
 double median(std::vector<double> values)

@@ -66,6 +66,9 @@ QString bareWindowProgram();
 
 // This process's resident memory in kB ("VmRSS"); -1 when it cannot be read.
 long residentKb();
+// Of it, the private memory not backed by a file (heaps, stacks, a software GL driver's
+// buffers) in kB; -1 when it cannot be read.
+long anonymousKb();
 
 // The middle value (the upper one of an even count); 0 for none.
 double median(std::vector<double> values);

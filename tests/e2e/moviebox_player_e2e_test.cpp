@@ -1,8 +1,9 @@
 // The MovieBox player page in the real application, on a virtual display with the real video
 // engine, against the stand-in backend: "/moviebox-player" looks the streams up (the status
-// line meanwhile), plays the stand-in's HLS stream past 2 seconds, draws the cues of its SRT
-// track at the position minus a +2 s offset, resumes a later start with its notice, and each
-// close reaches the application's one library state machine with the position. Through the
+// line meanwhile), plays the stand-in's HLS stream past 2 seconds reading only the variant and
+// audio that play, draws the cues of its SRT track at the position minus a +2 s offset, resumes
+// a later start with its notice, and each close reaches the application's one library state
+// machine with the position. Through the
 // overlay's drawer: a track is picked, a style edit shows at once and is there after a
 // restart, and Server 3 takes the title over without a final report from this page.
 
@@ -11,7 +12,10 @@
 #include "core/theme/app_theme.h"
 
 #include <QFont>
+#include <QJsonObject>
 #include <QPointer>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace std::chrono_literals;
@@ -75,6 +79,17 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     EXPECT_TRUE(core->isPlaying());
     EXPECT_GT(item("videoSurface")->property("renderedFrames").toInt(), 0);
     EXPECT_NEAR(double(core->duration()), 30000.0, 1500.0);
+    // Opened as HLS: only what plays is read, the top variant and the default audio, not the
+    // 180p variant, the Spanish audio or the subtitle rendition.
+    QStringList media;
+    for (const auto &request : backend->requests())
+        if (const QString path = request.toObject().value("path").toString(); path.startsWith("/media/hls/"))
+            media << path;
+    EXPECT_TRUE(media.contains("/media/hls/video/360/index.m3u8")) << media.join(' ').toStdString();
+    EXPECT_TRUE(media.contains("/media/hls/audio/en/index.m3u8"));
+    for (const char *unused : {"/media/hls/video/180/", "/media/hls/audio/es/", "/media/hls/subs/"})
+        EXPECT_FALSE(std::any_of(media.begin(), media.end(), [&](const QString &p) { return p.startsWith(QLatin1String(unused)); }))
+            << unused << " in " << media.join(' ').toStdString();
 
     // The MovieBox track (CRLF, italics) with the cues 2 s later.
     PlayerChoiceModel *tracks = core->subtitleTracks();

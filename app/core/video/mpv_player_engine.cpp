@@ -1,5 +1,7 @@
 #include "core/video/mpv_player_engine.h"
 
+#include "core/platform/process_heap/process_heap.h"
+
 #include <mpv/client.h>
 
 #include <QFileInfo>
@@ -112,8 +114,11 @@ void wakeup(void *context)
 
 MpvHandle::~MpvHandle()
 {
-    if (m_handle)
-        mpv_terminate_destroy(m_handle);
+    if (!m_handle)
+        return;
+    mpv_terminate_destroy(m_handle);
+    // Its threads have ended, and what they held (the stream's cache, pictures) is free.
+    ProcessHeap::releaseFreePages();
 }
 
 void MpvHandle::load(const QByteArray &target, const QByteArray &fileOptions)

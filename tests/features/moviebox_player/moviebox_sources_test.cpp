@@ -135,7 +135,10 @@ TEST_F(MovieBoxChoiceTest, AChoiceRemembersItsLanguageAndSwitchesAtTheCurrentPos
 {
     // The stand-in's answer: Original Audio HLS 1080p first by the default preference.
     ASSERT_TRUE(test::waitUntil([&] { return engine->opens.size() == 1; }));
-    EXPECT_TRUE(engine->opens[0].address.contains("/media/hls/master.m3u8"));
+    // An HLS source: the engine gets the HLS hint and the copy of the master with only what plays.
+    EXPECT_TRUE(core->streamUrl().contains("/media/hls/master.m3u8"));
+    EXPECT_EQ(engine->opens[0].formatHint, "hls");
+    EXPECT_TRUE(engine->opens[0].address.startsWith("http://127.0.0.1:")) << engine->opens[0].address.toStdString();
     EXPECT_EQ(core->currentSourceLabel(), "Velmora (Original Language)");
     EXPECT_EQ(core->currentQualityLabel(), "1080p");
     PlayerChoiceModel *sources = core->sourceOptions();
@@ -159,6 +162,7 @@ TEST_F(MovieBoxChoiceTest, AChoiceRemembersItsLanguageAndSwitchesAtTheCurrentPos
     core->trigger(QStringLiteral("selectSource"), 1);
     ASSERT_TRUE(test::waitUntil([&] { return engine->opens.size() == 2; }));
     EXPECT_TRUE(engine->opens[1].address.contains("q=720"));
+    EXPECT_TRUE(engine->opens[1].formatHint.isEmpty()); // an MP4 file
     ASSERT_TRUE(test::waitUntil([&] { return settings->lastSelectedAudioLanguage() == "Hindi"; }));
     EXPECT_EQ(SettingsRepository().getLastSelectedAudioLanguage(), "Hindi");
     EXPECT_EQ(bloc->stateAs<MovieBoxPlayerReady>()->startPositionMs, 12000);

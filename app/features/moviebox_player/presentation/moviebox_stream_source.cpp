@@ -13,6 +13,15 @@ QString autoLabel()
     return CurrentCatalogue::instance().messages().autoLabel();
 }
 
+// A playlist by its format or its address: opened as HLS, the engine gets its HLS options and
+// only the variant and audio that play.
+bool isHls(const MovieBoxSource &source)
+{
+    const QString format = source.format.toLower();
+    return format.contains(QLatin1String("hls")) || format.contains(QLatin1String("m3u8"))
+        || source.url.toLower().contains(QLatin1String(".m3u8"));
+}
+
 } // namespace
 
 MovieBoxStreamSource::MovieBoxStreamSource(std::shared_ptr<MovieBoxPlayerBloc> bloc, QObject *parent)
@@ -25,6 +34,7 @@ PlayableStream MovieBoxStreamSource::playable(const MovieBoxPlayerReady &ready)
 {
     PlayableStream stream;
     stream.url = ready.url;
+    stream.hls = ready.currentSource && isHls(*ready.currentSource);
     for (auto it = ready.headers.cbegin(); it != ready.headers.cend(); ++it)
         stream.headers.emplace_back(it.key().toUtf8(), it.value().toUtf8());
     copyTitleFields(stream, ready);
