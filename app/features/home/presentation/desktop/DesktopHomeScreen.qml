@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
@@ -44,6 +45,16 @@ FocusScope {
         }
     }
     // qmllint enable unqualified
+
+    // The feed's file, and the controls its scroll bar comes from, are read in the background
+    // once the window has drawn, so the feed is built at once when its rows come in.
+    property Component _feedPreload: null
+    Connections {
+        target: screen._feedPreload ? null : screen.Window.window
+        function onFrameSwapped() {
+            screen._feedPreload = Qt.createComponent(Qt.resolvedUrl("DesktopHomeFeed.qml"), Component.Asynchronous, screen)
+        }
+    }
 
     // Made anew each time the feed is in, gone while it loads or failed.
     Loader {
