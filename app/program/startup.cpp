@@ -61,10 +61,11 @@ QCoro::Task<> yieldToLoop()
     co_await timer;
 }
 
-// Step 4: brings the window up as a normal 1280 x 720 window in the centre of its screen.
+// Step 4: brings the window up as a normal 1280 x 720 window in the centre of its screen. It is
+// shown at once, before the boxes open: the window system's answer and the set-up of the
+// window's graphics then run while the boxes open rather than after the root is built.
 QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSession> session)
 {
-    co_await yieldToLoop(); // ready to be shown once the event loop runs
     if (!window)
         co_return;
     // The frameless flag (our own title bar) is set by the window itself.
@@ -78,13 +79,13 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
     window->setMinimumSize(minimumWindowSize);
     window->setColor(Qt::transparent);
     window->setFlag(Qt::Tool, false); // kept in the task bar
+    window->show();
     co_await yieldToLoop();
     if (!window)
         co_return;
     window->setMinimumSize(minimumWindowSize);
     if (window->windowStates() & Qt::WindowMinimized)
         window->setWindowStates(Qt::WindowNoState);
-    window->show();
     window->raise();
     window->requestActivate();
     if (session)

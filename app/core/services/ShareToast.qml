@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
@@ -42,7 +41,7 @@ Rectangle {
             name: "content_copy"
             color: AppTheme.primary
         }
-        Label {
+        Text {
             anchors.verticalCenter: parent.verticalCenter
             text: L10n.copiedToClipboard
             color: AppTheme.textPrimary

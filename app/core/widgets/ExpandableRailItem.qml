@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 import "ColorMix.js" as ColorMix
@@ -32,9 +31,10 @@ FocusScope {
     Keys.onEnterPressed: row.tapped()
     Keys.onSpacePressed: row.tapped()
 
-    ToolTip.visible: !isExpanded && _isHovered
-    ToolTip.text: label
-    ToolTip.delay: 400
+    HoverHint {
+        text: row.label
+        shown: !row.isExpanded && row._isHovered
+    }
 
     HoverHandler {
         id: hover

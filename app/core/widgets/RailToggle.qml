@@ -1,6 +1,5 @@
 import QtQuick
 import Velmora.L10n
-import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 
@@ -28,9 +27,10 @@ FocusScope {
     Keys.onEnterPressed: toggle.toggled()
     Keys.onSpacePressed: toggle.toggled()
 
-    ToolTip.visible: !isExpanded && _isHovered
-    ToolTip.text: name
-    ToolTip.delay: 400
+    HoverHint {
+        text: toggle.name
+        shown: !toggle.isExpanded && toggle._isHovered
+    }
 
     HoverHandler {
         id: hover

@@ -156,6 +156,48 @@ TEST_F(Shell, RailRowsTakeKeyboardFocusAndActivate)
     EXPECT_EQ(switches(scene)[0].toList(), (QVariantList{1, false}));
 }
 
+// A shown item below `item` whose text is `text`, or null.
+QQuickItem *shownText(QQuickItem *item, const QString &text)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->property("text").toString() == text)
+            return child;
+        if (QQuickItem *found = shownText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether a tip with this text shows over the scene (in the window's popup layer).
+bool tipShown(const test::QmlScene &scene, const QString &text)
+{
+    for (QQuickItem *layer : scene.window()->contentItem()->childItems())
+        if (layer != scene.root() && layer->isVisible() && shownText(layer, text))
+            return true;
+    return false;
+}
+
+TEST_F(Shell, ACollapsedRailNamesTheHoveredRowInATip)
+{
+    test::QmlScene scene(shellScene, QSize(1200, 760));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QQuickItem *row = scene.find("railItem_2");
+    QQuickItem *toggle = scene.find("railToggle");
+    ASSERT_TRUE(row && toggle);
+    const QString label = row->property("label").toString();
+    ASSERT_FALSE(label.isEmpty());
+
+    QTest::mouseMove(scene.window(), scene.centreOf(row));
+    EXPECT_TRUE(test::waitUntil([&] { return tipShown(scene, label); }));
+    QTest::mouseMove(scene.window(), QPoint(600, 400));
+    EXPECT_TRUE(test::waitUntil([&] { return !tipShown(scene, label); }));
+    // The toggle names what it does.
+    QTest::mouseMove(scene.window(), scene.centreOf(toggle));
+    EXPECT_TRUE(test::waitUntil([&] { return tipShown(scene, toggle->property("name").toString()); }));
+}
+
 TEST(TvShell, ForcedTvSessionShowsNoBarOrRail)
 {
     qputenv("FORCE_TV_MODE", "1");

@@ -154,15 +154,19 @@ protected:
         root = scene->root();
         window = scene->window();
         controller = root->property("controller").value<AppUpdateController *>();
-        dialog = root->property("dialog").value<QObject *>();
-        ASSERT_TRUE(controller && dialog);
+        ASSERT_TRUE(controller);
         ASSERT_TRUE(waitUntil([&] { return controller->bloc()->runningHandlers() == 0; }));
         ASSERT_TRUE(waitForFrame(window)); // the start-up check's answer drawn (the dialog opens with it, or not)
     }
-    bool dialogOpen() const { return dialog->property("opened").toBool() || dialog->property("visible").toBool(); }
+    // Built at its first prompt.
+    QObject *dialog() const { return root->property("dialog").value<QObject *>(); }
+    bool dialogOpen() const
+    {
+        return dialog() && (dialog()->property("opened").toBool() || dialog()->property("visible").toBool());
+    }
     QQuickItem *inDialog(const char *name) const
     {
-        QQuickItem *content = dialog->property("contentItem").value<QQuickItem *>();
+        QQuickItem *content = dialog() ? dialog()->property("contentItem").value<QQuickItem *>() : nullptr;
         return content ? content->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
     }
 
@@ -170,7 +174,6 @@ protected:
     QQuickWindow *window = nullptr;
     QQuickItem *root = nullptr;
     AppUpdateController *controller = nullptr;
-    QObject *dialog = nullptr;
     QStringList opened;
 };
 
@@ -179,7 +182,7 @@ TEST_F(UpdateWrapperScene, AutomaticChecksOffShowNothingAtStartButTheManualCheck
     await(BoxStore::box(QStringLiteral("settings_box"))->put(QStringLiteral("settings_automatic_update_checks"), false));
     load();
     EXPECT_EQ(controller->bloc()->stateName(), QStringLiteral("updateAvailable"));
-    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(dialog(), nullptr) << "no dialog is built before its first prompt";
 
     controller->bloc()->checkForUpdates(true);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));

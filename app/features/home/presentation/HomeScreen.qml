@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 import Velmora.CouchMode
@@ -48,9 +47,8 @@ FocusScope {
         visible: screen.layout === ""
         color: "black"
 
-        BusyIndicator {
+        LoadingRing {
             anchors.centerIn: parent
-            running: parent.visible
         }
     }
 

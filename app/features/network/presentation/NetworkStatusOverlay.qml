@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Window
 import Velmora.Theme
 import Velmora.Core
@@ -112,7 +111,7 @@ Rectangle {
                     name: banner.offlineLook ? "wifi_off" : "wifi"
                     color: banner.offlineLook ? AppTheme.textPrimary : "white"
                 }
-                Label {
+                Text {
                     objectName: "networkBannerText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: banner.offlineLook ? (L10n.noInternetConnection || "No internet connection")

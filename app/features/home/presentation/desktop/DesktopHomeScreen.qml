@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Window
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
@@ -20,23 +20,19 @@ FocusScope {
     required property WatchlistBloc watchlistBloc
     readonly property bool forwardsLibraryChanges: homeBloc.loaded
     readonly property real sideInset: 48
-    // Rows and tiles outside the window are built only once the first screen has had its time
-    // to load and fade in: built with it, they would hold its pictures back.
-    property bool buffered: false
 
     Rectangle {
         anchors.fill: parent
         color: AppTheme.background
     }
 
-    BusyIndicator {
+    LoadingRing {
         anchors.centerIn: parent
-        running: visible
         visible: !screen.homeBloc.loaded && !screen.homeBloc.hasError
     }
 
-    // The loaders' components use this file's ids, which the linter of Qt 6.4 does not follow
-    // into a component (binding the components instead breaks their loading in Qt 6.4).
+    // The loader's component uses this file's ids, which the linter of Qt 6.4 does not follow
+    // into a component (binding the component instead breaks its loading in Qt 6.4).
     // qmllint disable unqualified
     Loader {
         anchors.fill: parent
@@ -48,74 +44,32 @@ FocusScope {
             onRetryRequested: screen.homeBloc.loadRequested()
         }
     }
+    // qmllint enable unqualified
 
-    Loader {
-        anchors.fill: parent
-        active: screen.homeBloc.loaded
-        focus: true
-        sourceComponent: feedComponent
-    }
-
-    Component {
-        id: feedComponent
-
-        ListView {
-            id: feed
-            objectName: "homeFeed"
-            model: screen.homeBloc.rows
-            clip: true
-            cacheBuffer: screen.buffered ? 1000 : 0
-            boundsBehavior: Flickable.StopAtBounds
-            keyNavigationEnabled: false
-            ScrollBar.vertical: ScrollBar {}
-
-            Timer {
-                running: !screen.buffered
-                interval: 1000
-                onTriggered: screen.buffered = true
-            }
-
-            header: Column {
-                width: feed.width
-                bottomPadding: 24
-
-                DesktopHeroSlider {
-                    visible: screen.homeBloc.featuredItems.count > 0
-                    width: parent.width
-                    height: visible ? 500 : 0
-                    items: screen.homeBloc.featuredItems
-                }
-
-                Item {
-                    visible: screen.homeBloc.showGenreChips
-                    width: parent.width
-                    height: visible ? 72 : 0
-
-                    GenreChipBar {
-                        anchors.fill: parent
-                        anchors.topMargin: 12
-                        anchors.bottomMargin: 12
-                        selectedGenreId: screen.homeBloc.selectedGenreId
-                        sideInset: screen.sideInset
-                        centresChosen: false
-                        highlightDuration: 200
-                        onGenreSelected: genreId => screen.homeBloc.genreSelected(genreId)
-                    }
-                }
-            }
-
-            delegate: DesktopHomeSection {
-                width: feed.width
-                sideInset: screen.sideInset
-                playContext: screen
-                buffered: screen.buffered
-            }
-
-            footer: Item {
-                width: feed.width
-                height: 48
-            }
+    // The feed's file, and the controls its scroll bar comes from, are read in the background
+    // once the window has drawn, so the feed is built at once when its rows come in.
+    property Component _feedPreload: null
+    Connections {
+        target: screen._feedPreload ? null : screen.Window.window
+        function onFrameSwapped() {
+            screen._feedPreload = Qt.createComponent(Qt.resolvedUrl("DesktopHomeFeed.qml"), Component.Asynchronous, screen)
         }
     }
-    // qmllint enable unqualified
+
+    // Made anew each time the feed is in, gone while it loads or failed.
+    Loader {
+        id: feedLoader
+        anchors.fill: parent
+        focus: true
+        readonly property bool wanted: screen.homeBloc.loaded
+        onWantedChanged: _follow()
+        Component.onCompleted: _follow()
+        function _follow() {
+            if (wanted)
+                setSource(Qt.resolvedUrl("DesktopHomeFeed.qml"),
+                          { homeBloc: screen.homeBloc, playContext: screen, sideInset: screen.sideInset })
+            else
+                source = ""
+        }
+    }
 }
