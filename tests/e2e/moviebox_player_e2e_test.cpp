@@ -264,6 +264,9 @@ TEST_F(MovieBoxPlayerPage, ServerThreeTakesTheTitleOverAndThePageWritesNoFinalPr
     ASSERT_TRUE(core);
     ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && core->position() > 1500; }, 60s));
     const qint64 before = storedPosition();
+    // The controls may have hidden while it started on a loaded machine: the pointer brings them back.
+    QTest::mouseMove(session->window.data(), QPoint(300, 300));
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown("bottomBar"); }, 10s));
     click("settingsButton");
     ASSERT_TRUE(waitUntil([&] { return shown("enginePill_varavir"); }));
     click("enginePill_moviebox"); // this player's own: nothing

@@ -88,9 +88,12 @@ protected:
         return findItemWhere(session->window->contentItem(), name, "visible", true);
     }
     // A click on the middle of the item of that name on screen, once the drawer's slide and
-    // the pages' cross-fade are over (it is looked for afresh on every look).
+    // the pages' cross-fade are over (it is looked for afresh on every look). The pointer comes
+    // to it first, as a user's does, which also brings back controls that hid meanwhile.
     void click(const QString &name)
     {
+        if (QQuickItem *seen = shown(name))
+            QTest::mouseMove(session->window.data(), seen->mapToScene(QPointF(seen->width() / 2 + 1, seen->height() / 2 + 1)).toPoint());
         QQuickItem *target = waitSettledInWindow(session->window, [&] { return shown(name); }, std::chrono::seconds(10));
         ASSERT_TRUE(target) << name.toStdString();
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
