@@ -18,21 +18,23 @@ std::size_t heldFree()
     return mallinfo2().fordblks;
 }
 
-// What a play's threads do: a picture freed first (mapped on its own, being large), then stream
-// packets of 1 MiB each followed by a small block that outlives them (a queue entry), then the
-// packets freed. Returns the small blocks, still taken.
+// What a play's threads do: a buffer well above the threshold freed first, then smaller ones
+// still above it, each followed by a small block that outlives it (a queue entry), then those
+// freed.
+// Returns the small blocks, still taken.
 std::vector<void *> playOnAThread()
 {
+    constexpr std::size_t large = velmora::ProcessHeap::largeBlockBytes;
     std::vector<void *> kept;
     std::thread thread([&kept] {
-        std::free(std::malloc(6 * MiB));
-        std::vector<void *> packets;
-        for (int i = 0; i < 48; ++i) {
-            packets.push_back(std::malloc(MiB));
+        std::free(std::malloc(large + 8 * MiB));
+        std::vector<void *> buffers;
+        for (int i = 0; i < 4; ++i) {
+            buffers.push_back(std::malloc(large + MiB));
             kept.push_back(std::malloc(64));
         }
-        for (void *packet : packets)
-            std::free(packet);
+        for (void *buffer : buffers)
+            std::free(buffer);
     });
     thread.join();
     return kept;
@@ -40,9 +42,9 @@ std::vector<void *> playOnAThread()
 
 } // namespace
 
-// By default glibc would raise its threshold to the 6 MiB picture freed, serve every packet from
-// the thread's heap and keep the 48 MiB they leave between the small blocks.
-TEST(ProcessHeap, PacketsFreedAfterALargePictureLeaveNothingHeldInTheHeap)
+// By default glibc would raise its threshold to the first buffer freed, serve the next ones from
+// the thread's heap and keep the space they leave between the small blocks.
+TEST(ProcessHeap, BuffersFreedAfterALargerOneLeaveNothingHeldInTheHeap)
 {
     velmora::ProcessHeap::keepLargeBlocksMapped();
     const std::size_t before = heldFree();
