@@ -1,14 +1,51 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
-// The blurred backdrop of an AdaptiveGlass, loaded once the glass blurs.
-GaussianBlur {
+// The blurred backdrop of an AdaptiveGlass, loaded once the glass blurs: a Gaussian blur in two
+// passes, across then down, whose shader is compiled with the application, so blurring builds
+// no shader at run time. A wide blur runs at a fraction of the resolution, which it cannot show,
+// and is scaled up smoothly.
+Item {
+    id: blur
+
     property AdaptiveGlass glass: null
 
-    source: glass ? glass.behindPanel : null
-    deviation: glass ? glass.blurStrength : 0
-    radius: glass ? Math.min(32, Math.ceil(glass.blurStrength * 2)) : 0
-    samples: radius * 2 + 1
-    transparentBorder: false
-    cached: false
+    readonly property real deviation: glass ? glass.blurStrength : 0
+    readonly property real radius: Math.min(32, Math.ceil(deviation * 2))
+    // Keeps at least two reduced pixels per sigma.
+    readonly property int reduction: deviation >= 8 ? 4 : deviation >= 4 ? 2 : 1
+
+    // Blurs each row of the backdrop into a narrower texture.
+    ShaderEffect {
+        id: across
+        width: blur.width / blur.reduction
+        height: blur.height
+        property var source: blur.glass ? blur.glass.behindPanel : null
+        property vector2d pixelStep: Qt.vector2d(1 / Math.max(1, blur.width), 0)
+        property real deviation: blur.deviation
+        property real radius: blur.radius
+        fragmentShader: "shaders/gaussian_pass.frag.qsb"
+    }
+
+    ShaderEffectSource {
+        id: acrossPass
+        visible: false
+        sourceItem: across
+        hideSource: true
+        smooth: true
+    }
+
+    // Blurs the columns at the reduced size, drawn through its layer scaled back to the glass.
+    ShaderEffect {
+        width: blur.width / blur.reduction
+        height: blur.height / blur.reduction
+        scale: blur.reduction
+        transformOrigin: Item.TopLeft
+        property var source: acrossPass
+        property vector2d pixelStep: Qt.vector2d(0, 1 / Math.max(1, blur.height))
+        property real deviation: blur.deviation
+        property real radius: blur.radius
+        fragmentShader: "shaders/gaussian_pass.frag.qsb"
+        layer.enabled: blur.reduction > 1
+        layer.smooth: true
+    }
 }
