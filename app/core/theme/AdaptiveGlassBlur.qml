@@ -14,16 +14,24 @@ Item {
     // Keeps at least two reduced pixels per sigma.
     readonly property int reduction: deviation >= 8 ? 4 : deviation >= 4 ? 2 : 1
 
+    // One direction of the blur; pixelStep is one pixel of the glass along it.
+    component GaussianPass: ShaderEffect {
+        property var source
+        property vector2d pixelStep
+        property real deviation
+        property real radius
+        fragmentShader: "shaders/gaussian_pass.frag.qsb"
+    }
+
     // Blurs each row of the backdrop into a narrower texture.
-    ShaderEffect {
+    GaussianPass {
         id: across
         width: blur.width / blur.reduction
         height: blur.height
-        property var source: blur.glass ? blur.glass.behindPanel : null
-        property vector2d pixelStep: Qt.vector2d(1 / Math.max(1, blur.width), 0)
-        property real deviation: blur.deviation
-        property real radius: blur.radius
-        fragmentShader: "shaders/gaussian_pass.frag.qsb"
+        source: blur.glass ? blur.glass.behindPanel : null
+        pixelStep: Qt.vector2d(1 / Math.max(1, blur.width), 0)
+        deviation: blur.deviation
+        radius: blur.radius
     }
 
     ShaderEffectSource {
@@ -35,16 +43,15 @@ Item {
     }
 
     // Blurs the columns at the reduced size, drawn through its layer scaled back to the glass.
-    ShaderEffect {
+    GaussianPass {
         width: blur.width / blur.reduction
         height: blur.height / blur.reduction
         scale: blur.reduction
         transformOrigin: Item.TopLeft
-        property var source: acrossPass
-        property vector2d pixelStep: Qt.vector2d(0, 1 / Math.max(1, blur.height))
-        property real deviation: blur.deviation
-        property real radius: blur.radius
-        fragmentShader: "shaders/gaussian_pass.frag.qsb"
+        source: acrossPass
+        pixelStep: Qt.vector2d(0, 1 / Math.max(1, blur.height))
+        deviation: blur.deviation
+        radius: blur.radius
         layer.enabled: blur.reduction > 1
         layer.smooth: true
     }
