@@ -20,6 +20,7 @@ void *procAddress(void *, const char *name)
 // Lives on the render thread; the render context is made and freed there with GL current.
 class MpvRenderer : public QQuickFramebufferObject::Renderer {
 public:
+    explicit MpvRenderer(std::shared_ptr<VideoSurfaceLink> link) : m_link(std::move(link)) {}
     ~MpvRenderer() override { release(); }
 
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
@@ -32,7 +33,6 @@ public:
     void synchronize(QQuickFramebufferObject *item) override
     {
         auto *surface = static_cast<VideoSurface *>(item);
-        m_surface = surface;
         auto *engine = qobject_cast<MpvPlayerEngine *>(surface->engine());
         std::shared_ptr<MpvHandle> handle = engine && engine->hasVideoOutput() ? engine->handle() : nullptr;
         if (handle != m_handle) {
@@ -61,7 +61,7 @@ public:
         const uint64_t flags = mpv_render_context_update(m_context);
         mpv_render_context_render(m_context, params);
         if (flags & MPV_RENDER_UPDATE_FRAME)
-            QMetaObject::invokeMethod(m_surface.data(), "frameRendered", Qt::QueuedConnection);
+            m_link->queue("frameRendered");
         QQuickOpenGLUtils::resetOpenGLState();
     }
 
@@ -95,23 +95,38 @@ private:
         m_handle.reset();
     }
 
-    // On an mpv thread: ask the item for a new frame through the UI loop.
-    static void onUpdate(void *self)
-    {
-        auto *renderer = static_cast<MpvRenderer *>(self);
-        QMetaObject::invokeMethod(renderer->m_surface.data(), "update", Qt::QueuedConnection);
-    }
+    // On an mpv thread: ask the item for a new frame through the UI loop. The item may be
+    // going on the UI thread meanwhile (a player page closing), so only through the link.
+    static void onUpdate(void *self) { static_cast<MpvRenderer *>(self)->m_link->queue("update"); }
 
-    QPointer<VideoSurface> m_surface;
+    std::shared_ptr<VideoSurfaceLink> m_link;
     std::shared_ptr<MpvHandle> m_handle;
     mpv_render_context *m_context = nullptr;
 };
 
 } // namespace
 
+void VideoSurfaceLink::queue(const char *method)
+{
+    const QMutexLocker locked(&lock);
+    if (surface)
+        QMetaObject::invokeMethod(surface, method, Qt::QueuedConnection);
+}
+
 // libmpv draws into the framebuffer object in OpenGL's own orientation (flip_y 0), which is
 // how the item shows it: no mirroring.
-VideoSurface::VideoSurface(QQuickItem *parent) : QQuickFramebufferObject(parent) {}
+VideoSurface::VideoSurface(QQuickItem *parent)
+    : QQuickFramebufferObject(parent), m_link(std::make_shared<VideoSurfaceLink>())
+{
+    m_link->surface = this;
+}
+
+VideoSurface::~VideoSurface()
+{
+    // A call queued before this point is dropped with the item's posted events.
+    const QMutexLocker locked(&m_link->lock);
+    m_link->surface = nullptr;
+}
 
 void VideoSurface::setEngine(QObject *engine)
 {
@@ -124,7 +139,7 @@ void VideoSurface::setEngine(QObject *engine)
 
 QQuickFramebufferObject::Renderer *VideoSurface::createRenderer() const
 {
-    return new MpvRenderer;
+    return new MpvRenderer(m_link);
 }
 
 void VideoSurface::frameRendered()

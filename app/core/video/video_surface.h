@@ -5,11 +5,25 @@
 
 #include "core/video/mpv_player_engine.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QQuickFramebufferObject>
 #include <qqmlregistration.h>
 
+#include <memory>
+
 namespace velmora {
+
+class VideoSurface;
+
+// How the renderer's threads (the render thread, libmpv's own) reach the item: under the lock,
+// so the item cannot be destroyed between the look and the queued call made to it.
+struct VideoSurfaceLink {
+    QMutex lock;
+    VideoSurface *surface = nullptr;
+    // Queues the item's method, unless the item is gone.
+    void queue(const char *method);
+};
 
 class VideoSurface : public QQuickFramebufferObject {
     Q_OBJECT
@@ -19,6 +33,7 @@ class VideoSurface : public QQuickFramebufferObject {
     Q_PROPERTY(int renderedFrames READ renderedFrames NOTIFY renderedFramesChanged)
 public:
     explicit VideoSurface(QQuickItem *parent = nullptr);
+    ~VideoSurface() override;
 
     QObject *engine() const { return m_engine; }
     void setEngine(QObject *engine);
@@ -36,6 +51,7 @@ Q_SIGNALS:
 private:
     QPointer<QObject> m_engine;
     int m_renderedFrames = 0;
+    std::shared_ptr<VideoSurfaceLink> m_link;
 };
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "core/video/mpv_player_engine.h"
 #include "core/video/video_surface.h"
 
+#include "support/frames.h"
 #include "support/test_support.h"
 
 #include <QDeadlineTimer>
@@ -294,6 +295,30 @@ TEST(VideoSurface, PlaysTheLastStreamGivenBeforeItCouldDraw)
         << engine.errorText().toStdString();
     EXPECT_NEAR(double(engine.duration()), 12000.0, 100.0);
     EXPECT_EQ(backend().requestsTo("/media/hls/").size(), replacedAsked);
+}
+
+// Player pages closing mid-stream: the surface goes on the UI thread while libmpv's threads are
+// still asking it for frames (the renderer, and with it the stream, is let go later on the render
+// thread). They never reach the surface once it is gone.
+TEST(VideoSurface, SurfacesGoWhileTheirStreamsStillDraw)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQuickView view;
+    view.resize(320, 64);
+    view.show();
+    for (int round = 0; round < 20; ++round) {
+        auto engine = std::make_unique<MpvPlayerEngine>(
+            MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
+        auto *surface = new VideoSurface(view.contentItem());
+        surface->setSize(QSizeF(320, 64));
+        surface->setEngine(engine.get());
+        ASSERT_TRUE(engine->open(backend().baseUrl() + "/media/clock/video/64/index.m3u8", {}, "hls"));
+        ASSERT_TRUE(test::waitUntil([&] { return surface->renderedFrames() > 1; }, 40s))
+            << "round " << round << ": " << engine->errorText().toStdString();
+        delete surface;
+        engine.reset();
+        ASSERT_TRUE(test::waitForFrame(&view)); // the scene graph lets the surface's renderer go
+    }
 }
 
 namespace {
