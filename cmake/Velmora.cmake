@@ -91,13 +91,3 @@ function(velmora_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
-# Debian 12 ships the private part of Qt5Compat.GraphicalEffects without its type information,
-# so qmllint reports a failed import in every file that imports the graphical effects. The lint's
-# import folder gets a stand-in for that part with empty type information: no file of ours uses
-# its types, and every other import keeps being checked.
-set(private_effects "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}/Qt5Compat/GraphicalEffects/private")
-if(EXISTS "${private_effects}/qmldir" AND NOT EXISTS "${private_effects}/plugins.qmltypes")
-  set(stand_in "${QT_QML_OUTPUT_DIRECTORY}/Qt5Compat/GraphicalEffects/private")
-  file(WRITE "${stand_in}/qmldir" "module Qt5Compat.GraphicalEffects.private\ntypeinfo plugins.qmltypes\n")
-  file(WRITE "${stand_in}/plugins.qmltypes" "import QtQuick.tooling 1.2\nModule {}\n")
-endif()

@@ -7,7 +7,6 @@
 #include "core/router/app_router.h"
 #include "core/storage/box.h"
 #include "core/storage/secure_box_service.h"
-#include "core/theme/shader_cache.h"
 #include "core/video/mpv_player_engine.h"
 #include "core/widgets/shell_navigation.h"
 #include "couchmode/is_tv.h"
@@ -196,9 +195,6 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // Not awaited: the box key is read on a thread of its own while the window and the engine
     // are made; the openings of step 10 take its answer.
     SecureBoxService::prefetchKey(DotEnv::peekDefault(QStringLiteral("BOX_KEY_NAME")));
-
-    // Before the first blur is built: a shader file torn by an earlier kill is made again.
-    ShaderCache::removeUnreadableEntries();
 
     // 3. Window control: the window exists (hidden) from here on.
     session->engine = std::make_unique<QQmlApplicationEngine>();
