@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Shapes
 import Velmora.Theme
 
-// The busy sign of a screen still loading: a turning ring from plain items, so a screen that
-// shows it at start need not load the controls style.
+// The busy sign of a screen or control still loading: a turning ring from plain items, so a
+// screen that shows it at start need not load the controls style.
 Item {
     id: ring
 
     property real size: 32
-    property real lineWidth: Math.max(2, size / 10)
+    property real lineWidth: Math.max(2, size / 12)
     property color color: AppTheme.textSecondary
     property bool running: visible
 
@@ -37,7 +37,7 @@ Item {
         RotationAnimator on rotation {
             from: 0
             to: 360
-            duration: 1000
+            duration: 900
             loops: Animation.Infinite
             running: ring.running
         }

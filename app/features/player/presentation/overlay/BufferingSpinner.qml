@@ -1,4 +1,6 @@
 import QtQuick
+import Velmora.Theme
+import Velmora.Core
 
 // The centre spinner on glass, with the status line under it while a stream is looked up.
 OverlayGlass {
@@ -12,9 +14,10 @@ OverlayGlass {
 
     Column {
         spacing: 12
-        Spinner {
+        LoadingRing {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 40
+            color: AppTheme.primary
         }
         Text {
             objectName: "spinnerStatusLine"

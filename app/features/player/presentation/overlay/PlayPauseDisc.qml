@@ -45,9 +45,10 @@ Item {
 
         Face {
             current: disc.loading
-            Spinner {
+            LoadingRing {
                 anchors.centerIn: parent
                 size: disc.size * 0.42
+                color: AppTheme.primary
             }
         }
         Face {

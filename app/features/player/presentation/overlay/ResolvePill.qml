@@ -1,4 +1,6 @@
 import QtQuick
+import Velmora.Theme
+import Velmora.Core
 
 // A small spinner and the status line on glass, while a stream is looked up.
 OverlayGlass {
@@ -12,9 +14,10 @@ OverlayGlass {
 
     Row {
         spacing: 10
-        Spinner {
+        LoadingRing {
             anchors.verticalCenter: parent.verticalCenter
             size: 18
+            color: AppTheme.primary
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

@@ -46,7 +46,7 @@ Item {
         fill: 1
         color: button._foreground
     }
-    Spinner {
+    LoadingRing {
         anchors.centerIn: parent
         visible: button.loading
         size: button.size
