@@ -15,27 +15,27 @@ Item {
     property real _in: 1.0
     property real _out: 0.0
     readonly property bool running: _c < 1.0
-    // The tabs not shown at start are built just after the window's first frame instead of
-    // before it (or a moment later when no frame comes), asynchronously in the frames' idle
-    // time so the home keeps drawing; a tab chosen before it is ready finishes at once. From
-    // then on they stay built.
+    // The tabs not shown at start are built once the first tab has drawn what it shows: when
+    // the window has drawn no frame for a moment (its pictures in and their fades ended), or at
+    // the latest a few seconds after start. They are built asynchronously, in the frames' idle
+    // time; a tab chosen before then is built at once, and one chosen while it is being built
+    // finishes at once. Once built, a tab stays built.
     property bool _hiddenTabsBuilt: false
     function _buildHiddenTabs() { _hiddenTabsBuilt = true }
 
     Connections {
         target: container._hiddenTabsBuilt ? null : container.Window.window
-        function onFrameSwapped() { afterFrame.start() }
+        function onFrameSwapped() { still.restart() }
     }
 
-    // Once the event loop is back from the frame.
     Timer {
-        id: afterFrame
-        interval: 0
+        id: still
+        interval: 250
         onTriggered: container._buildHiddenTabs()
     }
 
     Timer {
-        interval: 500
+        interval: 3000
         running: !container._hiddenTabsBuilt
         onTriggered: container._buildHiddenTabs()
     }
@@ -71,6 +71,9 @@ Item {
             required property int index
             readonly property bool current: index === container.currentIndex
             readonly property bool fading: container.running && index === container._prev && !current
+            // Once built, a tab stays built.
+            property bool built: false
+            onCurrentChanged: if (current) built = true
             objectName: "branch" + index
             anchors.fill: parent
             visible: current || fading
@@ -80,7 +83,7 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                active: slot.current || container._hiddenTabsBuilt
+                active: slot.current || slot.built || container._hiddenTabsBuilt
                 asynchronous: !slot.current
                 sourceComponent: Navigator {
                     stack: slot.index
