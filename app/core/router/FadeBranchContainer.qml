@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Velmora.Core
 import Velmora.Router
 
@@ -15,29 +14,11 @@ Item {
     property real _in: 1.0
     property real _out: 0.0
     readonly property bool running: _c < 1.0
-    // The tabs not shown at start are built once the first tab has drawn what it shows: when
-    // the window has drawn no frame for a moment (its pictures in and their fades ended), or at
-    // the latest a few seconds after start. They are built asynchronously, in the frames' idle
-    // time; a tab chosen before then is built at once, and one chosen while it is being built
-    // finishes at once. Once built, a tab stays built.
-    property bool _hiddenTabsBuilt: false
-    function _buildHiddenTabs() { _hiddenTabsBuilt = true }
-
-    Connections {
-        target: container._hiddenTabsBuilt ? null : container.Window.window
-        function onFrameSwapped() { still.restart() }
-    }
-
-    Timer {
-        id: still
-        interval: 250
-        onTriggered: container._buildHiddenTabs()
-    }
-
-    Timer {
-        interval: 3000
-        running: !container._hiddenTabsBuilt
-        onTriggered: container._buildHiddenTabs()
+    // The tabs not shown at start are built once the first tab has drawn what it shows,
+    // asynchronously in the frames' idle time; a tab chosen before then is built at once, and
+    // one chosen while it is being built finishes at once. Once built, a tab stays built.
+    WindowSettled {
+        id: firstTabDrawn
     }
 
     onCurrentIndexChanged: {
@@ -83,7 +64,7 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                active: slot.current || slot.built || container._hiddenTabsBuilt
+                active: slot.current || slot.built || firstTabDrawn.settled
                 asynchronous: !slot.current
                 sourceComponent: Navigator {
                     stack: slot.index
