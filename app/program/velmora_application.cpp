@@ -4,9 +4,11 @@
 
 #include <QCoroTask>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -15,22 +17,47 @@
 
 namespace velmora {
 
-QIcon applicationIcon(const QString &programDir)
+QList<QImage> applicationIconPictures(const QString &programDir)
 {
     const QString name = QStringLiteral(VELMORA_APP_ID ".png");
     for (const char *relative : {VELMORA_ICONDIR_FROM_BINDIR, VELMORA_BUILD_ICONDIR_FROM_BINDIR}) {
         const QDir folder(QDir(programDir).filePath(QString::fromUtf8(relative)));
-        QIcon icon;
+        QList<QImage> pictures;
         for (const QString &size : folder.entryList({QStringLiteral("*x*")}, QDir::Dirs)) {
-            const QString file = folder.filePath(size + QStringLiteral("/apps/") + name);
-            if (QFileInfo::exists(file))
-                icon.addFile(file);
+            const QImage picture(folder.filePath(size + QStringLiteral("/apps/") + name));
+            if (!picture.isNull())
+                pictures << picture;
         }
-        if (!icon.isNull())
-            return icon;
+        if (!pictures.isEmpty())
+            return pictures;
     }
-    return QIcon::fromTheme(QStringLiteral(VELMORA_APP_ID));
+    return {};
 }
+
+QIcon applicationIcon(const QList<QImage> &pictures)
+{
+    if (pictures.isEmpty())
+        return QIcon::fromTheme(QStringLiteral(VELMORA_APP_ID));
+    QIcon icon;
+    for (const QImage &picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
+    return icon;
+}
+
+namespace {
+
+// The icon's nine pictures (up to 512 pixels) are decoded on a worker thread while start-up
+// goes on, rather than on the UI thread before the window is made; the window takes them
+// when they are ready.
+void setWindowIconOnceDecoded(const QString &programDir)
+{
+    QThreadPool::globalInstance()->start([programDir] {
+        const QList<QImage> pictures = applicationIconPictures(programDir);
+        QMetaObject::invokeMethod(qApp, [pictures] { QGuiApplication::setWindowIcon(applicationIcon(pictures)); });
+    });
+}
+
+} // namespace
 
 void prepareWebEngine()
 {
@@ -56,7 +83,7 @@ int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     // A task bar matches the window to its desktop entry by this id and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    QGuiApplication::setWindowIcon(applicationIcon(QCoreApplication::applicationDirPath()));
+    setWindowIconOnceDecoded(QCoreApplication::applicationDirPath());
 
     std::unique_ptr<VelmoraSession> session;
     bool failed = false;
