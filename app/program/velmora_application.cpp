@@ -4,11 +4,9 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QQuickWindow>
-#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -17,47 +15,22 @@
 
 namespace velmora {
 
-QList<QImage> applicationIconPictures(const QString &programDir)
+QIcon applicationIcon(const QString &programDir)
 {
     const QString name = QStringLiteral(VELMORA_APP_ID ".png");
     for (const char *relative : {VELMORA_ICONDIR_FROM_BINDIR, VELMORA_BUILD_ICONDIR_FROM_BINDIR}) {
         const QDir folder(QDir(programDir).filePath(QString::fromUtf8(relative)));
-        QList<QImage> pictures;
+        QIcon icon;
         for (const QString &size : folder.entryList({QStringLiteral("*x*")}, QDir::Dirs)) {
-            const QImage picture(folder.filePath(size + QStringLiteral("/apps/") + name));
-            if (!picture.isNull())
-                pictures << picture;
+            const QString file = folder.filePath(size + QStringLiteral("/apps/") + name);
+            if (QFileInfo::exists(file))
+                icon.addFile(file);
         }
-        if (!pictures.isEmpty())
-            return pictures;
+        if (!icon.isNull())
+            return icon;
     }
-    return {};
+    return QIcon::fromTheme(QStringLiteral(VELMORA_APP_ID));
 }
-
-QIcon applicationIcon(const QList<QImage> &pictures)
-{
-    if (pictures.isEmpty())
-        return QIcon::fromTheme(QStringLiteral(VELMORA_APP_ID));
-    QIcon icon;
-    for (const QImage &picture : pictures)
-        icon.addPixmap(QPixmap::fromImage(picture));
-    return icon;
-}
-
-namespace {
-
-// The icon's nine pictures (up to 512 pixels) are decoded on a worker thread while start-up
-// goes on, rather than on the UI thread before the window is made; the window takes them
-// when they are ready.
-void setWindowIconOnceDecoded(const QString &programDir)
-{
-    QThreadPool::globalInstance()->start([programDir] {
-        const QList<QImage> pictures = applicationIconPictures(programDir);
-        QMetaObject::invokeMethod(qApp, [pictures] { QGuiApplication::setWindowIcon(applicationIcon(pictures)); });
-    });
-}
-
-} // namespace
 
 void prepareWebEngine()
 {
@@ -83,7 +56,7 @@ int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     // A task bar matches the window to its desktop entry by this id and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    setWindowIconOnceDecoded(QCoreApplication::applicationDirPath());
+    QGuiApplication::setWindowIcon(applicationIcon(QCoreApplication::applicationDirPath()));
 
     std::unique_ptr<VelmoraSession> session;
     bool failed = false;

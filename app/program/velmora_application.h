@@ -2,8 +2,6 @@
 
 #include <QIcon>
 #include <QString>
-#include <QImage>
-#include <QList>
 
 #include <functional>
 
@@ -11,12 +9,9 @@ namespace velmora {
 
 class VelmoraSession;
 
-// The application's icon pictures at every size there is, for a program in `programDir`: the
-// installed hicolor icons, else those a build tree makes from packaging/; none when neither is
-// there. Safe on any thread.
-QList<QImage> applicationIconPictures(const QString &programDir);
-// The icon of those pictures, else the icon theme's.
-QIcon applicationIcon(const QList<QImage> &pictures);
+// The application's icon at every size there is, for a program in `programDir`: the installed
+// hicolor icons, else those a build tree makes from packaging/, else the icon theme's.
+QIcon applicationIcon(const QString &programDir);
 
 // Readies the application for the embed player's web engine, which loads with its page: runs
 // before the application object exists.

@@ -256,7 +256,7 @@ TEST(ProgramIcon, ABuildTreeTakesTheIconsItMadeFromPackagingAtEverySize)
 {
     // This test lies beside the program in the build's bin/.
     QList<int> widths;
-    for (const QSize &size : applicationIcon(applicationIconPictures(QCoreApplication::applicationDirPath())).availableSizes())
+    for (const QSize &size : applicationIcon(QCoreApplication::applicationDirPath()).availableSizes())
         widths << size.width();
     std::sort(widths.begin(), widths.end());
     EXPECT_EQ(widths, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256, 512}));
