@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Velmora.Core
 import Velmora.Router
 
@@ -15,29 +14,11 @@ Item {
     property real _in: 1.0
     property real _out: 0.0
     readonly property bool running: _c < 1.0
-    // The tabs not shown at start are built just after the window's first frame instead of
-    // before it (or a moment later when no frame comes), asynchronously in the frames' idle
-    // time so the home keeps drawing; a tab chosen before it is ready finishes at once. From
-    // then on they stay built.
-    property bool _hiddenTabsBuilt: false
-    function _buildHiddenTabs() { _hiddenTabsBuilt = true }
-
-    Connections {
-        target: container._hiddenTabsBuilt ? null : container.Window.window
-        function onFrameSwapped() { afterFrame.start() }
-    }
-
-    // Once the event loop is back from the frame.
-    Timer {
-        id: afterFrame
-        interval: 0
-        onTriggered: container._buildHiddenTabs()
-    }
-
-    Timer {
-        interval: 500
-        running: !container._hiddenTabsBuilt
-        onTriggered: container._buildHiddenTabs()
+    // The tabs not shown at start are built once the first tab has drawn what it shows,
+    // asynchronously in the frames' idle time; a tab chosen before then is built at once, and
+    // one chosen while it is being built finishes at once. Once built, a tab stays built.
+    WindowSettled {
+        id: firstTabDrawn
     }
 
     onCurrentIndexChanged: {
@@ -71,6 +52,9 @@ Item {
             required property int index
             readonly property bool current: index === container.currentIndex
             readonly property bool fading: container.running && index === container._prev && !current
+            // Once built, a tab stays built.
+            property bool built: false
+            onCurrentChanged: if (current) built = true
             objectName: "branch" + index
             anchors.fill: parent
             visible: current || fading
@@ -80,7 +64,7 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                active: slot.current || container._hiddenTabsBuilt
+                active: slot.current || slot.built || firstTabDrawn.settled
                 asynchronous: !slot.current
                 sourceComponent: Navigator {
                     stack: slot.index

@@ -107,6 +107,28 @@ TEST_F(RouterScene, ATabsPathChosenAgainKeepsItsBuiltRootPage)
     EXPECT_TRUE(home->isVisible());
 }
 
+TEST_F(RouterScene, HiddenTabsWaitForTheFirstTabToDrawAndATabChosenBeforeThenStaysBuilt)
+{
+    AppRouter &router = AppRouter::instance();
+    Motion::instance().setDisableAnimations(true);
+    const auto pageItems = [&](int index) { return findItems(branch(index), "routePage"); };
+    // Nothing has been drawn yet: only the tab shown is built.
+    ASSERT_EQ(pageItems(0).size(), 1);
+    EXPECT_TRUE(pageItems(1).isEmpty());
+    EXPECT_TRUE(pageItems(3).isEmpty());
+
+    // A tab chosen now is built at once, and leaving it keeps it.
+    router.goBranch(2);
+    ASSERT_EQ(pageItems(2).size(), 1);
+    const QPointer<QQuickItem> chosen = pageItems(2).constFirst();
+    router.goBranch(0);
+
+    // Once the window has drawn and gone still, the others are built beside it.
+    ASSERT_TRUE(waitUntil([&] { return pageItems(1).size() == 1 && pageItems(3).size() == 1; }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(pageItems(2), QList<QQuickItem *>{chosen.data()});
+}
+
 TEST_F(RouterScene, PageTransitionsFollowTheAnimationsSwitch)
 {
     AppRouter &router = AppRouter::instance();

@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
+import Velmora.Core
 import Velmora.Home
 
 // The desktop home's page once the feed is in: the 500-pixel hero, the genre chips and a row
 // per visible home row. A file of its own, loaded with the feed, so the window's first frame
-// (which shows the spinner) need not wait for the controls its scroll bar comes from.
+// (which shows the spinner) need not wait for it.
 ListView {
     id: feed
     objectName: "homeFeed"
@@ -12,16 +12,29 @@ ListView {
     required property HomeBloc homeBloc
     required property Item playContext
     property real sideInset: 48
-    // Rows and tiles outside the window are built only once the first screen has had its time
-    // to load and fade in: built with it, they would hold its pictures back.
-    property bool buffered: false
+    // Rows and tiles outside the window are built only once the first screen has loaded and
+    // faded in: built with it, they would hold its pictures back.
+    readonly property bool buffered: firstScreen.settled
 
     model: homeBloc.rows
     clip: true
     cacheBuffer: buffered ? 1000 : 0
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
-    ScrollBar.vertical: ScrollBar {}
+
+    // So is the scroll bar: the controls module it comes from is slow to load.
+    function _addScrollBar() {
+        const bar = Qt.createComponent("DesktopHomeFeedScrollBar.qml", Component.Asynchronous, feed)
+        const make = () => bar.createObject(feed, { feed: feed })
+        if (bar.status === Component.Ready)
+            make()
+        else
+            bar.statusChanged.connect(status => { if (status === Component.Ready) make() })
+    }
+    WindowSettled {
+        id: firstScreen
+        onSettledChanged: if (settled) feed._addScrollBar()
+    }
 
     // The header and delegate use this file's ids, which the linter of Qt 6.4 does not follow
     // into a component.
