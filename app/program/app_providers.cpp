@@ -2,7 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
-#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "core/feature_flags/presentation/feature_flag_bloc.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/network/presentation/network_bloc.h"

@@ -7,7 +7,7 @@
 #include "core/router/app_router.h"
 #include "features/discovery_test_env.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
-#include "features/feature_flag/data/feature_flags.h"
+#include "core/feature_flags/data/feature_flags.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/search/presentation/search_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"

@@ -3,7 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/di/service_locator.h"
 #include "core/platform/download_manager/download_manager.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
 #include "features/downloads/data/services/download_tracker_service.h"
 #include "features/downloads/data/services/subtitle_download_service.h"

@@ -3,7 +3,7 @@
 // Fetches the backend's switches and keeps the last good list in feature_flags_box.
 
 #include "core/api/api_client.h"
-#include "features/feature_flag/data/feature_flag_model.h"
+#include "core/feature_flags/data/feature_flag_model.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "core/feature_flags/presentation/feature_flag_bloc.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "features/feature_flag/data/feature_flag_model.h"
+#include "core/feature_flags/data/feature_flag_model.h"
 
 #include <QJsonValue>
 

@@ -2,7 +2,7 @@
 
 #include "core/api/api_test_env.h"
 #include "core/storage/box.h"
-#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "core/feature_flags/presentation/feature_flag_bloc.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>

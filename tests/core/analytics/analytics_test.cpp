@@ -2,7 +2,7 @@
 
 #include "core/api/api_test_env.h"
 #include "core/storage/box.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "features/feature_flag/data/feature_flag_repository.h"
+#include "core/feature_flags/data/feature_flag_repository.h"
 
 #include "core/constants/api_constants.h"
 #include "core/models/backend_list.h"

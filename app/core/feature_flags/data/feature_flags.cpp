@@ -1,4 +1,4 @@
-#include "features/feature_flag/data/feature_flags.h"
+#include "core/feature_flags/data/feature_flags.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include "core/di/service_locator.h"
 #include "core/services/url_launcher.h"
 #include "core/storage/box.h"
-#include "features/ad_manager/presentation/ad_cubit.h"
-#include "features/ad_manager/presentation/ad_helper.h"
-#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "core/ads/presentation/ad_cubit.h"
+#include "core/ads/presentation/ad_helper.h"
+#include "core/feature_flags/presentation/feature_flag_bloc.h"
 
 #include <QJsonDocument>
 

@@ -4,8 +4,8 @@
 // root's bloc publishes what it has loaded to AppFeatureFlags, which isFeatureEnabled reads.
 
 #include "core/bloc/bloc.h"
-#include "features/feature_flag/data/feature_flag_repository.h"
-#include "features/feature_flag/data/feature_flags.h"
+#include "core/feature_flags/data/feature_flag_repository.h"
+#include "core/feature_flags/data/feature_flags.h"
 
 #include <QHash>
 #include <QPointer>
