@@ -7,7 +7,7 @@
 #include "features/library/presentation/library_bloc.h"
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/version_manager/presentation/version_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"

@@ -10,7 +10,7 @@
 #include "core/feature_flags/data/feature_flags.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/search/presentation/search_bloc.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "program/app_providers.h"
 #include "program/injection_container.h"
 #include "program/route_pages.h"

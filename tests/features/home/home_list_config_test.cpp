@@ -1,6 +1,6 @@
 // The home row configuration: normalisation, the edits, the presets and the tolerant reader.
 
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 #include "l10n/app_localizations.h"
 #include "l10n/current_catalogue.h"
 

@@ -8,7 +8,7 @@
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/support/fake_player_clock.h"
 #include "features/player/support/fake_player_engine.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 
 #include "features/moviebox_player/source_player_test_env.h"
 

@@ -10,7 +10,7 @@
 #include "core/widgets/qml_scene.h"
 #include "features/onboarding/presentation/onboarding_cubit.h"
 #include "features/onboarding/presentation/pages/onboarding_flow.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/language_controller.h"
 #include "l10n/current_catalogue.h"
 #include "program/qml_modules.h"

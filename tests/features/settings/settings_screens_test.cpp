@@ -6,7 +6,7 @@
 #include "core/widgets/haptics.h"
 #include "features/settings/presentation/pages/home_customization_controller.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/backup_sheet_model.h"
 #include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
 #include "features/settings/presentation/widgets/storage_usage.h"

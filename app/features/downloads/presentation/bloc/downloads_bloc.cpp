@@ -8,7 +8,7 @@
 #include "features/downloads/data/services/download_tracker_service.h"
 #include "features/downloads/data/services/subtitle_download_service.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "core/widgets/haptics.h"
 #include "features/onboarding/presentation/onboarding_cubit.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "l10n/current_catalogue.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include "features/home/presentation/home_bloc.h"
 #include "features/onboarding/presentation/onboarding_cubit.h"
 #include "features/onboarding/presentation/pages/onboarding_flow.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/language_controller.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "features/intro_skip/presentation/intro_skip_bloc.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include "features/library/data/library_repository.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/player/presentation/server_selector/server_choice.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 #include "l10n/current_catalogue.h"
 
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/pages/home_customization_controller.h"
 
 #include "core/widgets/haptics.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "l10n/current_catalogue.h"
 
 namespace velmora {

@@ -7,8 +7,8 @@
 // its own edits, so nothing loops and quick edits are never undone by an older echo.
 
 #include "core/models/keyed_list_model.h"
-#include "features/home/data/models/home_list_config.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/home_list_config.h"
+#include "core/settings/settings_bloc.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/settings/presentation/pages/home_customization_controller.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/language_controller.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 

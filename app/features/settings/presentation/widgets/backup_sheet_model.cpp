@@ -2,7 +2,7 @@
 
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/presentation/library_bloc.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 #include "l10n/current_catalogue.h"
 

@@ -8,8 +8,8 @@
 
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/presentation/library_bloc.h"
-#include "features/settings/data/app_backup_service.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/backup/app_backup_service.h"
+#include "core/settings/settings_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/models/locale_settings.h"
 #include "core/widgets/haptics.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 
 namespace velmora {
 

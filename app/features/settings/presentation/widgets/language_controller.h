@@ -5,7 +5,7 @@
 // SettingsBloc and then sets off the metadata fan-out. Both are sent for every choice, the
 // current language included.
 
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 
 #include "core/theme/palette.h"
 

@@ -1,4 +1,4 @@
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 namespace velmora {
 

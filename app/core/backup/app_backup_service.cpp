@@ -1,4 +1,4 @@
-#include "features/settings/data/app_backup_service.h"
+#include "core/backup/app_backup_service.h"
 
 #include "core/api/app_directory.h"
 #include "core/services/app_share_service.h"
@@ -7,7 +7,7 @@
 #include "core/theme/palette.h"
 #include "features/library/data/library_repository.h"
 #include "features/playlist/data/playlist_repository.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "l10n/app_localizations.h"
 

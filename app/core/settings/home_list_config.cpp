@@ -1,4 +1,4 @@
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 
 #include "l10n/app_localizations.h"
 

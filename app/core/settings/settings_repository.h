@@ -8,7 +8,7 @@
 #include "core/models/locale_settings.h"
 #include "core/playback/audio_language_utils.h"
 #include "core/storage/box.h"
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 
 #include <QCoroTask>
 #include <QString>
