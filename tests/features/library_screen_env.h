@@ -14,7 +14,7 @@
 #include "core/widgets/motion.h"
 #include "core/widgets/qml_scene.h"
 #include "features/library/data/library_repository.h"
-#include "features/playlist/data/playlist_repository.h"
+#include "core/playlists/playlist_repository.h"
 #include "l10n/current_catalogue.h"
 #include "support/frames.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 #include "core/storage/box_write_queue.h"
 #include "core/theme/palette.h"
 #include "features/library/data/library_repository.h"
-#include "features/playlist/data/playlist_repository.h"
+#include "core/playlists/playlist_repository.h"
 #include "core/settings/settings_repository.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "l10n/app_localizations.h"

@@ -9,7 +9,7 @@
 
 #include "core/models/media_list_model.h"
 #include "core/storage/box_value.h"
-#include "features/playlist/data/playlist_model.h"
+#include "core/playlists/playlist_model.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -23,6 +23,7 @@
 
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 
 using namespace velmora;
 using namespace velmora::test;

@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Velmora_MovieCollectionPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WatchlistPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 

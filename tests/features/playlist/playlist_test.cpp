@@ -1,8 +1,8 @@
 // The playlist store over a real encrypted playlists_box.
 
 #include "core/storage/box.h"
-#include "features/playlist/data/playlist_repository.h"
-#include "features/playlist/presentation/playlist_list_model.h"
+#include "core/playlists/playlist_repository.h"
+#include "core/playlists/playlist_list_model.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 
 #include "core/storage/box.h"
 #include "features/library/data/library_repository.h"
-#include "features/playlist/data/playlist_repository.h"
+#include "core/playlists/playlist_repository.h"
 #include "core/settings/settings_repository.h"
 #include "support/test_support.h"
 

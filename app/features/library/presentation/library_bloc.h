@@ -9,8 +9,8 @@
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
 #include "features/library/data/library_repository.h"
-#include "features/playlist/data/playlist_repository.h"
-#include "features/playlist/presentation/playlist_list_model.h"
+#include "core/playlists/playlist_repository.h"
+#include "core/playlists/playlist_list_model.h"
 
 #include <QList>
 #include <QString>

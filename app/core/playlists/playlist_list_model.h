@@ -4,7 +4,7 @@
 // for QML.
 
 #include "core/models/keyed_list_model.h"
-#include "features/playlist/data/playlist_model.h"
+#include "core/playlists/playlist_model.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "features/playlist/data/playlist_repository.h"
+#include "core/playlists/playlist_repository.h"
 
 #include "core/storage/box_write_queue.h"
 

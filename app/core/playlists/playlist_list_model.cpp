@@ -1,4 +1,4 @@
-#include "features/playlist/presentation/playlist_list_model.h"
+#include "core/playlists/playlist_list_model.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "features/playlist/data/playlist_model.h"
+#include "core/playlists/playlist_model.h"
 
 namespace velmora {
 

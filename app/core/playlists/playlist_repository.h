@@ -8,7 +8,7 @@
 
 #include "core/models/media_list_model.h"
 #include "core/storage/box.h"
-#include "features/playlist/data/playlist_model.h"
+#include "core/playlists/playlist_model.h"
 
 #include <QCoroTask>
 #include <QList>
