@@ -4,7 +4,7 @@
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "core/feature_flags/presentation/feature_flag_bloc.h"
 #include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
 #include "core/settings/settings_bloc.h"

@@ -13,7 +13,7 @@
 #include "core/widgets/image_cache.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/qml_scene.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 #include "core/playlists/playlist_repository.h"
 #include "l10n/current_catalogue.h"
 #include "support/frames.h"

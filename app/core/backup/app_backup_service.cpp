@@ -5,7 +5,7 @@
 #include "core/storage/box.h"
 #include "core/storage/box_write_queue.h"
 #include "core/theme/palette.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 #include "core/playlists/playlist_repository.h"
 #include "core/settings/settings_repository.h"
 #include "features/watchlist/data/watchlist_repository.h"

@@ -2,7 +2,7 @@
 
 #include "core/storage/box.h"
 #include "core/storage/box_write_queue.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>

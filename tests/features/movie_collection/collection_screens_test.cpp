@@ -8,7 +8,7 @@
 #include "core/widgets/effects.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/shell_navigation.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/library_screen_env.h"
 #include "features/movie_collection/presentation/movie_collection_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
@@ -24,6 +24,7 @@
 Q_IMPORT_QML_PLUGIN(Velmora_MovieCollectionPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WatchlistPlugin)

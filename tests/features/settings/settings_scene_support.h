@@ -11,7 +11,7 @@
 #include "core/widgets/qml_scene.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "core/settings/settings_bloc.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"

@@ -3,7 +3,7 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.CouchMode
 import Velmora.Router
-import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Watchlist
 import Velmora.Home
 

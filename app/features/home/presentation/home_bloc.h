@@ -10,7 +10,7 @@
 #include "features/home/data/home_repository.h"
 #include "core/settings/home_list_config.h"
 #include "features/home/presentation/home_rows_model.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 #include "features/search/data/search_history_repository.h"
 #include "core/settings/settings_repository.h"
 

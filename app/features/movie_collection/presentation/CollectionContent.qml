@@ -5,6 +5,7 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Watchlist
 import Velmora.MovieCollection
 // qmllint disable

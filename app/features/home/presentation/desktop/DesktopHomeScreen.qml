@@ -3,7 +3,7 @@ import QtQuick.Window
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
-import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Watchlist
 import Velmora.Home
 

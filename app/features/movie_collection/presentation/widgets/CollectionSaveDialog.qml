@@ -5,7 +5,7 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.PlaylistStore
 import Velmora.MovieCollection
 

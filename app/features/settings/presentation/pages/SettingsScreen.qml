@@ -8,7 +8,7 @@ import Velmora.Services
 import Velmora.Settings
 import Velmora.VersionManager
 import Velmora.Downloads
-import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Watchlist
 import Velmora.Home
 import Velmora.SettingsScreens

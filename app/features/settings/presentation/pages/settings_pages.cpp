@@ -4,7 +4,7 @@
 #include "core/router/app_router.h"
 #include "core/services/localized_title_service.h"
 #include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/settings/presentation/pages/home_customization_controller.h"
 #include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/language_controller.h"

@@ -6,6 +6,7 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Settings
 import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Watchlist
 import Velmora.Home
 import Velmora.SettingsScreens

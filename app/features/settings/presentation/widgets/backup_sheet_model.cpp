@@ -1,7 +1,7 @@
 #include "features/settings/presentation/widgets/backup_sheet_model.h"
 
 #include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "core/settings/settings_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 #include "l10n/current_catalogue.h"

@@ -7,7 +7,7 @@
 // operation still running then finishes without any further effect.
 
 #include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "core/backup/app_backup_service.h"
 #include "core/settings/settings_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"

@@ -1,4 +1,4 @@
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 
 #include "core/storage/box_write_queue.h"
 

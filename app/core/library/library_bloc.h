@@ -8,7 +8,7 @@
 #include "core/bloc/bloc.h"
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 #include "core/playlists/playlist_repository.h"
 #include "core/playlists/playlist_list_model.h"
 

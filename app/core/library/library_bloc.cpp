@@ -1,4 +1,4 @@
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 
 #include <QHash>
 
