@@ -10,7 +10,7 @@
 #include "core/settings/settings_bloc.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/version_manager/presentation/version_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QPointer>
 #include <QQmlEngine>

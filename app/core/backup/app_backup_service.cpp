@@ -8,7 +8,7 @@
 #include "core/library/library_repository.h"
 #include "core/playlists/playlist_repository.h"
 #include "core/settings/settings_repository.h"
-#include "features/watchlist/data/watchlist_repository.h"
+#include "core/watchlist/watchlist_repository.h"
 #include "l10n/app_localizations.h"
 
 #include <QCoroFuture>

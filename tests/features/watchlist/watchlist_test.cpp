@@ -1,7 +1,7 @@
 // The watchlist store and its state machine over a real, unencrypted watchlist_box.
 
 #include "core/storage/box.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@ import Velmora.Core
 import Velmora.CouchMode
 import Velmora.Router
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The home tab: asks once whether the session is TV-like (a black page with a spinner until

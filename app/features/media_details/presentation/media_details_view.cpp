@@ -7,8 +7,8 @@
 #include "couchmode/is_tv.h"
 #include "core/feature_flags/data/feature_flags.h"
 #include "features/media_details/presentation/media_details_bloc.h"
-#include "features/watchlist/data/watchlist_repository.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_repository.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "l10n/catalogue_labels.h"
 #include "l10n/current_catalogue.h"
 

@@ -6,7 +6,7 @@ import Velmora.Core
 import Velmora.Router
 import Velmora.Library
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.MovieCollection
 // qmllint disable
 // The timeline's header and footer read the page's ids: Qt 6.4's item views cannot create them

@@ -4,7 +4,7 @@ import Velmora.CouchMode
 import Velmora.Core
 import Velmora.Router
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.MovieCollection
 
 // The collection page ("/collection/:id"): its body in the TV form in a TV session (inside

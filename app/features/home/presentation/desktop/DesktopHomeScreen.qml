@@ -4,7 +4,7 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The desktop layout of the home tab, for the mouse and keyboard: a spinner while the feed

@@ -4,7 +4,7 @@ import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The loaded mobile feed: one vertical list whose header is the collapsing hero (390 pixels

@@ -4,7 +4,7 @@ import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The phone layout of the home tab: the skeleton while the feed loads, the error view when it

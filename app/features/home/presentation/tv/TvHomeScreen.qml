@@ -4,7 +4,7 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The TV layout of the home tab, driven by the remote: a spinner while the feed loads, the

@@ -9,7 +9,7 @@ import Velmora.Settings
 import Velmora.VersionManager
 import Velmora.Downloads
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 import Velmora.SettingsScreens
 

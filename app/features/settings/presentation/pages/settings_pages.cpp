@@ -8,7 +8,7 @@
 #include "features/settings/presentation/pages/home_customization_controller.h"
 #include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/language_controller.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QPointer>
 

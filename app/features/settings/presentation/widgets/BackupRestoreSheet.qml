@@ -7,7 +7,7 @@ import Velmora.Core
 import Velmora.Settings
 import Velmora.Library
 import Velmora.LibraryStore
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 import Velmora.SettingsScreens
 

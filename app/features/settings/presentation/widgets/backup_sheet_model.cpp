@@ -3,7 +3,7 @@
 #include "features/home/presentation/home_bloc.h"
 #include "core/library/library_bloc.h"
 #include "core/settings/settings_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "l10n/current_catalogue.h"
 
 #include <QUrl>

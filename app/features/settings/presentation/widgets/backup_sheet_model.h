@@ -10,7 +10,7 @@
 #include "core/library/library_bloc.h"
 #include "core/backup/app_backup_service.h"
 #include "core/settings/settings_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QDateTime>
 #include <QObject>

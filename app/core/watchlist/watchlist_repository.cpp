@@ -1,4 +1,4 @@
-#include "features/watchlist/data/watchlist_repository.h"
+#include "core/watchlist/watchlist_repository.h"
 
 #include "core/storage/box_write_queue.h"
 

@@ -6,7 +6,7 @@
 #include "core/bloc/bloc.h"
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
-#include "features/watchlist/data/watchlist_repository.h"
+#include "core/watchlist/watchlist_repository.h"
 
 #include <QAbstractListModel>
 #include <QList>

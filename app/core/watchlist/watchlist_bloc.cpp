@@ -1,4 +1,4 @@
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 namespace velmora {
 
