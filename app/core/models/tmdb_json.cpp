@@ -1,4 +1,4 @@
-#include "features/media_details/data/tmdb_json.h"
+#include "core/models/tmdb_json.h"
 
 #include <QJsonDocument>
 
