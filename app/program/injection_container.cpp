@@ -41,10 +41,10 @@
 #include "features/streaming_server/data/streaming_server_repository.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "core/watchlist/watchlist_repository.h"
-#include "features/version_manager/data/version_manager_service.h"
+#include "core/version_manager/data/version_manager_service.h"
 #include "features/varavir_player/data/varavir_streaming_repository.h"
 #include "features/varavir_player/presentation/varavir_player_bloc.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
 #include "core/watchlist/watchlist_bloc.h"
 
 namespace velmora {

@@ -7,8 +7,8 @@
 #include "core/settings/settings_repository.h"
 #include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/storage_usage.h"
-#include "features/version_manager/data/version_manager_service.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/data/version_manager_service.h"
+#include "core/version_manager/presentation/version_bloc.h"
 #include "l10n/current_catalogue.h"
 
 #include <QCoreApplication>

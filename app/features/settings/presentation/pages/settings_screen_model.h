@@ -6,7 +6,7 @@
 // SettingsBloc itself; this object only reads.
 
 #include "core/settings/settings_bloc.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "features/version_manager/presentation/update_check.h"
+#include "core/version_manager/presentation/update_check.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 // version, a check the user started, or automatic checks switched on. At most one dialog is
 // open; a later qualifying answer updates the open one.
 
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

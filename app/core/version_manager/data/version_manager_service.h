@@ -5,7 +5,7 @@
 // failure is never mistaken for "up to date".
 
 #include "core/api/api_client.h"
-#include "features/version_manager/data/app_version_model.h"
+#include "core/version_manager/data/app_version_model.h"
 
 #include <QCoroTask>
 #include <QString>

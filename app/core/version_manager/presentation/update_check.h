@@ -3,7 +3,7 @@
 // QML: the update wrapper's state machine, for the screens below it (the settings screen's
 // manual check goes to this one).
 
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
 
 #include <QObject>
 #include <QPointer>

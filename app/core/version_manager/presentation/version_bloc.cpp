@@ -1,4 +1,4 @@
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
 
 namespace velmora {
 

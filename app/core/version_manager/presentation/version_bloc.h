@@ -4,7 +4,7 @@
 // manual one. The latest check wins: a result of an older one is dropped.
 
 #include "core/bloc/bloc.h"
-#include "features/version_manager/data/version_manager_service.h"
+#include "core/version_manager/data/version_manager_service.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "features/version_manager/data/app_version_model.h"
+#include "core/version_manager/data/app_version_model.h"
 
 #include <QJsonValue>
 

@@ -1,4 +1,4 @@
-#include "features/version_manager/data/version_manager_service.h"
+#include "core/version_manager/data/version_manager_service.h"
 
 #include "core/constants/api_constants.h"
 

@@ -6,8 +6,8 @@
 #include "support/frames.h"
 #include "core/services/url_launcher.h"
 #include "core/storage/box.h"
-#include "features/version_manager/presentation/app_update_controller.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/presentation/app_update_controller.h"
+#include "core/version_manager/presentation/version_bloc.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>

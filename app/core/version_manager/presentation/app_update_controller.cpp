@@ -1,9 +1,9 @@
-#include "features/version_manager/presentation/app_update_controller.h"
+#include "core/version_manager/presentation/app_update_controller.h"
 
 #include "core/constants/dot_env.h"
 #include "core/services/url_launcher.h"
 #include "core/storage/box.h"
-#include "features/version_manager/presentation/update_check.h"
+#include "core/version_manager/presentation/update_check.h"
 
 #include <QQmlEngine>
 #include <QUrl>
