@@ -11,7 +11,7 @@
 #include "core/settings/home_list_config.h"
 #include "features/home/presentation/home_rows_model.h"
 #include "core/library/library_repository.h"
-#include "features/search/data/search_history_repository.h"
+#include "core/search_history/search_history_repository.h"
 #include "core/settings/settings_repository.h"
 
 #include <QAbstractListModel>

@@ -1,4 +1,4 @@
-#include "features/search/data/search_history_repository.h"
+#include "core/search_history/search_history_repository.h"
 
 #include "core/storage/box.h"
 
