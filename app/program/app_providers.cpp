@@ -8,7 +8,7 @@
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
 #include "core/settings/settings_bloc.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 #include "core/version_manager/presentation/version_bloc.h"
 #include "core/watchlist/watchlist_bloc.h"
 

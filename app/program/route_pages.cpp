@@ -15,7 +15,7 @@
 #include "features/player/presentation/video_player/video_player_page.h"
 #include "features/settings/presentation/pages/settings_pages.h"
 #include "core/settings/settings_bloc.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"

@@ -1,4 +1,4 @@
-#include "features/streaming_server/data/streaming_server_repository.h"
+#include "features/player/streaming_server/data/streaming_server_repository.h"
 
 #include "core/constants/api_constants.h"
 

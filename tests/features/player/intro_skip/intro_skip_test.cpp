@@ -1,6 +1,6 @@
-#include "features/intro_skip/data/intro_skip_repository.h"
-#include "features/intro_skip/presentation/intro_skip_bloc.h"
-#include "features/intro_skip/presentation/intro_skip_offer.h"
+#include "features/player/intro_skip/data/intro_skip_repository.h"
+#include "features/player/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/player/intro_skip/presentation/intro_skip_offer.h"
 
 #include "core/constants/dot_env.h"
 

@@ -4,7 +4,7 @@
 // prompt may show and more than 11 seconds of the title remain, with its label and where a
 // skip goes. It follows the segments, the position and the duration by itself.
 
-#include "features/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/player/intro_skip/presentation/intro_skip_bloc.h"
 
 #include <QObject>
 #include <QPointer>

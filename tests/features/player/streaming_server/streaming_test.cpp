@@ -1,6 +1,6 @@
 #include "features/player/data/streaming_repository.h"
-#include "features/streaming_server/data/streaming_server_repository.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/player/streaming_server/data/streaming_server_repository.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 
 #include "core/api/app_directory.h"
 #include "core/api/response_cache.h"

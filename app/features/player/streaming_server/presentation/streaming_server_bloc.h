@@ -3,7 +3,7 @@
 // The app-wide list of web players; each root adds FetchStreamingServers when it makes one.
 
 #include "core/bloc/bloc.h"
-#include "features/streaming_server/data/streaming_server_repository.h"
+#include "features/player/streaming_server/data/streaming_server_repository.h"
 
 #include <QVariantList>
 #include <qqmlregistration.h>

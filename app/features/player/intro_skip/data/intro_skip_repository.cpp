@@ -1,4 +1,4 @@
-#include "features/intro_skip/data/intro_skip_repository.h"
+#include "features/player/intro_skip/data/intro_skip_repository.h"
 
 #include "core/constants/dot_env.h"
 

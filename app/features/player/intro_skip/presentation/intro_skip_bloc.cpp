@@ -1,4 +1,4 @@
-#include "features/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/player/intro_skip/presentation/intro_skip_bloc.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 
 #include <QVariantMap>
 

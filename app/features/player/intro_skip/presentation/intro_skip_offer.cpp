@@ -1,4 +1,4 @@
-#include "features/intro_skip/presentation/intro_skip_offer.h"
+#include "features/player/intro_skip/presentation/intro_skip_offer.h"
 
 #include "l10n/current_catalogue.h"
 

@@ -3,7 +3,7 @@
 // Loads the skip segments of the playing title; the latest request wins.
 
 #include "core/bloc/bloc.h"
-#include "features/intro_skip/data/intro_skip_repository.h"
+#include "features/player/intro_skip/data/intro_skip_repository.h"
 
 #include <QVariantList>
 #include <QVariantMap>
