@@ -11,7 +11,7 @@
 #include "features/onboarding/presentation/onboarding_cubit.h"
 #include "features/onboarding/presentation/pages/onboarding_flow.h"
 #include "core/settings/settings_bloc.h"
-#include "features/settings/presentation/widgets/language_controller.h"
+#include "core/settings/language_controller.h"
 #include "l10n/current_catalogue.h"
 #include "program/qml_modules.h"
 #include "support/frames.h"

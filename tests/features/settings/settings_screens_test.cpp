@@ -8,7 +8,7 @@
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/backup_sheet_model.h"
-#include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
+#include "core/settings/metadata_locale_fan_out.h"
 #include "features/settings/presentation/widgets/storage_usage.h"
 #include "l10n/current_catalogue.h"
 #include "settings_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "features/downloads/data/models/download_paths.h"
 #include "features/settings/presentation/pages/home_customization_controller.h"
-#include "features/settings/presentation/widgets/language_controller.h"
+#include "core/settings/language_controller.h"
 #include "settings_scene_support.h"
 
 #include <QDir>

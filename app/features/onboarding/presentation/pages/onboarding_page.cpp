@@ -6,7 +6,7 @@
 #include "features/onboarding/presentation/onboarding_cubit.h"
 #include "features/onboarding/presentation/pages/onboarding_flow.h"
 #include "core/settings/settings_bloc.h"
-#include "features/settings/presentation/widgets/language_controller.h"
+#include "core/settings/language_controller.h"
 
 #include <QPointer>
 

@@ -2,6 +2,7 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
+import Velmora.Settings
 import Velmora.SettingsScreens
 import Velmora.Onboarding
 

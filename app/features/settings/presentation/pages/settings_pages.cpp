@@ -7,7 +7,7 @@
 #include "core/library/library_bloc.h"
 #include "features/settings/presentation/pages/home_customization_controller.h"
 #include "core/settings/settings_bloc.h"
-#include "features/settings/presentation/widgets/language_controller.h"
+#include "core/settings/language_controller.h"
 #include "core/watchlist/watchlist_bloc.h"
 
 #include <QPointer>

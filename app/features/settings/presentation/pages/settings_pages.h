@@ -4,7 +4,7 @@
 // customization page. Each screen gets the root's app-wide state machines it works with
 // (`provided` finds one by type name; none on TV) and the page owns what it makes itself.
 
-#include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
+#include "core/settings/metadata_locale_fan_out.h"
 
 #include <QObject>
 #include <QString>

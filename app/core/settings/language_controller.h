@@ -6,7 +6,7 @@
 // current language included.
 
 #include "core/settings/settings_bloc.h"
-#include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
+#include "core/settings/metadata_locale_fan_out.h"
 
 #include <QObject>
 #include <QPointer>

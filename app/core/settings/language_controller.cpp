@@ -1,4 +1,4 @@
-#include "features/settings/presentation/widgets/language_controller.h"
+#include "core/settings/language_controller.h"
 
 #include "core/models/locale_settings.h"
 #include "core/widgets/haptics.h"

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
+#include "core/settings/metadata_locale_fan_out.h"
 
 namespace velmora {
 
