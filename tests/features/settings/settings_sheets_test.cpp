@@ -4,7 +4,7 @@
 // the shared temporary folder alone; deleting all downloads removes only the records' files.
 // Each sheet and page leaves a screenshot under the build folder's screenshots/.
 
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 #include "features/settings/presentation/pages/home_customization_controller.h"
 #include "core/settings/language_controller.h"
 #include "settings_scene_support.h"

@@ -1,4 +1,4 @@
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
