@@ -1,5 +1,6 @@
 #include "program/app_providers.h"
 
+#include "core/backup/backup_restore_notice.h"
 #include "core/di/service_locator.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "core/feature_flags/presentation/feature_flag_bloc.h"
@@ -48,7 +49,14 @@ AppProviders::Row featureFlags()
 
 AppProviders::Row home()
 {
-    return provided<HomeBloc>("HomeBloc", true, [](HomeBloc &bloc) { bloc.add(HomeLoadRequested{}); });
+    return provided<HomeBloc>("HomeBloc", true, [](HomeBloc &bloc) {
+        // A restored backup may carry other home rows.
+        QObject::connect(&BackupRestoreNotice::instance(), &BackupRestoreNotice::restored, &bloc, [&bloc] {
+            if (!bloc.isClosed())
+                bloc.add(HomeCustomizationReloadRequested{});
+        });
+        bloc.add(HomeLoadRequested{});
+    });
 }
 
 AppProviders::Row library()

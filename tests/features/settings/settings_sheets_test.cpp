@@ -32,7 +32,7 @@ QByteArray withController(const char *screen, const char *property = "controller
             property QtObject settingsBloc: null
             property QtObject libraryBloc: null
             property QtObject watchlistBloc: null
-            property QtObject downloadsBloc: null
+            property QtObject downloads: null
             Loader {
                 anchors.fill: parent
                 active: holder.%2 !== null

@@ -17,10 +17,8 @@ FocusScope {
     property HomeCustomizationController controller: null
     property QtObject settingsBloc: null
     property QtObject versionBloc: null
-    property QtObject downloadsBloc: null
     property QtObject libraryBloc: null
     property QtObject watchlistBloc: null
-    property QtObject homeBloc: null
 
     readonly property real contentWidth: Math.min(width - (width > 1000 ? 48 : 0), 720)
 
