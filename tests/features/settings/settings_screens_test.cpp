@@ -4,7 +4,7 @@
 // the backup preview's date in two languages, and the settings page's labels.
 
 #include "core/widgets/haptics.h"
-#include "features/settings/presentation/pages/home_customization_controller.h"
+#include "features/home/presentation/customization/home_customization_controller.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/backup_sheet_model.h"

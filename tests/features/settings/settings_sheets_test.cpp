@@ -5,7 +5,7 @@
 // Each sheet and page leaves a screenshot under the build folder's screenshots/.
 
 #include "core/platform/download_manager/download_paths.h"
-#include "features/settings/presentation/pages/home_customization_controller.h"
+#include "features/home/presentation/customization/home_customization_controller.h"
 #include "core/settings/language_controller.h"
 #include "settings_scene_support.h"
 
@@ -26,6 +26,7 @@ QByteArray withController(const char *screen, const char *property = "controller
     return QStringLiteral(R"(
         import QtQuick
         import Velmora.SettingsScreens
+        import Velmora.Home
         Item {
             id: holder
             property QtObject %2: null

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/pages/settings_pages.h"
 
 #include "core/router/app_router.h"
-#include "features/settings/presentation/pages/home_customization_controller.h"
+#include "features/home/presentation/customization/home_customization_controller.h"
 #include "core/settings/settings_bloc.h"
 #include "core/settings/language_controller.h"
 
@@ -48,7 +48,7 @@ void buildSettingsRoutePage(RoutePage &page, const ProvidedBloc &provided, const
         HomeCustomizationController *controller =
             page.own(std::make_shared<HomeCustomizationController>(settings, targets.homeCustomized));
         page.setArgument(QStringLiteral("controller"), QVariant::fromValue(controller));
-        page.setScreen(screens + QStringLiteral("HomeCustomizationScreen.qml"));
+        page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/customization/HomeCustomizationScreen.qml"));
     }
 }
 

@@ -5,6 +5,7 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
 import Velmora.SettingsScreens
+import Velmora.Home
 
 // "/library/settings/home-customization": presets, the featured row, the genre chips and the
 // eighteen rows (switched on and off, reordered by dragging), with a summary and a preview on

@@ -2,6 +2,7 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
+import Velmora.SettingsScreens
 
 // The summary at the top of the home customization page: the phone preview beside the share
 // of rows shown, the preset, the featured row and the genre chip switch.

@@ -2,6 +2,7 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
+import Velmora.SettingsScreens
 
 // One home row in the reorderable list: its number among the shown rows (a crossed eye when
 // hidden), its title, a star when it feeds the slider, its switch and a drag handle. While

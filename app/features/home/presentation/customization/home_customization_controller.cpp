@@ -1,4 +1,4 @@
-#include "features/settings/presentation/pages/home_customization_controller.h"
+#include "features/home/presentation/customization/home_customization_controller.h"
 
 #include "core/widgets/haptics.h"
 #include "core/settings/settings_bloc.h"
