@@ -7,6 +7,7 @@
 #include "core/watchlist/watchlist_bloc.h"
 #include "features/downloads/presentation/bloc/downloads_offline_titles.h"
 #include "features/downloads/presentation/downloads_page.h"
+#include "features/home/presentation/customization/home_customization_page.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/media_details/presentation/media_details_page.h"
 #include "features/movie_collection/presentation/movie_collection_bloc.h"
@@ -80,7 +81,7 @@ MetadataLocaleTargets metadataLocaleTargets()
     return targets;
 }
 
-// A home row list chosen in settings or the first-run guide goes to the root's home feed.
+// A home row list chosen in the first-run guide goes to the root's home feed.
 std::function<void(const HomeListConfig &)> homeRowsSink()
 {
     const QPointer<HomeBloc> home = providedAs<HomeBloc>("HomeBloc");
@@ -198,8 +199,10 @@ void buildRoutePage(RoutePage &page)
             buildVideoPlayerPage(page, &providedSettings);
     } else if (path == QLatin1String("/embed-player")) {
         buildEmbedPlayerPage(page);
+    } else if (path == QLatin1String("/library/settings/home-customization")) {
+        buildHomeCustomizationPage(page, &providedBloc);
     } else if (isSettingsRoute(path)) {
-        buildSettingsRoutePage(page, &providedBloc, {metadataLocaleTargets(), homeRowsSink(), &savedDownloads});
+        buildSettingsRoutePage(page, &providedBloc, {metadataLocaleTargets(), &savedDownloads});
     } else if (path == QLatin1String("/onboarding")) {
         buildOnboardingPage(page, &providedBloc, {metadataLocaleTargets(), homeRowsSink()});
     } else if (path == QLatin1String("/library")) {

@@ -17,9 +17,6 @@ FocusScope {
     property RoutePage page: null
     property HomeCustomizationController controller: null
     property QtObject settingsBloc: null
-    property QtObject versionBloc: null
-    property QtObject libraryBloc: null
-    property QtObject watchlistBloc: null
 
     readonly property real contentWidth: Math.min(width - (width > 1000 ? 48 : 0), 720)
 

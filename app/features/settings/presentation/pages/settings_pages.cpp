@@ -1,7 +1,6 @@
 #include "features/settings/presentation/pages/settings_pages.h"
 
 #include "core/router/app_router.h"
-#include "features/home/presentation/customization/home_customization_controller.h"
 #include "core/settings/settings_bloc.h"
 #include "core/settings/language_controller.h"
 
@@ -26,8 +25,7 @@ void passProvided(RoutePage &page, const ProvidedBloc &provided)
 
 bool isSettingsRoute(const QString &path)
 {
-    return path == QLatin1String("/library/settings") || path == QLatin1String("/library/settings/language")
-        || path == QLatin1String("/library/settings/home-customization");
+    return path == QLatin1String("/library/settings") || path == QLatin1String("/library/settings/language");
 }
 
 void buildSettingsRoutePage(RoutePage &page, const ProvidedBloc &provided, const SettingsRouteTargets &targets)
@@ -44,11 +42,6 @@ void buildSettingsRoutePage(RoutePage &page, const ProvidedBloc &provided, const
             std::make_shared<LanguageController>(settings, MetadataLocaleFanOut(targets.metadataLocale)));
         page.setArgument(QStringLiteral("language"), QVariant::fromValue(language));
         page.setScreen(screens + QStringLiteral("LanguageSettingsScreen.qml"));
-    } else if (page.path() == QLatin1String("/library/settings/home-customization")) {
-        HomeCustomizationController *controller =
-            page.own(std::make_shared<HomeCustomizationController>(settings, targets.homeCustomized));
-        page.setArgument(QStringLiteral("controller"), QVariant::fromValue(controller));
-        page.setScreen(QStringLiteral("qrc:/qt/qml/Velmora/Home/presentation/customization/HomeCustomizationScreen.qml"));
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// The pages of the settings routes: "/library/settings", its language page and its home
-// customization page. Each screen gets the root's app-wide state machines it works with
+// The pages of the settings routes: "/library/settings" and its language page (its home
+// customization page is the home feature's). Each screen gets the root's app-wide state machines it works with
 // (`provided` finds one by type name; none on TV) and the page owns what it makes itself.
-// What reaches other features (the home rows, the metadata language's fan-out, the downloads
-// the storage sheet measures) comes from the composition root as SettingsRouteTargets.
+// What reaches other features (the metadata language's fan-out, the downloads the storage
+// sheet measures) comes from the composition root as SettingsRouteTargets.
 
-#include "core/settings/home_list_config.h"
 #include "core/services/offline_titles.h"
 #include "core/settings/metadata_locale_fan_out.h"
 
@@ -24,8 +23,6 @@ using ProvidedBloc = std::function<QObject *(const QString &type)>;
 
 struct SettingsRouteTargets {
     MetadataLocaleTargets metadataLocale;
-    // A home row list the customization page saved.
-    std::function<void(const HomeListConfig &)> homeCustomized;
     // The saved downloads for the storage sheet; none where the root has no downloads.
     std::function<std::shared_ptr<OfflineTitles>()> downloads;
 };
