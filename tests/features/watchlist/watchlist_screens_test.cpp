@@ -8,7 +8,7 @@
 #include "core/widgets/saved_media.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/library_screen_env.h"
-#include "features/watchlist/presentation/reveal_tracker.h"
+#include "core/widgets/reveal_tracker.h"
 #include "core/watchlist/watchlist_bloc.h"
 #include "support/frames.h"
 #include "support/laid_out.h"

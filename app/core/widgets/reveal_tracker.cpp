@@ -1,4 +1,4 @@
-#include "features/watchlist/presentation/reveal_tracker.h"
+#include "core/widgets/reveal_tracker.h"
 
 #include <algorithm>
 
