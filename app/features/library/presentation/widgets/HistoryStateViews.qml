@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Library
 import Velmora.LibraryStore
 
 // What the history page's body shows outside its list: a spinner while loading, the error

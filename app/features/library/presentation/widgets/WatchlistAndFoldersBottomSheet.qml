@@ -5,7 +5,6 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
-import Velmora.Library
 import Velmora.LibraryStore
 
 // Saving one title or collection: the watchlist switch (the opener's callback does the

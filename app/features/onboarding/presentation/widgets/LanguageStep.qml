@@ -3,7 +3,6 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Settings
-import Velmora.SettingsScreens
 import Velmora.Onboarding
 
 // The language step: the interface and metadata languages and the preferred audio language,

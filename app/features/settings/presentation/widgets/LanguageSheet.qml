@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velmora.Theme
 import Velmora.Core
-import Velmora.Settings
 
 // The 22 languages to pick one from, for the language page and the onboarding flow: a title,
 // an optional section header, caption and note, and one row per language. A tap marks the
