@@ -1,16 +1,17 @@
 #include "program/app_providers.h"
 
+#include "core/backup/backup_restore_notice.h"
 #include "core/di/service_locator.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
-#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "core/feature_flags/presentation/feature_flag_bloc.h"
 #include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
-#include "features/settings/presentation/settings_bloc.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
-#include "features/version_manager/presentation/version_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/settings/settings_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -48,7 +49,14 @@ AppProviders::Row featureFlags()
 
 AppProviders::Row home()
 {
-    return provided<HomeBloc>("HomeBloc", true, [](HomeBloc &bloc) { bloc.add(HomeLoadRequested{}); });
+    return provided<HomeBloc>("HomeBloc", true, [](HomeBloc &bloc) {
+        // A restored backup may carry other home rows.
+        QObject::connect(&BackupRestoreNotice::instance(), &BackupRestoreNotice::restored, &bloc, [&bloc] {
+            if (!bloc.isClosed())
+                bloc.add(HomeCustomizationReloadRequested{});
+        });
+        bloc.add(HomeLoadRequested{});
+    });
 }
 
 AppProviders::Row library()

@@ -1,8 +1,14 @@
 #include "program/route_pages.h"
 
 #include "core/di/service_locator.h"
+#include "core/library/library_bloc.h"
 #include "core/router/app_router.h"
+#include "core/services/localized_title_service.h"
+#include "core/watchlist/watchlist_bloc.h"
+#include "features/downloads/presentation/bloc/downloads_offline_titles.h"
 #include "features/downloads/presentation/downloads_page.h"
+#include "features/home/presentation/customization/home_customization_page.h"
+#include "features/home/presentation/home_bloc.h"
 #include "features/media_details/presentation/media_details_page.h"
 #include "features/movie_collection/presentation/movie_collection_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
@@ -14,12 +20,14 @@
 #include "features/player/presentation/video_player/player_bloc.h"
 #include "features/player/presentation/video_player/video_player_page.h"
 #include "features/settings/presentation/pages/settings_pages.h"
-#include "features/settings/presentation/settings_bloc.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "core/settings/settings_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_bloc.h"
 #include "features/varavir_player/presentation/varavir_player_page.h"
 #include "program/app_providers.h"
 #include "program/discovery_route_pages.h"
+
+#include <QPointer>
 
 namespace velmora {
 
@@ -36,6 +44,58 @@ QObject *providedBloc(const QString &type)
 SettingsBloc *providedSettings()
 {
     return qobject_cast<SettingsBloc *>(providedBloc(QStringLiteral("SettingsBloc")));
+}
+
+template <typename T>
+QPointer<T> providedAs(const char *type)
+{
+    return qobject_cast<T *>(providedBloc(QString::fromLatin1(type)));
+}
+
+template <typename T, typename Event>
+std::function<void()> sender(QPointer<T> bloc)
+{
+    return [bloc] {
+        if (bloc && !bloc->isClosed())
+            bloc->add(Event{});
+    };
+}
+
+// The metadata fan-out over the root's home, library and watchlist state machines and the
+// registry's title re-localisation; a target that is gone by then is skipped.
+MetadataLocaleTargets metadataLocaleTargets()
+{
+    const QPointer<HomeBloc> home = providedAs<HomeBloc>("HomeBloc");
+    MetadataLocaleTargets targets;
+    targets.refreshHome = [home](const QString &code) {
+        if (home && !home->isClosed())
+            home->add(HomeRefreshRequested{code});
+    };
+    if (sl.isRegistered<LocalizedTitleService>()) {
+        std::shared_ptr<LocalizedTitleService> titles = sl.get<LocalizedTitleService>();
+        targets.refreshTitles = [titles](QString code) { return titles->refreshStaleTitles(code); };
+    }
+    targets.updateContinueWatching = sender<HomeBloc, HomeUpdateContinueWatchingRequested>(home);
+    targets.reloadLibrary = sender<LibraryBloc, LibraryLoadRequested>(providedAs<LibraryBloc>("LibraryBloc"));
+    targets.reloadWatchlist = sender<WatchlistBloc, WatchlistLoadRequested>(providedAs<WatchlistBloc>("WatchlistBloc"));
+    return targets;
+}
+
+// A home row list chosen in the first-run guide goes to the root's home feed.
+std::function<void(const HomeListConfig &)> homeRowsSink()
+{
+    const QPointer<HomeBloc> home = providedAs<HomeBloc>("HomeBloc");
+    return [home](const HomeListConfig &config) {
+        if (home && !home->isClosed())
+            home->add(HomeCustomizationChanged{config});
+    };
+}
+
+// The root's downloads as the storage sheet sees them.
+std::shared_ptr<OfflineTitles> savedDownloads()
+{
+    DownloadsBloc *bloc = providedAs<DownloadsBloc>("DownloadsBloc");
+    return bloc ? std::make_shared<DownloadsOfflineTitles>(bloc) : nullptr;
 }
 
 // The library's pages read the one LibraryBloc; the watchlist tab the root's WatchlistBloc.
@@ -139,10 +199,12 @@ void buildRoutePage(RoutePage &page)
             buildVideoPlayerPage(page, &providedSettings);
     } else if (path == QLatin1String("/embed-player")) {
         buildEmbedPlayerPage(page);
+    } else if (path == QLatin1String("/library/settings/home-customization")) {
+        buildHomeCustomizationPage(page, &providedBloc);
     } else if (isSettingsRoute(path)) {
-        buildSettingsRoutePage(page, &providedBloc);
+        buildSettingsRoutePage(page, &providedBloc, {metadataLocaleTargets(), &savedDownloads});
     } else if (path == QLatin1String("/onboarding")) {
-        buildOnboardingPage(page, &providedBloc);
+        buildOnboardingPage(page, &providedBloc, {metadataLocaleTargets(), homeRowsSink()});
     } else if (path == QLatin1String("/library")) {
         buildLibraryPage(page, QStringLiteral("LibraryScreen.qml"));
     } else if (path == QLatin1String("/library/history")) {

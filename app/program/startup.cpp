@@ -10,7 +10,7 @@
 #include "core/video/mpv_player_engine.h"
 #include "core/widgets/shell_navigation.h"
 #include "couchmode/is_tv.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 #include "features/downloads/data/services/download_tracker_service.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "l10n/current_catalogue.h"

@@ -22,7 +22,7 @@
 #include "core/router/app_router.h"
 #include "core/video/mpv_player_engine.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 #include "program/startup.h"
 #include "program/velmora_application.h"
 #include "support/bench_support.h"

@@ -6,7 +6,7 @@
 // played on the Varavir player; the interface language switched to French in the settings and
 // the home relabelled. Every stop leaves a screenshot under the build folder's screenshots/.
 
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 #include "l10n/current_catalogue.h"
 #include "player_page_e2e.h"
 #include "support/qml_values.h"

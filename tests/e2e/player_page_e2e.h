@@ -5,7 +5,7 @@
 // the page's items by name, and screenshots under the build folder's screenshots/.
 
 #include "core/router/quick_items.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
 #include "l10n/current_catalogue.h"
 #include "support/screenshot.h"

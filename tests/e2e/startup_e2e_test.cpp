@@ -13,7 +13,7 @@
 #include "core/widgets/nav_destination.h"
 #include "l10n/current_catalogue.h"
 #include "features/downloads/data/services/download_tracker_service.h"
-#include "features/feature_flag/data/feature_flags.h"
+#include "core/feature_flags/data/feature_flags.h"
 #include "core/storage/secure_box_service.h"
 #include "core/video/mpv_player_engine.h"
 #include "core/router/quick_items.h"

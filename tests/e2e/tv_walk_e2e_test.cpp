@@ -8,7 +8,7 @@
 // land under the build folder's screenshots/.
 
 #include "core/widgets/remote_focus.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "tv_page_e2e.h"
 #include "support/qml_values.h"
 

@@ -3,7 +3,7 @@
 #include "core/api/api_test_env.h"
 #include "core/services/localized_title_service.h"
 #include "core/storage/box.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 
 #include <QTimer>
 #include <QUrlQuery>

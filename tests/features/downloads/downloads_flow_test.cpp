@@ -10,7 +10,7 @@
 #include "features/downloads/data/services/subtitle_download_service.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "features/player/data/streaming_repository.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 #include <QDirIterator>
 #include <QJsonArray>

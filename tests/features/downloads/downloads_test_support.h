@@ -7,7 +7,7 @@
 #include "core/api/response_cache.h"
 #include "core/platform/download_manager/download_manager.h"
 #include "core/storage/box.h"
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "features/home/presentation/widgets/hero_watchlist_flag.h"
 #include "features/home/presentation/widgets/home_views.h"
 #include "features/home/presentation/widgets/media_list_head.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 

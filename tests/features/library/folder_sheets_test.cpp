@@ -6,7 +6,7 @@
 #include "core/widgets/haptics.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/qml_scene.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/library/presentation/widgets/folder_name.h"
 #include "support/frames.h"
 #include "support/test_support.h"
@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 
 using namespace velmora;
 using namespace velmora::test;
@@ -75,6 +77,7 @@ const QByteArray openerScene = R"(
     import QtQuick
     import Velmora.Theme
     import Velmora.Library
+    import Velmora.LibraryStore
     Rectangle {
         id: screen
         color: AppTheme.background

@@ -1,7 +1,7 @@
 // What the library screens read: the bloc's lists as models with roles, the icon table.
 
 #include "core/storage/box.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "support/test_support.h"
 
 #include <QQmlComponent>
@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 
 using namespace velmora;
 using namespace velmora::test;
@@ -37,7 +39,9 @@ TEST(LibraryScreensSurface, QmlReadsTheHistoryAndPlaylistModels)
     component.setData(R"(
         import QtQuick
         import Velmora.Library
+        import Velmora.LibraryStore
         import Velmora.Playlist
+        import Velmora.PlaylistStore
         Item {
             property LibraryBloc bloc
             readonly property int historyCount: bloc ? bloc.items.count : -1

@@ -5,7 +5,7 @@
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/remote_focus.h"
 #include "core/widgets/shell_navigation.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/library_screen_env.h"
 #include "support/laid_out.h"
 #include "features/player/presentation/server_selector/server_choice.h"
@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 
@@ -38,6 +40,7 @@ QByteArray sceneOf(const char *screen)
         import Velmora.Theme
         import Velmora.Core
         import Velmora.Library
+        import Velmora.LibraryStore
         RemoteFocusRoot {
             id: root
             property LibraryBloc bloc: null

@@ -5,7 +5,7 @@
 
 #include "core/storage/box.h"
 #include "core/widgets/screen_layout.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/library/presentation/library_labels.h"
 #include "features/library/presentation/library_view.h"
 #include "features/library/presentation/watch_history_view.h"

@@ -1,8 +1,8 @@
 // The details repository and state machine against the stand-in TMDB over loopback, with
 // the metadata language in a real settings box and usage events reaching the stand-in backend.
 
-#include "features/analytics/data/analytics_api_service.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_api_service.h"
+#include "core/analytics/data/analytics_repository.h"
 #include "features/media_details/presentation/media_details_bloc.h"
 #include "features/media_details/details_test_env.h"
 

@@ -8,10 +8,10 @@
 #include "core/widgets/effects.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/shell_navigation.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/library_screen_env.h"
 #include "features/movie_collection/presentation/movie_collection_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "support/frames.h"
 #include "support/laid_out.h"
 
@@ -24,8 +24,11 @@
 Q_IMPORT_QML_PLUGIN(Velmora_MovieCollectionPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WatchlistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WatchlistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 
 using namespace velmora;
@@ -44,7 +47,9 @@ QByteArray sceneOf(int collectionId, int currentMovieId)
         import Velmora.Theme
         import Velmora.Core
         import Velmora.Library
+        import Velmora.LibraryStore
         import Velmora.Watchlist
+        import Velmora.WatchlistStore
         import Velmora.MovieCollection
         RemoteFocusRoot {
             id: root

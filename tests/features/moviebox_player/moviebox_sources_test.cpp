@@ -2,13 +2,13 @@
 // choice made through the shared player core reaching the real settings and MovieBox state
 // machines (the engine is a fake: playback itself is not what these tests check).
 
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_source_options.h"
 #include "features/moviebox_player/presentation/moviebox_stream_source.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/support/fake_player_clock.h"
 #include "features/player/support/fake_player_engine.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 
 #include "features/moviebox_player/source_player_test_env.h"
 

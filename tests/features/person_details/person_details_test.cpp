@@ -2,7 +2,7 @@
 // stand-in TMDB (a fresh client of its own, as the registry builds it).
 
 #include "features/media_details/details_test_env.h"
-#include "features/media_details/data/tmdb_json.h"
+#include "core/models/tmdb_json.h"
 #include "features/person_details/presentation/person_details_bloc.h"
 
 #include <QJsonArray>

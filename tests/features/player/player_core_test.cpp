@@ -4,7 +4,7 @@
 
 #include "core/platform/keep_awake/screen_keep_awake.h"
 #include "core/storage/box.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/support/fake_player_clock.h"
 #include "features/player/support/fake_player_engine.h"

@@ -12,7 +12,7 @@
 #include "features/player/presentation/server_selector/early_lookups.h"
 #include "features/player/presentation/server_selector/server_choice.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 #include "core/widgets/qml_scene.h"
 #include "support/frames.h"
 #include "support/test_support.h"

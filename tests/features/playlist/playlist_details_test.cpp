@@ -5,7 +5,7 @@
 #include "core/widgets/empty_state_disc.h"
 #include "core/widgets/qml_scene.h"
 #include "core/widgets/shell_navigation.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/library_screen_env.h"
 #include "features/playlist/presentation/playlist_details_view.h"
 #include "support/frames.h"
@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_LibraryStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PlaylistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PlayerPlugin)
 
@@ -66,6 +68,7 @@ QByteArray sceneOf()
         import Velmora.Theme
         import Velmora.Core
         import Velmora.Library
+        import Velmora.LibraryStore
         import Velmora.Playlist
         RemoteFocusRoot {
             id: root

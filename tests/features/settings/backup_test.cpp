@@ -3,9 +3,9 @@
 
 #include "core/api/app_directory.h"
 #include "core/storage/box_write_queue.h"
-#include "features/settings/data/app_backup_service.h"
+#include "core/backup/app_backup_service.h"
 #include "features/settings/presentation/widgets/backup_sheet_model.h"
-#include "features/watchlist/data/watchlist_repository.h"
+#include "core/watchlist/watchlist_repository.h"
 #include "l10n/current_catalogue.h"
 #include "settings_test_support.h"
 

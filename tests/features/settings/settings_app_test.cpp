@@ -7,7 +7,7 @@
 #include "core/router/quick_items.h"
 #include "core/widgets/motion.h"
 #include "e2e/velmora_session.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
 #include "l10n/current_catalogue.h"
 #include "program/app_providers.h"

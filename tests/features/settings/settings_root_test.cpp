@@ -2,7 +2,7 @@
 
 #include "program/app_providers.h"
 #include "core/di/service_locator.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "settings_test_support.h"
 
 using namespace velmora;

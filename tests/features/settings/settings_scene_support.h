@@ -11,10 +11,11 @@
 #include "core/widgets/qml_scene.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
 #include "features/downloads/presentation/bloc/downloads_bloc.h"
-#include "features/library/presentation/library_bloc.h"
-#include "features/settings/presentation/settings_bloc.h"
-#include "features/watchlist/data/watchlist_repository.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "features/downloads/presentation/bloc/downloads_offline_titles.h"
+#include "core/library/library_bloc.h"
+#include "core/settings/settings_bloc.h"
+#include "core/watchlist/watchlist_repository.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "l10n/current_catalogue.h"
 #include "program/qml_modules.h"
 #include "settings_test_support.h"
@@ -50,11 +51,13 @@ protected:
         downloads.reset(new DownloadsBloc(std::make_shared<DownloadsRepository>(), std::make_shared<SettingsRepository>(),
                                           nullptr, nullptr));
         downloads->add(DownloadsLoadRequested{});
+        offline = std::make_unique<DownloadsOfflineTitles>(downloads.get());
         ASSERT_TRUE(waitUntil([&] { return settings->runningHandlers() == 0 && library->loaded() && downloads->loaded(); }));
     }
     void TearDown() override
     {
         scene.reset();
+        offline.reset();
         downloads.reset();
         watchlist.reset();
         library.reset();
@@ -74,7 +77,7 @@ protected:
         scene->root()->setProperty("settingsBloc", QVariant::fromValue(settings.get()));
         scene->root()->setProperty("libraryBloc", QVariant::fromValue(library.get()));
         scene->root()->setProperty("watchlistBloc", QVariant::fromValue(watchlist.get()));
-        scene->root()->setProperty("downloadsBloc", QVariant::fromValue(downloads.get()));
+        scene->root()->setProperty("downloads", QVariant::fromValue(static_cast<QObject *>(offline.get())));
         ASSERT_TRUE(waitForFrame(scene->window())) << "the page bound to its state machines is drawn";
     }
     QQuickItem *item(const QString &name) const
@@ -142,6 +145,7 @@ protected:
     BlocPtr<LibraryBloc> library;
     BlocPtr<WatchlistBloc> watchlist;
     BlocPtr<DownloadsBloc> downloads;
+    std::unique_ptr<DownloadsOfflineTitles> offline;
     std::unique_ptr<QmlScene> scene;
 };
 

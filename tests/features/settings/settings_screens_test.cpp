@@ -4,11 +4,11 @@
 // the backup preview's date in two languages, and the settings page's labels.
 
 #include "core/widgets/haptics.h"
-#include "features/settings/presentation/pages/home_customization_controller.h"
+#include "features/home/presentation/customization/home_customization_controller.h"
 #include "features/settings/presentation/pages/settings_screen_model.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/backup_sheet_model.h"
-#include "features/settings/presentation/widgets/metadata_locale_fan_out.h"
+#include "core/settings/metadata_locale_fan_out.h"
 #include "features/settings/presentation/widgets/storage_usage.h"
 #include "l10n/current_catalogue.h"
 #include "settings_test_support.h"

@@ -4,9 +4,9 @@
 // the shared temporary folder alone; deleting all downloads removes only the records' files.
 // Each sheet and page leaves a screenshot under the build folder's screenshots/.
 
-#include "features/downloads/data/models/download_paths.h"
-#include "features/settings/presentation/pages/home_customization_controller.h"
-#include "features/settings/presentation/widgets/language_controller.h"
+#include "core/platform/download_manager/download_paths.h"
+#include "features/home/presentation/customization/home_customization_controller.h"
+#include "core/settings/language_controller.h"
 #include "settings_scene_support.h"
 
 #include <QDir>
@@ -26,13 +26,14 @@ QByteArray withController(const char *screen, const char *property = "controller
     return QStringLiteral(R"(
         import QtQuick
         import Velmora.SettingsScreens
+        import Velmora.Home
         Item {
             id: holder
             property QtObject %2: null
             property QtObject settingsBloc: null
             property QtObject libraryBloc: null
             property QtObject watchlistBloc: null
-            property QtObject downloadsBloc: null
+            property QtObject downloads: null
             Loader {
                 anchors.fill: parent
                 active: holder.%2 !== null

@@ -1,6 +1,6 @@
 // The settings store and the app-wide settings state machine over a real encrypted settings_box.
 
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 #include "settings_test_support.h"
 
 #include <QSignalSpy>

@@ -5,9 +5,9 @@
 // restart that reopens them from their files.
 
 #include "core/storage/box.h"
-#include "features/library/data/library_repository.h"
-#include "features/playlist/data/playlist_repository.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/library/library_repository.h"
+#include "core/playlists/playlist_repository.h"
+#include "core/settings/settings_repository.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -29,7 +29,7 @@ const QByteArray sheetsOverAPage = R"(
         property QtObject settingsBloc: null
         property QtObject libraryBloc: null
         property QtObject watchlistBloc: null
-        property QtObject downloadsBloc: null
+        property QtObject downloads: null
         property int beneathPresses: 0
         property int beneathTaps: 0
         property alias beneathActive: beneath.enabled
@@ -39,7 +39,7 @@ const QByteArray sheetsOverAPage = R"(
             settingsBloc: root.settingsBloc
             libraryBloc: root.libraryBloc
             watchlistBloc: root.watchlistBloc
-            downloadsBloc: root.downloadsBloc
+            downloads: root.downloads
         }
 
         // A tap handler, as the page's tiles take their taps (a press no item under a popup

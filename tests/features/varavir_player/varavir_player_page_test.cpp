@@ -4,7 +4,7 @@
 // (what is checked is what the page asks of the engine and when, not decoding), so a stream
 // that never opens is dropped at 30 s without waiting 30 s.
 
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/moviebox_player/source_player_test_env.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/support/player_core_parts.h"

@@ -8,8 +8,8 @@
 #include "core/widgets/saved_media.h"
 #include "core/widgets/shell_navigation.h"
 #include "features/library_screen_env.h"
-#include "features/watchlist/presentation/reveal_tracker.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/widgets/reveal_tracker.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "support/frames.h"
 #include "support/laid_out.h"
 
@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_WatchlistPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WatchlistStorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RouterPlugin)
 
 using namespace velmora;
@@ -99,6 +100,7 @@ QByteArray sceneOf()
         import Velmora.Theme
         import Velmora.Core
         import Velmora.Watchlist
+        import Velmora.WatchlistStore
         RemoteFocusRoot {
             id: root
             property WatchlistBloc bloc: null

@@ -5,7 +5,7 @@
 
 #include "core/api/api_client.h"
 #include "core/models/media_list_model.h"
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

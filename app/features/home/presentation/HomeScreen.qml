@@ -3,8 +3,8 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.CouchMode
 import Velmora.Router
-import Velmora.Library
-import Velmora.Watchlist
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The home tab: asks once whether the session is TV-like (a black page with a spinner until

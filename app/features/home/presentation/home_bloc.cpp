@@ -3,7 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/di/service_locator.h"
 #include "core/models/locale_settings.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>

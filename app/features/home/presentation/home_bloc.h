@@ -8,11 +8,11 @@
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
 #include "features/home/data/home_repository.h"
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 #include "features/home/presentation/home_rows_model.h"
-#include "features/library/data/library_repository.h"
-#include "features/search/data/search_history_repository.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/library/library_repository.h"
+#include "core/search_history/search_history_repository.h"
+#include "core/settings/settings_repository.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

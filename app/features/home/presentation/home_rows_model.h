@@ -5,7 +5,7 @@
 
 #include "core/models/keyed_list_model.h"
 #include "core/models/media_list_model_list.h"
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 
 #include <QHash>
 #include <QtQml/qqmlregistration.h>

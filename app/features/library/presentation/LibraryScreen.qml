@@ -4,6 +4,7 @@ import Velmora.CouchMode
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The library tab ("/library"): the TV layout in a TV session (asked once), otherwise the
 // desktop layout for a window wider than 1000 pixels and the mobile one below; resizing across

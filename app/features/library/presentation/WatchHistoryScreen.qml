@@ -4,6 +4,7 @@ import Velmora.CouchMode
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The watch history page ("/library/history", named "History"): the TV layout in a TV
 // session (asked once), otherwise desktop above 1000 pixels and mobile below; each layout

@@ -1,6 +1,6 @@
 #include "features/library/presentation/library_view.h"
 
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 
 namespace velmora {
 

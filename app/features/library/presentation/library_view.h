@@ -3,6 +3,7 @@
 // What each layout of the library tab lists from the history: the titles to resume and the
 // recent history, cut from the newest-first history by the layout's limits, in place.
 
+#include "core/library/library_bloc.h"
 #include "core/models/media_list_model_list.h"
 
 #include <QObject>
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace velmora {
-
-class LibraryBloc;
 
 class LibraryView : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 // order they were picked, kept across filter changes), the record the TV info strip shows,
 // and the events the page sends to the library.
 
+#include "core/library/library_bloc.h"
 #include "core/models/media_list_model_list.h"
 
 #include <QList>
@@ -16,8 +17,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace velmora {
-
-class LibraryBloc;
 
 class WatchHistoryView : public QObject {
     Q_OBJECT

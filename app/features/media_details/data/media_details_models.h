@@ -5,7 +5,7 @@
 // the wrong kind. toJson writes the keys in the order the readers take them (an ordered map).
 
 #include "core/storage/box_value.h"
-#include "features/media_details/data/tmdb_json.h"
+#include "core/models/tmdb_json.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -5,6 +5,7 @@ import Velmora.CouchMode
 import Velmora.L10n
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Downloads
 import Velmora.DownloadsScreens
 import Velmora.Player

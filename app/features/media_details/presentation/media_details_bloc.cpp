@@ -1,7 +1,7 @@
 #include "features/media_details/presentation/media_details_bloc.h"
 
 #include "core/models/locale_settings.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 
 namespace velmora {
 

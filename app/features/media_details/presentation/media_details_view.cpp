@@ -5,10 +5,10 @@
 #include "core/services/url_launcher.h"
 #include "core/widgets/haptics.h"
 #include "couchmode/is_tv.h"
-#include "features/feature_flag/data/feature_flags.h"
+#include "core/feature_flags/data/feature_flags.h"
 #include "features/media_details/presentation/media_details_bloc.h"
-#include "features/watchlist/data/watchlist_repository.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_repository.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "l10n/catalogue_labels.h"
 #include "l10n/current_catalogue.h"
 

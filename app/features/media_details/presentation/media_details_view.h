@@ -12,7 +12,7 @@
 #include "features/media_details/presentation/details_meta.h"
 #include "features/media_details/presentation/media_details_bloc.h"
 #include "features/media_details/presentation/record_list_model.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "features/movie_collection/data/movie_collection_model.h"
 
-#include "features/media_details/data/tmdb_json.h"
+#include "core/models/tmdb_json.h"
 
 #include <algorithm>
 

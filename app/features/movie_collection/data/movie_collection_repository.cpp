@@ -1,7 +1,7 @@
 #include "features/movie_collection/data/movie_collection_repository.h"
 
 #include "core/constants/api_constants.h"
-#include "features/media_details/data/tmdb_json.h"
+#include "core/models/tmdb_json.h"
 
 namespace velmora {
 

@@ -5,7 +5,8 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
-import Velmora.Watchlist
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.MovieCollection
 // qmllint disable
 // The timeline's header and footer read the page's ids: Qt 6.4's item views cannot create them

@@ -3,8 +3,8 @@ import Velmora.Theme
 import Velmora.CouchMode
 import Velmora.Core
 import Velmora.Router
-import Velmora.Library
-import Velmora.Watchlist
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.MovieCollection
 
 // The collection page ("/collection/:id"): its body in the TV form in a TV session (inside

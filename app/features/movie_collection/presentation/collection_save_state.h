@@ -4,7 +4,7 @@
 // state machine holds it. A switch shows its result at once and is then confirmed by the
 // store: when the write fails the watchlist keeps its old list and the mark goes back.
 
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QObject>
 #include <QPointer>

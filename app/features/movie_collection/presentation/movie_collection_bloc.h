@@ -5,7 +5,7 @@
 
 #include "core/bloc/bloc.h"
 #include "core/models/media_list_model_list.h"
-#include "features/library/data/library_repository.h"
+#include "core/library/library_repository.h"
 #include "features/movie_collection/data/movie_collection_repository.h"
 #include "features/movie_collection/presentation/collection_timeline.h"
 

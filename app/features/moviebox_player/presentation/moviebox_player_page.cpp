@@ -2,7 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
-#include "features/ad_manager/presentation/ad_helper.h"
+#include "core/ads/presentation/ad_helper.h"
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_stream_source.h"
 #include "features/player/presentation/core/player_page.h"

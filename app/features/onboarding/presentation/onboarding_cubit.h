@@ -6,8 +6,8 @@
 
 #include "core/bloc/bloc.h"
 #include "core/models/locale_settings.h"
-#include "features/home/data/models/home_list_config.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/home_list_config.h"
+#include "core/settings/settings_repository.h"
 
 #include <QString>
 #include <QVariantMap>

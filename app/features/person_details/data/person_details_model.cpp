@@ -1,6 +1,6 @@
 #include "features/person_details/data/person_details_model.h"
 
-#include "features/media_details/data/tmdb_json.h"
+#include "core/models/tmdb_json.h"
 
 #include <QSet>
 

@@ -6,7 +6,7 @@ import Velmora.CouchMode
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
-import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Playlist
 
 // What both playlist layouts show, in their own sizes: a back button, the playlist's title and

@@ -4,6 +4,7 @@ import Velmora.CouchMode
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Playlist
 
 // The playlist page ("/playlist-details", the PlaylistModel as its argument): the desktop

@@ -5,8 +5,8 @@
 // as the route gave it. Its titles as a list that follows it in place.
 
 #include "core/models/media_list_model_list.h"
-#include "features/playlist/data/playlist_model.h"
-#include "features/playlist/presentation/playlist_list_model.h"
+#include "core/playlists/playlist_model.h"
+#include "core/playlists/playlist_list_model.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/models/locale_settings.h"
 #include "couchmode/is_tv.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 
 #include <QCoroTimer>
 

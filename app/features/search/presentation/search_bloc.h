@@ -6,7 +6,7 @@
 #include "core/bloc/bloc.h"
 #include "core/models/media_list_model.h"
 #include "core/models/media_list_model_list.h"
-#include "features/search/data/search_history_repository.h"
+#include "core/search_history/search_history_repository.h"
 #include "features/search/data/search_repository.h"
 
 #include <QAbstractListModel>

@@ -4,6 +4,7 @@ import Velmora.CouchMode
 import Velmora.Core
 import Velmora.Router
 import Velmora.Watchlist
+import Velmora.WatchlistStore
 
 // The watchlist tab ("/library/watchlist"): the TV layout in a TV session (asked once),
 // otherwise desktop above 1000 pixels and mobile below, swapped afresh (filter back to All)

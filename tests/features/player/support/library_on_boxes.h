@@ -4,7 +4,7 @@
 // and a series as the player chooser would have told it, and what its store holds.
 
 #include "core/storage/box.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "support/test_support.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "features/downloads/data/repositories/downloads_repository.h"
 
 #include "core/storage/box_write_queue.h"
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 
 #include <QCoroTimer>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "core/constants/dot_env.h"
 #include "core/platform/download_manager/download_manager.h"
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
 #include "features/downloads/data/services/download_tracker_service.h"
 

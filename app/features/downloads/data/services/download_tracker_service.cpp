@@ -4,7 +4,7 @@
 #include "core/router/app_router.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
 #include "features/downloads/data/services/subtitle_download_service.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "features/downloads/data/services/subtitle_download_service.h"
 
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 #include "features/player/data/streaming_repository.h"
 
 #include <QCoroNetworkReply>

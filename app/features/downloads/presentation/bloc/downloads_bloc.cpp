@@ -3,12 +3,12 @@
 #include "core/api/api_client.h"
 #include "core/di/service_locator.h"
 #include "core/platform/download_manager/download_manager.h"
-#include "features/analytics/data/analytics_repository.h"
+#include "core/analytics/data/analytics_repository.h"
 #include "features/downloads/data/repositories/downloads_repository.h"
 #include "features/downloads/data/services/download_tracker_service.h"
 #include "features/downloads/data/services/subtitle_download_service.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "core/models/switch_source.h"
 #include "features/downloads/presentation/download_labels.h"
 #include "features/downloads/presentation/sheets/download_sources.h"
-#include "features/feature_flag/data/feature_flags.h"
+#include "core/feature_flags/data/feature_flags.h"
 #include "l10n/current_catalogue.h"
 
 #include <QJsonObject>

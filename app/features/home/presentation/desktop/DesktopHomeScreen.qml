@@ -3,8 +3,8 @@ import QtQuick.Window
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
-import Velmora.Library
-import Velmora.Watchlist
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The desktop layout of the home tab, for the mouse and keyboard: a spinner while the feed

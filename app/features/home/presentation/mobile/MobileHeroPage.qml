@@ -3,7 +3,7 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // One page of the mobile hero: the title's backdrop (else poster) under a gradient into the

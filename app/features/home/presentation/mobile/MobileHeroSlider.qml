@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The mobile hero: up to five featured titles, a page every 9 seconds (800 ms to the next),

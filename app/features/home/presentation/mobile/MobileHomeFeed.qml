@@ -3,8 +3,8 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
-import Velmora.Library
-import Velmora.Watchlist
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The loaded mobile feed: one vertical list whose header is the collapsing hero (390 pixels

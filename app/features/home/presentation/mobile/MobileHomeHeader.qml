@@ -1,7 +1,7 @@
 import QtQuick
 import Velmora.Theme
 import Velmora.Core
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The head of the mobile feed, laid out against the feed's scroll: the hero stays at the top

@@ -1,7 +1,7 @@
 import QtQuick
 import Velmora.Theme
 import Velmora.Core
-import Velmora.Library
+import Velmora.LibraryStore
 import Velmora.Home
 
 // One row of the mobile feed, by its kind: continue watching (the first five cards and See

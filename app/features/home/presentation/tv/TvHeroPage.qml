@@ -3,7 +3,7 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 import Velmora.Router
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // One page of the TV hero: the backdrop (else poster) decoded at most 1280 wide and shown

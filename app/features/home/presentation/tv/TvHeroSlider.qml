@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Velmora.Core
-import Velmora.Watchlist
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The TV hero: up to five featured titles with no timer; the remote's Left and Right past the

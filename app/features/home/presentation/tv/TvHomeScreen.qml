@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
-import Velmora.Library
-import Velmora.Watchlist
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.Home
 
 // The TV layout of the home tab, driven by the remote: a spinner while the feed loads, the

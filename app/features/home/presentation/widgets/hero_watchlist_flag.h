@@ -5,8 +5,8 @@
 // that state machine loads. A toggle whose write fails puts the mark back and says so.
 
 #include "core/models/media_list_model.h"
-#include "features/watchlist/data/watchlist_repository.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/watchlist/watchlist_repository.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QObject>
 #include <QPointer>

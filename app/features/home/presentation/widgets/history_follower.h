@@ -5,7 +5,7 @@
 // update. Each home layout says when it is active (the desktop only while its feed is shown).
 
 #include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 
 #include <QObject>
 #include <QPointer>

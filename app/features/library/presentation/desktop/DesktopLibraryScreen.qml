@@ -6,6 +6,7 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The wide library tab: the title and subtitle with the downloads and settings buttons; then,
 // once loaded, every title to resume in a row of wide cards, six history cards with "See All",

@@ -6,6 +6,7 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The wide history page: a back button and the title; with records, "Select" and "Clear All
 // History" (in selection mode "Delete (n)" and "Cancel") as outlined buttons; the three filter

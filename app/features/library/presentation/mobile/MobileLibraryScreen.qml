@@ -5,6 +5,7 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The narrow library tab: the title with the downloads and settings buttons; then, by the
 // state of the library, the loading placeholder, the loaded sections (the newest record to

@@ -6,6 +6,7 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The narrow history page: a back button (a close button in selection mode) and the title
 // with the clear action (in selection mode "Select all" / "Deselect all"); the three filter

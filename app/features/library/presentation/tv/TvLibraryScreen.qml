@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The library tab on TV, driven by the remote: the TV header with the library marked, the title
 // with the number of history records, then ten titles to resume (the first takes the focus),

@@ -5,6 +5,7 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Router
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The history page on TV, driven by the remote: it reloads the library when it opens. The
 // back item and the title; with records, "Select" and "Clear All History" (in selection mode

@@ -6,6 +6,7 @@ import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
 import Velmora.Library
+import Velmora.LibraryStore
 
 // Naming a new folder (playlist) and picking its icon: a preview, the name field (at most 30
 // user-perceived characters, trimmed, blank refused), four suggested names, six icons and

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Library
+import Velmora.LibraryStore
 
 // What the history page's body shows outside its list: a spinner while loading, the error
 // sentence, and the empty state once the history is loaded without records.

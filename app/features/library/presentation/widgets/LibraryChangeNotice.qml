@@ -1,6 +1,6 @@
 import QtQuick
 import Velmora.Core
-import Velmora.Library
+import Velmora.LibraryStore
 
 // Tells the user, for a few seconds, that a removal or playlist change could not be saved;
 // the screen keeps showing the lists as the stores hold them.

@@ -4,6 +4,7 @@ import QtQuick
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Library
+import Velmora.LibraryStore
 
 // The library's playlists: one tile per playlist (mobile rows, or desktop cards in a grid of
 // columns at most `maxCardWidth` wide), or the empty card. A tile opens its playlist; its

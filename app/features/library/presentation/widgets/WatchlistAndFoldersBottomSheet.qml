@@ -5,7 +5,7 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.Core
 import Velmora.L10n
-import Velmora.Library
+import Velmora.LibraryStore
 
 // Saving one title or collection: the watchlist switch (the opener's callback does the
 // change; the sheet only follows its own taps from the opener's starting value), one row per

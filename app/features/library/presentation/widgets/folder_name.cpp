@@ -1,6 +1,6 @@
 #include "features/library/presentation/widgets/folder_name.h"
 
-#include "features/playlist/data/playlist_model.h"
+#include "core/playlists/playlist_model.h"
 
 #include <QVariantMap>
 

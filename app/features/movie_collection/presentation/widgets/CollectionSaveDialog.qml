@@ -5,8 +5,8 @@ import QtQuick.Controls
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Library
-import Velmora.Playlist
+import Velmora.LibraryStore
+import Velmora.PlaylistStore
 import Velmora.MovieCollection
 
 // Saving a collection on TV: the watchlist tile, one tile per playlist (select adds the

@@ -2,8 +2,8 @@
 
 #include "core/widgets/haptics.h"
 #include "features/onboarding/presentation/onboarding_cubit.h"
-#include "features/settings/presentation/pages/settings_screen_model.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/setting_labels.h"
+#include "core/settings/settings_bloc.h"
 #include "l10n/current_catalogue.h"
 
 namespace velmora {
@@ -74,7 +74,7 @@ QVariantList OnboardingFlow::layoutChoices() const
 
 QString OnboardingFlow::audioLanguageLabel() const
 {
-    return m_cubit ? SettingsScreenModel::optionLabel(m_cubit->state().preferredAudioLanguage, messages()) : QString();
+    return m_cubit ? settingValueLabel(m_cubit->state().preferredAudioLanguage, messages()) : QString();
 }
 
 QString OnboardingFlow::mainButtonLabel() const
@@ -92,7 +92,7 @@ QVariantList OnboardingFlow::audioChoices() const
     QVariantList out;
     for (const QString &value : SettingsChoices::audioLanguages())
         out.append(QVariantMap{{QStringLiteral("value"), value},
-                               {QStringLiteral("label"), SettingsScreenModel::optionLabel(value, messages())}});
+                               {QStringLiteral("label"), settingValueLabel(value, messages())}});
     return out;
 }
 

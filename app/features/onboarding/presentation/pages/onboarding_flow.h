@@ -5,9 +5,9 @@
 // which writes the completion flag once and leaves the flow. It keeps the flow's state in step
 // with SettingsBloc, whose sheets (languages, audio) only talk to it.
 
-#include "features/home/data/models/home_list_config.h"
+#include "core/settings/home_list_config.h"
 #include "features/onboarding/presentation/onboarding_cubit.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_bloc.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -2,7 +2,7 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.SettingsScreens
+import Velmora.Settings
 import Velmora.Onboarding
 
 // The language step: the interface and metadata languages and the preferred audio language,

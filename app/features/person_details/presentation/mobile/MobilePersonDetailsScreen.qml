@@ -3,7 +3,6 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Watchlist
 import Velmora.PersonDetails
 // qmllint disable
 // The grid's header and footer read the page's ids: Qt 6.4's item views cannot create them as

@@ -4,9 +4,9 @@
 #include "core/playback/hls_master_playlist.h"
 #include "core/video/player_engine.h"
 #include "core/widgets/haptics.h"
-#include "features/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/player/intro_skip/presentation/intro_skip_bloc.h"
 #include "features/player/presentation/core/hls_variant_choice.h"
-#include "features/library/presentation/library_bloc.h"
+#include "core/library/library_bloc.h"
 #include "l10n/current_catalogue.h"
 
 #include <QPointer>

@@ -5,10 +5,10 @@
 #include "core/router/app_router.h"
 #include "core/video/mpv_player_engine.h"
 #include "couchmode/is_tv.h"
-#include "features/intro_skip/presentation/intro_skip_bloc.h"
-#include "features/library/presentation/library_bloc.h"
+#include "features/player/intro_skip/presentation/intro_skip_bloc.h"
+#include "core/library/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
-#include "features/settings/data/settings_repository.h"
+#include "core/settings/settings_repository.h"
 
 namespace velmora {
 

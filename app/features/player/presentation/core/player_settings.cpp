@@ -1,7 +1,7 @@
 #include "features/player/presentation/core/player_settings.h"
 
-#include "features/settings/data/settings_repository.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_repository.h"
+#include "core/settings/settings_bloc.h"
 
 namespace velmora {
 

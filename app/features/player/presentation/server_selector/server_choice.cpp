@@ -1,6 +1,6 @@
 #include "features/player/presentation/server_selector/server_choice.h"
 
-#include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/player/streaming_server/presentation/streaming_server_bloc.h"
 #include "l10n/current_catalogue.h"
 
 #include <QVariantMap>

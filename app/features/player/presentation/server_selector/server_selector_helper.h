@@ -9,7 +9,7 @@
 //   ServerSelectorHelper::show(page, item, season, episode, ServerSelectorHelper::Resume::StartOver);
 
 #include "core/models/media_list_model.h"
-#include "features/analytics/data/analytics_event.h"
+#include "core/analytics/data/analytics_event.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -18,10 +18,8 @@ FocusScope {
     property LanguageController language: null
     property SettingsBloc settingsBloc: null
     property QtObject versionBloc: null
-    property QtObject downloadsBloc: null
     property QtObject libraryBloc: null
     property QtObject watchlistBloc: null
-    property QtObject homeBloc: null
 
     readonly property string appLocale: settingsBloc ? settingsBloc.appLocale : "en"
     readonly property string metadataLocale: settingsBloc ? settingsBloc.metadataLocale : "en"

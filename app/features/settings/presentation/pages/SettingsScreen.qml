@@ -7,10 +7,8 @@ import Velmora.Router
 import Velmora.Services
 import Velmora.Settings
 import Velmora.VersionManager
-import Velmora.Downloads
-import Velmora.Library
-import Velmora.Watchlist
-import Velmora.Home
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.SettingsScreens
 
 // "/library/settings": every preference in eight sections. Each change goes to SettingsBloc,
@@ -23,10 +21,9 @@ FocusScope {
     property RoutePage page: null
     property SettingsBloc settingsBloc: null
     property VersionBloc versionBloc: null
-    property DownloadsBloc downloadsBloc: null
+    property OfflineTitles downloads: null
     property LibraryBloc libraryBloc: null
     property WatchlistBloc watchlistBloc: null
-    property HomeBloc homeBloc: null
 
     readonly property bool wide: width > 1000
     readonly property real contentWidth: Math.min(width - (wide ? 48 : 32), 720)
@@ -198,7 +195,7 @@ FocusScope {
                     icon: "folder"
                     title: L10n.manageStorage
                     subtitle: model.storageSubtitle
-                    onTapped: screen.openSheet(storageSheet, { downloadsBloc: screen.downloadsBloc, snackBar: snack },
+                    onTapped: screen.openSheet(storageSheet, { downloads: screen.downloads, snackBar: snack },
                                                null, () => { if (model) model.measureStorage() })
                 }
                 SettingsTile {
@@ -218,7 +215,7 @@ FocusScope {
                     subtitle: L10n.backupRestoreSubtitle
                     onTapped: screen.openSheet(backupSheet, {
                         snackBar: snack, libraryBloc: screen.libraryBloc, watchlistBloc: screen.watchlistBloc,
-                        settingsBloc: screen.settingsBloc, homeBloc: screen.homeBloc
+                        settingsBloc: screen.settingsBloc
                     })
                 }
             }

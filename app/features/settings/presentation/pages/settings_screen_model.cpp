@@ -4,11 +4,12 @@
 #include "core/services/app_share_service.h"
 #include "core/services/url_launcher.h"
 #include "core/theme/app_theme.h"
-#include "features/settings/data/settings_repository.h"
-#include "features/settings/presentation/settings_bloc.h"
+#include "core/settings/settings_repository.h"
+#include "core/settings/setting_labels.h"
+#include "core/settings/settings_bloc.h"
 #include "features/settings/presentation/widgets/storage_usage.h"
-#include "features/version_manager/data/version_manager_service.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/version_manager/data/version_manager_service.h"
+#include "core/version_manager/presentation/version_bloc.h"
 #include "l10n/current_catalogue.h"
 
 #include <QCoreApplication>
@@ -70,25 +71,7 @@ void SettingsScreenModel::setVersionBloc(VersionBloc *bloc)
 
 QString SettingsScreenModel::optionLabel(const QString &value, const AppLocalizations &m)
 {
-    using Label = QString (AppLocalizations::*)() const;
-    static const QList<std::pair<const char *, Label>> labels = {
-        {"Dark", &AppLocalizations::dark},
-        {"Light", &AppLocalizations::light},
-        {"System Default", &AppLocalizations::systemDefault},
-        {"Never", &AppLocalizations::never},
-        {"After 30 Days", &AppLocalizations::after30Days},
-        {"After 90 Days", &AppLocalizations::after90Days},
-        {"Ask every time", &AppLocalizations::askEveryTime},
-        {"Native Player", &AppLocalizations::nativePlayer},
-        {"Server 2", &AppLocalizations::server2},
-        {"Server 3", &AppLocalizations::server3},
-        {"Original Language", &AppLocalizations::originalLanguage},
-        {"Same as last", &AppLocalizations::sameAsLast},
-    };
-    for (const auto &[stored, label] : labels)
-        if (value == QLatin1String(stored))
-            return (m.*label)();
-    return value;
+    return settingValueLabel(value, m);
 }
 
 QString SettingsScreenModel::optionLabel(const QString &value) const { return optionLabel(value, messages()); }

@@ -5,8 +5,8 @@
 // the update tile, and the option lists of its choice sheets. The page sends every change to
 // SettingsBloc itself; this object only reads.
 
-#include "features/settings/presentation/settings_bloc.h"
-#include "features/version_manager/presentation/version_bloc.h"
+#include "core/settings/settings_bloc.h"
+#include "core/version_manager/presentation/version_bloc.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -6,8 +6,8 @@ import Velmora.L10n
 import Velmora.Core
 import Velmora.Settings
 import Velmora.Library
-import Velmora.Watchlist
-import Velmora.Home
+import Velmora.LibraryStore
+import Velmora.WatchlistStore
 import Velmora.SettingsScreens
 
 // Export a backup, or pick one, preview it and restore it by merging or overwriting (which
@@ -20,7 +20,6 @@ ModalSheet {
     property LibraryBloc libraryBloc: null
     property WatchlistBloc watchlistBloc: null
     property SettingsBloc settingsBloc: null
-    property HomeBloc homeBloc: null
     readonly property alias model: model
     readonly property color warning: "#FF5252"
 
@@ -29,7 +28,6 @@ ModalSheet {
         libraryBloc: sheet.libraryBloc
         watchlistBloc: sheet.watchlistBloc
         settingsBloc: sheet.settingsBloc
-        homeBloc: sheet.homeBloc
         onToast: message => {
             if (sheet.snackBar)
                 sheet.snackBar.show(message)

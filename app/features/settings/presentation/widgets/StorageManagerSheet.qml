@@ -2,7 +2,7 @@ import QtQuick
 import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
-import Velmora.Downloads
+import Velmora.Services
 import Velmora.SettingsScreens
 
 // What the caches and downloads take, with clearing the cache and deleting every download
@@ -11,13 +11,13 @@ ModalSheet {
     id: sheet
     objectName: "storageSheet"
 
-    property DownloadsBloc downloadsBloc: null
+    property OfflineTitles downloads: null
     property SnackBar snackBar: null
     readonly property alias manager: manager
 
     StorageManager {
         id: manager
-        downloadsBloc: sheet.downloadsBloc
+        downloads: sheet.downloads
         onFinished: (message, ok) => {
             if (sheet.snackBar)
                 sheet.snackBar.show(message, ok ? "" : "error")

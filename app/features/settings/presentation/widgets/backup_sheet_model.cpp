@@ -1,9 +1,9 @@
 #include "features/settings/presentation/widgets/backup_sheet_model.h"
 
-#include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
-#include "features/settings/presentation/settings_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/backup/backup_restore_notice.h"
+#include "core/library/library_bloc.h"
+#include "core/settings/settings_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 #include "l10n/current_catalogue.h"
 
 #include <QUrl>
@@ -310,8 +310,7 @@ void BackupSheetModel::reloadAfterRestore()
         m_watchlist->add(WatchlistLoadRequested{});
     if (m_settings && !m_settings->isClosed())
         m_settings->add(LoadSettings{});
-    if (m_home && !m_home->isClosed())
-        m_home->add(HomeCustomizationReloadRequested{});
+    Q_EMIT BackupRestoreNotice::instance().restored();
 }
 
 } // namespace velmora

@@ -6,11 +6,10 @@
 // library, watchlist, settings and home rows reload. Made by the sheet and gone with it: an
 // operation still running then finishes without any further effect.
 
-#include "features/home/presentation/home_bloc.h"
-#include "features/library/presentation/library_bloc.h"
-#include "features/settings/data/app_backup_service.h"
-#include "features/settings/presentation/settings_bloc.h"
-#include "features/watchlist/presentation/watchlist_bloc.h"
+#include "core/library/library_bloc.h"
+#include "core/backup/app_backup_service.h"
+#include "core/settings/settings_bloc.h"
+#include "core/watchlist/watchlist_bloc.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -48,7 +47,6 @@ class BackupSheetModel : public QObject {
     Q_PROPERTY(velmora::LibraryBloc *libraryBloc READ libraryBloc WRITE setLibraryBloc NOTIFY targetsChanged)
     Q_PROPERTY(velmora::WatchlistBloc *watchlistBloc READ watchlistBloc WRITE setWatchlistBloc NOTIFY targetsChanged)
     Q_PROPERTY(velmora::SettingsBloc *settingsBloc READ settingsBloc WRITE setSettingsBloc NOTIFY targetsChanged)
-    Q_PROPERTY(velmora::HomeBloc *homeBloc READ homeBloc WRITE setHomeBloc NOTIFY targetsChanged)
 public:
     enum class Phase { idle, preview };
     enum class Busy { none, exporting, parsing, restoring };
@@ -78,8 +76,6 @@ public:
     void setWatchlistBloc(WatchlistBloc *bloc) { m_watchlist = bloc; Q_EMIT targetsChanged(); }
     SettingsBloc *settingsBloc() const { return m_settings; }
     void setSettingsBloc(SettingsBloc *bloc) { m_settings = bloc; Q_EMIT targetsChanged(); }
-    HomeBloc *homeBloc() const { return m_home; }
-    void setHomeBloc(HomeBloc *bloc) { m_home = bloc; Q_EMIT targetsChanged(); }
 
     Q_INVOKABLE void exportBackup();
     // The file dialog is about to open: the busy view shows meanwhile.
@@ -118,7 +114,6 @@ private:
     QPointer<LibraryBloc> m_library;
     QPointer<WatchlistBloc> m_watchlist;
     QPointer<SettingsBloc> m_settings;
-    QPointer<HomeBloc> m_home;
 };
 
 } // namespace velmora

@@ -4,12 +4,7 @@
 #include "core/api/response_cache.h"
 #include "core/widgets/haptics.h"
 #include "core/widgets/image_cache.h"
-#include "features/downloads/presentation/bloc/downloads_bloc.h"
 #include "l10n/current_catalogue.h"
-
-#include <QCoroSignal>
-#include <QDeadlineTimer>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -18,28 +13,6 @@ namespace velmora {
 namespace {
 
 const AppLocalizations &messages() { return CurrentCatalogue::instance().messages(); }
-
-QList<DownloadModel> recordsOf(const DownloadsBloc *bloc)
-{
-    const auto *loaded = bloc ? bloc->stateAs<DownloadsLoaded>() : nullptr;
-    return loaded ? loaded->items : QList<DownloadModel>{};
-}
-
-bool listed(const QList<DownloadModel> &records, const DownloadModel &record)
-{
-    for (const DownloadModel &other : records)
-        if (other.storageKey() == record.storageKey())
-            return true;
-    return false;
-}
-
-bool anyListed(const QList<DownloadModel> &records, const QList<DownloadModel> &deleted)
-{
-    for (const DownloadModel &record : deleted)
-        if (listed(records, record))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -50,19 +23,19 @@ StorageManager::StorageManager(QObject *parent) : QObject(parent)
 
 StorageManager::~StorageManager() = default;
 
-void StorageManager::setDownloadsBloc(DownloadsBloc *bloc)
+void StorageManager::setDownloads(OfflineTitles *downloads)
 {
-    if (m_downloads == bloc)
+    if (m_downloads == downloads)
         return;
     if (m_downloads)
         disconnect(m_downloads, nullptr, this, nullptr);
-    m_downloads = bloc;
-    if (bloc)
-        connect(bloc, &BlocBase::stateChanged, this, &StorageManager::changed);
+    m_downloads = downloads;
+    if (downloads)
+        connect(downloads, &OfflineTitles::changed, this, &StorageManager::changed);
     Q_EMIT changed();
 }
 
-int StorageManager::downloadCount() const { return int(recordsOf(m_downloads).size()); }
+int StorageManager::downloadCount() const { return m_downloads ? m_downloads->count() : 0; }
 
 QString StorageManager::downloadCountText() const
 {
@@ -143,8 +116,7 @@ QCoro::Task<bool> StorageManager::clearedCache()
 QCoro::Task<StorageManager::Deletion> StorageManager::deletedDownloads()
 {
     QPointer<StorageManager> self(this);
-    const QPointer<DownloadsBloc> bloc = m_downloads;
-    const QList<DownloadModel> records = recordsOf(bloc);
+    const QPointer<OfflineTitles> downloads = m_downloads;
     m_clearingDownloads = true;
     Q_EMIT changed();
     auto measuringBefore = measured();
@@ -153,21 +125,13 @@ QCoro::Task<StorageManager::Deletion> StorageManager::deletedDownloads()
         co_return Deletion{};
     const qint64 before = m_figures.downloadBytes;
 
-    for (const DownloadModel &record : records)
-        bloc->add(DownloadItemDeleted{record.id, record.quality, record.seasonNumber, record.episodeNumber});
-    // Each deletion reloads the list when it is done; waited for until none of them is listed.
-    const QDeadlineTimer deadline(deletionWait);
-    while (bloc && !bloc->isClosed() && anyListed(recordsOf(bloc), records) && !deadline.hasExpired()) {
-        auto changed = qCoro(bloc.data(), &BlocBase::stateChanged, std::chrono::milliseconds(deadline.remainingTime()));
-        co_await std::move(changed);
+    Deletion deletion{.ok = true};
+    if (downloads) {
+        auto deleting = downloads->deleteAll(deletionWait);
+        deletion.ok = co_await std::move(deleting);
     }
     if (!self)
         co_return Deletion{};
-
-    Deletion deletion;
-    deletion.ok = !bloc || !anyListed(recordsOf(bloc), records);
-    for (const DownloadModel &record : records)
-        deletion.ok = deletion.ok && !QFileInfo::exists(record.filePath);
     // What no record names (a download cut short, a record lost) goes too.
     if (const std::optional<StorageUsage::Folders> folders = StorageUsage::Folders::current()) {
         for (const QString &folder : {folders->media, folders->subtitles}) {
@@ -178,8 +142,8 @@ QCoro::Task<StorageManager::Deletion> StorageManager::deletedDownloads()
     }
     if (!self)
         co_return deletion;
-    if (bloc && !bloc->isClosed())
-        bloc->add(DownloadsLoadRequested{});
+    if (downloads)
+        downloads->reload();
     auto measuring = measured();
     co_await std::move(measuring);
     if (!self)

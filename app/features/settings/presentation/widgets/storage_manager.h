@@ -3,12 +3,12 @@
 // The storage sheet's state: what the caches and the downloads take, clearing the cache and
 // deleting every download. Clearing empties the image and HTTP caches through their own
 // operations and then the application's own folders (never the shared temporary directory);
-// deleting goes through the downloads state machine, one record at a time, which removes each
-// record with its files, and then removes the files left in the media and subtitles folders
-// (never following a link). Each action reports once, with the text to show and whether it
+// deleting goes through the downloads (OfflineTitles), which remove each record with its
+// files, and then removes the files left in the media and subtitles folders (never following
+// a link). Each action reports once, with the text to show and whether it
 // did all it should.
 
-#include "features/downloads/presentation/bloc/downloads_bloc.h"
+#include "core/services/offline_titles.h"
 #include "features/settings/presentation/widgets/storage_usage.h"
 
 #include <QObject>
@@ -25,7 +25,7 @@ class AppLocalizations;
 class StorageManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(velmora::DownloadsBloc *downloadsBloc READ downloadsBloc WRITE setDownloadsBloc NOTIFY changed)
+    Q_PROPERTY(velmora::OfflineTitles *downloads READ downloads WRITE setDownloads NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool clearingCache READ clearingCache NOTIFY changed)
     Q_PROPERTY(bool clearingDownloads READ clearingDownloads NOTIFY changed)
@@ -38,14 +38,14 @@ class StorageManager : public QObject {
     Q_PROPERTY(bool canClearCache READ canClearCache NOTIFY changed)
     Q_PROPERTY(bool canClearDownloads READ canClearDownloads NOTIFY changed)
 public:
-    // How long a deletion waits for the downloads state machine to list the records as gone.
+    // How long a deletion waits for the downloads to list the records as gone.
     static constexpr std::chrono::milliseconds deletionWait{15000};
 
     explicit StorageManager(QObject *parent = nullptr);
     ~StorageManager() override;
 
-    DownloadsBloc *downloadsBloc() const { return m_downloads; }
-    void setDownloadsBloc(DownloadsBloc *bloc);
+    OfflineTitles *downloads() const { return m_downloads; }
+    void setDownloads(OfflineTitles *downloads);
     bool loading() const { return m_loading; }
     bool clearingCache() const { return m_clearingCache; }
     bool clearingDownloads() const { return m_clearingDownloads; }
@@ -86,7 +86,7 @@ private:
     // Deletes and tells how much was freed.
     QCoro::Task<> deleteAndReport();
 
-    QPointer<DownloadsBloc> m_downloads;
+    QPointer<OfflineTitles> m_downloads;
     StorageUsage::Figures m_figures;
     bool m_loading = false;
     bool m_clearingCache = false;

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/widgets/storage_usage.h"
 
 #include "core/api/app_directory.h"
-#include "features/downloads/data/models/download_paths.h"
+#include "core/platform/download_manager/download_paths.h"
 
 #include <QCoroFuture>
 #include <QDirIterator>

@@ -6,6 +6,7 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Watchlist
+import Velmora.WatchlistStore
 
 // The wide watchlist: the title and subtitle with the number of saved titles; the four type
 // chips; a grid of posters that grow under the pointer, each with its bookmark to remove it.

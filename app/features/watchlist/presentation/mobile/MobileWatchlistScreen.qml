@@ -5,6 +5,7 @@ import Velmora.Theme
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Watchlist
+import Velmora.WatchlistStore
 
 // The narrow watchlist: "My Watchlist" with the number of saved titles; under it, by state,
 // twelve shimmering placeholders, the empty page, the error page with its retry, or the chips

@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Velmora.L10n
 import Velmora.Core
 import Velmora.Watchlist
+import Velmora.WatchlistStore
 
 // The watchlist on TV, driven by the remote: the TV header with the watchlist marked; "My
 // Watchlist" with the number of saved titles; the four chips in the region
