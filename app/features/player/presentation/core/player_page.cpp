@@ -31,13 +31,15 @@ bool isTvSession()
 
 // What showing a player page leaves behind once it has gone: the scene graph's pipelines and
 // shader programs made for its materials (software GL keeps their compiled code on the heap),
-// the compiled types of its screen, and then the heap's free pages. What the window shows
-// next makes its own again.
+// the script objects of its screen and then its compiled types, and last the heap's free
+// pages. What the window shows next makes its own again.
 void releaseWhatThePageLeft()
 {
     auto *navigator = qobject_cast<QQuickItem *>(AppRouter::instance().rootNavigatorKey());
-    if (QQmlEngine *engine = navigator ? qmlEngine(navigator) : nullptr)
+    if (QQmlEngine *engine = navigator ? qmlEngine(navigator) : nullptr) {
+        engine->collectGarbage();
         engine->trimComponentCache();
+    }
     QQuickWindow *window = navigator ? navigator->window() : nullptr;
     if (!window) {
         ProcessHeap::releaseFreePages();
