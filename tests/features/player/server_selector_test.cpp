@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -532,6 +533,23 @@ TEST_F(ServerChooserScene, TheSheetListsThePlayersAndTheWebPlayersAndATapStartsT
     EXPECT_EQ(map.value("episodeNumber").toInt(), 3);
     EXPECT_EQ(seen.started.size(), 1);
     EXPECT_TRUE(waitUntil([&] { return !sheet; })); // closed and gone
+}
+
+// The screens of the offered players load while the user reads the sheet, and go with it: the
+// addresses are those the players' pages show (a disabled player's screen is left alone).
+TEST_F(ServerChooserScene, TheSheetLoadsTheScreensOfTheOfferedPlayersWhileItIsOpen)
+{
+    disabledFlags << QStringLiteral("server_3_player");
+    QPointer<QObject> sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QStringList loading;
+    for (const QQmlComponent *screen : sheet->findChildren<QQmlComponent *>(Qt::FindDirectChildrenOnly))
+        loading << screen->url().toString();
+    EXPECT_EQ(loading, (QStringList{"qrc:/qt/qml/Velmora/MovieBoxPlayer/presentation/MovieBoxPlayerScreen.qml",
+                                    "qrc:/qt/qml/Velmora/Player/video_player/VideoPlayerScreen.qml"}));
+    QPointer<QQmlComponent> first = sheet->findChild<QQmlComponent *>(QString(), Qt::FindDirectChildrenOnly);
+    QMetaObject::invokeMethod(sheet, "close");
+    EXPECT_TRUE(waitUntil([&] { return !sheet && !first; }));
 }
 
 class MobileServerChooserScene : public ServerChooserScene {

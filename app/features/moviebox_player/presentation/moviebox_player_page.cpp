@@ -7,6 +7,7 @@
 #include "features/moviebox_player/presentation/moviebox_stream_source.h"
 #include "features/player/presentation/core/player_page.h"
 #include "features/player/presentation/server_selector/early_lookups.h"
+#include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "features/player/presentation/overlay/player_overlay_model.h"
 
 namespace velmora {
@@ -53,7 +54,7 @@ void buildMovieBoxPlayerPage(RoutePage &page, std::function<SettingsBloc *()> se
     rules.beforeNextEpisode = &advertisingGate;
     PlayerCore *core =
         buildPlayerPage(page, std::make_unique<MovieBoxStreamSource>(bloc), std::move(rules), std::move(settings),
-                        QStringLiteral("qrc:/qt/qml/Velmora/MovieBoxPlayer/presentation/MovieBoxPlayerScreen.qml"));
+                        QString::fromLatin1(PlaybackPlayerInfo::of(PlaybackPlayer::Native).screen));
     PlayerOverlayModel::addTo(page, *core, movieBoxOverlayProfile());
 }
 

@@ -4,6 +4,7 @@
 #include "core/router/app_router.h"
 #include "features/player/presentation/core/player_page.h"
 #include "features/player/presentation/server_selector/early_lookups.h"
+#include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "features/player/presentation/overlay/player_overlay_model.h"
 #include "features/varavir_player/presentation/varavir_player_bloc.h"
 #include "features/varavir_player/presentation/varavir_stream_source.h"
@@ -62,7 +63,7 @@ void buildVaravirPlayerPage(RoutePage &page, std::function<SettingsBloc *()> set
     page.own(bloc);
     PlayerCore *core =
         buildPlayerPage(page, std::make_unique<VaravirStreamSource>(bloc), varavirPlayerRules(), std::move(settings),
-                        QStringLiteral("qrc:/qt/qml/Velmora/VaravirPlayer/presentation/VaravirPlayerScreen.qml"));
+                        QString::fromLatin1(PlaybackPlayerInfo::of(PlaybackPlayer::Server3).screen));
     PlayerOverlayModel::addTo(page, *core, varavirOverlayProfile());
 }
 

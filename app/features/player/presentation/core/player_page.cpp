@@ -1,6 +1,7 @@
 #include "features/player/presentation/core/player_page.h"
 
 #include "core/di/service_locator.h"
+#include "core/platform/process_heap/process_heap.h"
 #include "core/playback/subtitle_selection_service.h"
 #include "core/router/app_router.h"
 #include "core/video/mpv_player_engine.h"
@@ -9,6 +10,11 @@
 #include "core/library/library_bloc.h"
 #include "features/player/presentation/core/player_core.h"
 #include "core/settings/settings_repository.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRunnable>
 
 namespace velmora {
 
@@ -21,6 +27,27 @@ bool isTvSession()
     } catch (const std::exception &) {
         return false; // an answer not known counts as not TV
     }
+}
+
+// What showing a player page leaves behind once it has gone: the scene graph's pipelines and
+// shader programs made for its materials (software GL keeps their compiled code on the heap),
+// the script objects of its screen and then its compiled types, and last the heap's free
+// pages. What the window shows next makes its own again.
+void releaseWhatThePageLeft()
+{
+    auto *navigator = qobject_cast<QQuickItem *>(AppRouter::instance().rootNavigatorKey());
+    if (QQmlEngine *engine = navigator ? qmlEngine(navigator) : nullptr) {
+        engine->collectGarbage();
+        engine->trimComponentCache();
+    }
+    QQuickWindow *window = navigator ? navigator->window() : nullptr;
+    if (!window) {
+        ProcessHeap::releaseFreePages();
+        return;
+    }
+    window->releaseResources();
+    // Queued behind the release on the render thread, so the pages freed there go back too.
+    window->scheduleRenderJob(QRunnable::create(&ProcessHeap::releaseFreePages), QQuickWindow::NoStage);
 }
 
 } // namespace
@@ -52,6 +79,8 @@ PlayerCore *buildPlayerPage(RoutePage &page, std::unique_ptr<StreamSource> sourc
     arguments.startEvent = page.startEvent();
     page.setArguments(std::move(arguments));
     page.setScreen(screenUrl);
+    // With the router as context: nothing is released while the router itself goes at exit.
+    QObject::connect(&page, &QObject::destroyed, &AppRouter::instance(), &releaseWhatThePageLeft);
     return core;
 }
 

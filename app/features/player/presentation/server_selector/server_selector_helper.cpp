@@ -102,6 +102,11 @@ void openChooserSheet(QObject *context, ServerChoice *choice)
     choice->setParent(sheet);
     component.setInitialProperties(sheet, {{QStringLiteral("choice"), QVariant::fromValue(choice)}});
     component.completeCreate();
+    // The offered players' screens load and compile in the background while the user reads:
+    // the page that the pick opens finds its screen's types ready. They go with the sheet.
+    for (const PlaybackPlayer player : choice->playerList())
+        new QQmlComponent(engine, QUrl(QString::fromLatin1(PlaybackPlayerInfo::of(player).screen)),
+                          QQmlComponent::Asynchronous, sheet);
     QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
     QMetaObject::invokeMethod(sheet, "open");
 }
@@ -113,9 +118,12 @@ void openChooserSheet(QObject *context, ServerChoice *choice)
 const QList<PlaybackPlayerInfo> &PlaybackPlayerInfo::all()
 {
     static const QList<PlaybackPlayerInfo> players = {
-        {PlaybackPlayer::Native, "Native Player", "server_1_player", "native", "/moviebox-player"},
-        {PlaybackPlayer::Server2, "Server 2", "server_2_player", "server_2", "/player"},
-        {PlaybackPlayer::Server3, "Server 3", "server_3_player", "server_3", "/varavir-player"},
+        {PlaybackPlayer::Native, "Native Player", "server_1_player", "native", "/moviebox-player",
+         "qrc:/qt/qml/Velmora/MovieBoxPlayer/presentation/MovieBoxPlayerScreen.qml"},
+        {PlaybackPlayer::Server2, "Server 2", "server_2_player", "server_2", "/player",
+         "qrc:/qt/qml/Velmora/Player/video_player/VideoPlayerScreen.qml"},
+        {PlaybackPlayer::Server3, "Server 3", "server_3_player", "server_3", "/varavir-player",
+         "qrc:/qt/qml/Velmora/VaravirPlayer/presentation/VaravirPlayerScreen.qml"},
     };
     return players;
 }

@@ -36,6 +36,7 @@ struct PlaybackPlayerInfo {
     const char *flag;     // its feature flag (on by default)
     const char *serverId; // the usage event's serverId
     const char *route;
+    const char *screen;   // the qrc: address of its page's screen
 
     static const QList<PlaybackPlayerInfo> &all();
     static const PlaybackPlayerInfo &of(PlaybackPlayer player);

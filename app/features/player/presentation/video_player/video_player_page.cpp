@@ -4,6 +4,7 @@
 #include "core/router/app_router.h"
 #include "features/player/presentation/core/player_page.h"
 #include "features/player/presentation/server_selector/early_lookups.h"
+#include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "features/player/presentation/video_player/player_bloc.h"
 #include "features/player/presentation/video_player/player_stream_source.h"
 
@@ -31,7 +32,8 @@ PlayerCore *buildVideoPlayerPage(RoutePage &page, std::function<SettingsBloc *()
     PlayerRules rules;
     rules.onLoadFailure = PlayerRules::LoadFailure::TryNext;
     return buildPlayerPage(page, std::make_unique<PlayerStreamSource>(bloc), std::move(rules), std::move(settings),
-                           screenUrl);
+                           screenUrl.isEmpty() ? QString::fromLatin1(PlaybackPlayerInfo::of(PlaybackPlayer::Server2).screen)
+                                               : screenUrl);
 }
 
 } // namespace velmora

@@ -21,10 +21,10 @@ class SettingsBloc;
 // event added. The page takes the one its chooser started when there is one.
 std::shared_ptr<PlayerBloc> startVideoPlayerLookup(const QVariantMap &startEvent);
 
-// `settings` finds the root's settings state machine (none on TV).
+// `settings` finds the root's settings state machine (none on TV); without `screenUrl` the
+// page shows the main player's screen.
 PlayerCore *buildVideoPlayerPage(RoutePage &page, std::function<SettingsBloc *()> settings,
-                                 const QString &screenUrl = QStringLiteral(
-                                     "qrc:/qt/qml/Velmora/Player/video_player/VideoPlayerScreen.qml"));
+                                 const QString &screenUrl = {});
 // The route's start event plays a downloaded file.
 bool isOfflinePlay(const RoutePage &page);
 
