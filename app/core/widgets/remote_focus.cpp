@@ -67,6 +67,14 @@ void RemoteFocusAttached::setScrollsToFocus(bool value)
     Q_EMIT changed();
 }
 
+void RemoteFocusAttached::setKey(const QString &value)
+{
+    if (m_key == value)
+        return;
+    m_key = value;
+    Q_EMIT changed();
+}
+
 namespace {
 QList<RemoteFocusAttached *> &pinnedRegistry()
 {
@@ -129,6 +137,26 @@ bool RemoteFocus::isFocusable(const QQuickItem *item)
         && item->height() > 0;
 }
 
+QString RemoteFocus::keyOf(const QQuickItem *item)
+{
+    const RemoteFocusAttached *attached = of(item);
+    return attached ? attached->key() : QString();
+}
+
+namespace {
+// The item among `items` that shows what a gone item with `key` showed; -1 for none.
+int indexOfKey(const QList<QQuickItem *> &items, const QString &key, const QQuickItem *within = nullptr)
+{
+    if (key.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (RemoteFocus::keyOf(items.at(i)) == key && (!within || within->isAncestorOf(items.at(i))))
+            return int(i);
+    }
+    return -1;
+}
+} // namespace
+
 RemoteFocusRegion::RemoteFocusRegion(QQuickItem *parent) : QQuickItem(parent) {}
 
 void RemoteFocusRegion::setRegionId(const QString &id)
@@ -168,8 +196,10 @@ void RemoteFocusRegion::setFlickable(QQuickItem *item)
 
 void RemoteFocusRegion::remember(QQuickItem *item)
 {
-    if (item)
+    if (item) {
         m_lastRect = mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
+        m_lastKey = RemoteFocus::keyOf(item);
+    }
     if (m_lastFocused == item)
         return;
     m_lastFocused = item;
@@ -179,6 +209,7 @@ void RemoteFocusRegion::remember(QQuickItem *item)
 void RemoteFocusRegion::forget()
 {
     m_lastRect = QRectF();
+    m_lastKey.clear();
     if (!m_lastFocused)
         return;
     m_lastFocused = nullptr;
@@ -370,6 +401,8 @@ struct Snapshot {
         rules.vertical = toRule(region->verticalEdge());
         rules.enter = region->enterRule() == RemoteFocusRegion::Restore ? focus::Enter::Restore : focus::Enter::Nearest;
         rules.remembered = int(itemPointers.indexOf(region->lastFocused()));
+        if (rules.remembered < 0) // the item went, or is going, with its row's rebuild
+            rules.remembered = indexOfKey(itemPointers, region->lastFocusedKey(), region);
         if (!region->lastFocusedRect().isEmpty())
             rules.rememberedRect = region->mapRectToScene(region->lastFocusedRect());
         const QQuickItem *scroller = scrollerOf(region, from);
@@ -528,7 +561,7 @@ bool RemoteFocusScope::holdsFocus() const
 void RemoteFocusScope::remember(QQuickItem *item)
 {
     m_history.removeIf([item](const Trace &trace) { return !trace.item || trace.item == item; });
-    Trace trace{item, {}, sceneRect(item)};
+    Trace trace{item, RemoteFocus::keyOf(item), {}, sceneRect(item)};
     for (RemoteFocusRegion *region : regionChain(item))
         trace.regions.append(region);
     m_history.append(trace);
@@ -583,7 +616,10 @@ bool RemoteFocusScope::recoverFocus()
     std::vector<focus::Trace> history;
     for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
         focus::Trace trace;
-        trace.item = it->item ? int(snapshot.itemPointers.indexOf(it->item.data())) : -1;
+        trace.item = int(snapshot.itemPointers.indexOf(it->item.data()));
+        // A delegate made anew for the same record stands for the one that went.
+        if (trace.item < 0)
+            trace.item = indexOfKey(snapshot.itemPointers, it->key);
         for (const QPointer<RemoteFocusRegion> &region : it->regions)
             trace.regions.push_back(region && region->isVisible() ? snapshot.regionIndex(region, nullptr) : -1);
         trace.rect = it->rect;
