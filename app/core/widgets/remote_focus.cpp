@@ -12,6 +12,7 @@
 #include <QtQml/qqml.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <cmath>
 #include <limits>
@@ -71,8 +72,14 @@ void RemoteFocusAttached::setKey(const QString &value)
 {
     if (m_key == value)
         return;
-    m_key = value;
+    const QString shown = std::exchange(m_key, value);
     Q_EMIT changed();
+    // The focused item was given another record (its row reordered): the focus follows the record.
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    if (!shown.isEmpty() && item && item->hasActiveFocus()) {
+        if (RemoteFocusScope *scope = RemoteFocusScope::scopeOf(item))
+            scope->followRecord(item, shown);
+    }
 }
 
 namespace {
@@ -137,6 +144,17 @@ bool RemoteFocus::isFocusable(const QQuickItem *item)
         && item->height() > 0;
 }
 
+QString RemoteFocusAttached::keyOf(QQuickItem *item) const { return RemoteFocus::keyOf(item); }
+
+QQuickItem *RemoteFocusAttached::showing(QQuickItem *item, const QString &key) const
+{
+    if (!item || key.isEmpty() || RemoteFocus::keyOf(item) == key)
+        return item;
+    const RemoteFocusScope *scope = RemoteFocusScope::scopeOf(item);
+    QQuickItem *found = scope ? scope->itemWithKey(key) : nullptr;
+    return found ? found : item;
+}
+
 QString RemoteFocus::keyOf(const QQuickItem *item)
 {
     const RemoteFocusAttached *attached = of(item);
@@ -144,16 +162,20 @@ QString RemoteFocus::keyOf(const QQuickItem *item)
 }
 
 namespace {
-// The item among `items` that shows what a gone item with `key` showed; -1 for none.
-int indexOfKey(const QList<QQuickItem *> &items, const QString &key, const QQuickItem *within = nullptr)
+// Where among `items` the item that had focus is, showing what it showed then (`key`): a row
+// that reorders rebuilds its delegates or gives them other records, so an item with a key is
+// found by it; -1 for none.
+int indexOfRecord(const QList<QQuickItem *> &items, QQuickItem *item, const QString &key,
+                  const QQuickItem *within = nullptr)
 {
-    if (key.isEmpty())
-        return -1;
+    const int at = int(items.indexOf(item));
+    if (key.isEmpty() || (at >= 0 && RemoteFocus::keyOf(item) == key))
+        return at;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (RemoteFocus::keyOf(items.at(i)) == key && (!within || within->isAncestorOf(items.at(i))))
             return int(i);
     }
-    return -1;
+    return at;
 }
 } // namespace
 
@@ -400,9 +422,7 @@ struct Snapshot {
         rules.horizontal = toRule(region->horizontalEdge());
         rules.vertical = toRule(region->verticalEdge());
         rules.enter = region->enterRule() == RemoteFocusRegion::Restore ? focus::Enter::Restore : focus::Enter::Nearest;
-        rules.remembered = int(itemPointers.indexOf(region->lastFocused()));
-        if (rules.remembered < 0) // the item went, or is going, with its row's rebuild
-            rules.remembered = indexOfKey(itemPointers, region->lastFocusedKey(), region);
+        rules.remembered = indexOfRecord(itemPointers, region->lastFocused(), region->lastFocusedKey(), region);
         if (!region->lastFocusedRect().isEmpty())
             rules.rememberedRect = region->mapRectToScene(region->lastFocusedRect());
         const QQuickItem *scroller = scrollerOf(region, from);
@@ -569,6 +589,24 @@ void RemoteFocusScope::remember(QQuickItem *item)
         m_history.removeFirst();
 }
 
+void RemoteFocusScope::followRecord(QQuickItem *item, const QString &key)
+{
+    // Once the row has given every card its new record.
+    QTimer::singleShot(0, this, [this, item = QPointer<QQuickItem>(item), key] {
+        if (!item || !item->hasActiveFocus() || RemoteFocus::keyOf(item) == key)
+            return;
+        if (QQuickItem *showing = itemWithKey(key))
+            focusItem(showing);
+    });
+}
+
+QQuickItem *RemoteFocusScope::itemWithKey(const QString &key) const
+{
+    const QList<QQuickItem *> items = focusables();
+    const int at = indexOfRecord(items, nullptr, key);
+    return at >= 0 ? items.at(at) : nullptr;
+}
+
 void RemoteFocusScope::forgetWithin(const QQuickItem *container)
 {
     m_history.removeIf([container](const Trace &trace) { return trace.item && container->isAncestorOf(trace.item); });
@@ -616,10 +654,7 @@ bool RemoteFocusScope::recoverFocus()
     std::vector<focus::Trace> history;
     for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
         focus::Trace trace;
-        trace.item = int(snapshot.itemPointers.indexOf(it->item.data()));
-        // A delegate made anew for the same record stands for the one that went.
-        if (trace.item < 0)
-            trace.item = indexOfKey(snapshot.itemPointers, it->key);
+        trace.item = indexOfRecord(snapshot.itemPointers, it->item.data(), it->key);
         for (const QPointer<RemoteFocusRegion> &region : it->regions)
             trace.regions.push_back(region && region->isVisible() ? snapshot.regionIndex(region, nullptr) : -1);
         trace.rect = it->rect;

@@ -59,6 +59,11 @@ public:
     void setKey(const QString &value);
     // Every item marked pinned.
     static QList<QQuickItem *> pinnedItems();
+    // For what gives the focus back itself (a closing dialog): an item's key, and the item that
+    // now shows the record `item` showed under `key` (itself when it still does, else the one
+    // with that key in its root, else itself).
+    Q_INVOKABLE QString keyOf(QQuickItem *item) const;
+    Q_INVOKABLE QQuickItem *showing(QQuickItem *item, const QString &key) const;
 
 Q_SIGNALS:
     void changed();
@@ -230,6 +235,11 @@ public:
     void scheduleRecovery();
     // Drops what the root remembers of the items inside `container`.
     void forgetWithin(const QQuickItem *container);
+    // The focused `item` now shows another record than `key`'s: the focus goes to the item that
+    // shows it.
+    void followRecord(QQuickItem *item, const QString &key);
+    // The focusable item with that key, or null.
+    QQuickItem *itemWithKey(const QString &key) const;
 
 Q_SIGNALS:
     void focusedItemChanged();

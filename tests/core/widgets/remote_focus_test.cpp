@@ -351,6 +351,12 @@ TEST_F(TvFocus, FocusFollowsTheRecordWhenItsRowIsRebuiltInAnotherOrder)
             objectName: "root"
             keepsFocus: true
             // The row made anew with `first` at its front, the others in their order.
+            // The same cards given each other's records (a model that moves its data, not its rows).
+            function swapRecords(a, b) {
+                const first = titles.get(a).name
+                titles.setProperty(a, "name", titles.get(b).name)
+                titles.setProperty(b, "name", first)
+            }
             function bringToFront(first) {
                 const names = [first]
                 for (let i = 0; i < titles.count; ++i)
@@ -430,6 +436,16 @@ TEST_F(TvFocus, FocusFollowsTheRecordWhenItsRowIsRebuiltInAnotherOrder)
     bringToFront("fightClub");
     press(scene, Qt::Key_Down);
     EXPECT_TRUE(focusesCard("fightClub", 0)) << "back into the row: " << focused(scene).toStdString();
+
+    // Fight Club at the front, Inception next: the cards swap records under the dialog.
+    press(scene, Qt::Key_Return);
+    ASSERT_EQ(focused(scene), "chooser");
+    QMetaObject::invokeMethod(root, "swapRecords", Q_ARG(QVariant, 0), Q_ARG(QVariant, 1));
+    scene.find("dialog")->setVisible(false);
+    EXPECT_TRUE(focusesCard("fightClub", 1)) << "the record moved to another card: " << focused(scene).toStdString();
+    // And under the focus itself.
+    QMetaObject::invokeMethod(root, "swapRecords", Q_ARG(QVariant, 1), Q_ARG(QVariant, 2));
+    EXPECT_TRUE(focusesCard("fightClub", 2)) << "the focused card's record moved: " << focused(scene).toStdString();
 }
 
 // An item waiting to be shown for its autofocus can outlive its root (a page torn down item by
