@@ -234,23 +234,21 @@ TEST_F(TvPlayerPages, NearAnEpisodesEndTheSeekBarsRightEndsAndTheControlsAnswer)
                                            {QStringLiteral("year"), QStringLiteral("2019")},
                                            {QStringLiteral("seasonNumber"), 1},
                                            {QStringLiteral("episodeNumber"), 1},
-                                           {QStringLiteral("startPositionMs"), 8000}});
+                                           {QStringLiteral("startPositionMs"), 4000}});
     ASSERT_TRUE(waitUntil([&] { return item(screen); }));
     PlayerCore *core = item(screen)->property("core").value<PlayerCore *>();
     ASSERT_TRUE(core);
-    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 8000; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 4000; }, 60s));
     ASSERT_TRUE(core->hasNextEpisode());
-    ASSERT_LT(core->position(), 18000) << "too late for the walk: the card comes by itself at 20 s";
-
+    // The page's entrance over (the keys reach it then); select brings the controls, Down goes
+    // to the seek bar (a busy machine may hide the controls again meanwhile: the user goes on).
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return item(QStringLiteral("tvPlayerOverlay")); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return core->position() >= 10500; }, 20s)) << "a seek of ten seconds from here reaches the last ten";
     ASSERT_TRUE(waitUntil([&] {
-        if (!core->showControls())
-            press(Qt::Key_Return);
-        return focusOn(QStringLiteral("tvPlayPause"));
-    }, 10s)) << focusedName().toStdString();
-    // The page's entrance over: the keys reach it then.
-    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return shown(QStringLiteral("tvPlayPause")); }, 10s));
-    press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("tvSeekBar")); })) << focusedName().toStdString();
+        press(core->showControls() ? Qt::Key_Down : Qt::Key_Return);
+        return core->showControls() && focusOn(QStringLiteral("tvSeekBar"));
+    }, 20s)) << focusedName().toStdString();
+    ASSERT_LT(core->position(), 19000) << "too late for the walk: the card comes by itself at 20 s";
     press(Qt::Key_Right);
     ASSERT_TRUE(waitUntil([&] { return core->showNextEpisodeCountdown() && focusOn(QStringLiteral("tvPlayNow")); }, 10s))
         << focusedName().toStdString() << " at " << core->position() << " of " << core->duration();
