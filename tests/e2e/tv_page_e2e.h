@@ -54,7 +54,8 @@ protected:
         }
         return focusedName() == QStringLiteral("tvHeaderItem_%1").arg(index);
     }
-    // Three titles in progress, Fight Club the newest.
+    // Three titles in progress, Fight Club the newest, each a third of the way into the
+    // stand-in's 30-second stream (so that playing one plays, and leaves it in progress).
     void seedContinueWatching()
     {
         const QList<std::pair<int, QString>> films{{27205, QStringLiteral("Inception")},
@@ -68,9 +69,9 @@ protected:
             library->add(LibraryPlaybackStarted{film});
             LibraryProgressFinalized report;
             report.id = id;
-            report.progress = 0.4;
-            report.positionMs = 2'400'000;
-            report.durationMs = 6'000'000;
+            report.positionMs = 10'000;
+            report.durationMs = 30'000;
+            report.progress = double(report.positionMs) / double(report.durationMs);
             library->add(report);
             ASSERT_TRUE(waitUntil([&] { return library->runningHandlers() == 0; }));
         }

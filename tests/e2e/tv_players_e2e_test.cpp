@@ -220,3 +220,73 @@ TEST_F(TvPlayerPages, TheVaravirPlayerOnTvOffersItsQualitiesInGerman)
     backTwice(*core, screen);
     CurrentCatalogue::instance().setLanguage(QStringLiteral("en"));
 }
+
+// An episode near its end, the controls up: Right on the focused seek bar seeks ten seconds
+// on, into the last ten, so the next card comes and takes the focus while the key is down. The seek ends there: no spinner stays on play/pause,
+// and after "Not now" the controls answer Left, Right and Select.
+TEST_F(TvPlayerPages, NearAnEpisodesEndTheSeekBarsRightEndsAndTheControlsAnswer)
+{
+    const QString screen = QStringLiteral("movieBoxPlayerScreen");
+    AppRouter::instance().push(QStringLiteral("/moviebox-player"),
+                               QVariantMap{{QStringLiteral("mediaId"), 1400},
+                                           {QStringLiteral("mediaType"), QStringLiteral("tv")},
+                                           {QStringLiteral("title"), QStringLiteral("Mumbai Nights")},
+                                           {QStringLiteral("year"), QStringLiteral("2019")},
+                                           {QStringLiteral("seasonNumber"), 1},
+                                           {QStringLiteral("episodeNumber"), 1},
+                                           {QStringLiteral("startPositionMs"), 4000}});
+    ASSERT_TRUE(waitUntil([&] { return item(screen); }));
+    PlayerCore *core = item(screen)->property("core").value<PlayerCore *>();
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 4000; }, 60s));
+    ASSERT_TRUE(core->hasNextEpisode());
+    // The page's entrance over (the keys reach it then); select brings the controls, Down goes
+    // to the seek bar (a busy machine may hide the controls again meanwhile: the user goes on).
+    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return item(QStringLiteral("tvPlayerOverlay")); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return core->position() >= 10500; }, 20s)) << "a seek of ten seconds from here reaches the last ten";
+    ASSERT_TRUE(waitUntil([&] {
+        press(core->showControls() ? Qt::Key_Down : Qt::Key_Return);
+        return core->showControls() && focusOn(QStringLiteral("tvSeekBar"));
+    }, 20s)) << focusedName().toStdString();
+    ASSERT_LT(core->position(), 19000) << "too late for the walk: the card comes by itself at 20 s";
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return core->showNextEpisodeCountdown() && focusOn(QStringLiteral("tvPlayNow")); }, 10s))
+        << focusedName().toStdString() << " at " << core->position() << " of " << core->duration();
+    test::screenshot(session->window, QStringLiteral("tv_episode_end_card"));
+    // The seek lands and playback goes on short of the end: no spinner stays.
+    ASSERT_TRUE(waitUntil([&] { return !core->isBuffering() && !core->isResolving() && core->isPlaying(); }, 10s))
+        << "buffering " << core->isBuffering() << " at " << core->position() << " of " << core->duration();
+    EXPECT_LT(core->position(), core->duration() - 3000) << "the seek ran on to the end";
+
+    press(Qt::Key_Right);
+    ASSERT_TRUE(focusOn(QStringLiteral("tvNotNow"))) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !core->showNextEpisodeCountdown(); }));
+    EXPECT_EQ(core->episodeNumber(), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        if (!core->showControls())
+            press(Qt::Key_Return);
+        return core->showControls() && !core->isBuffering();
+    }, 10s));
+
+    // Left and Right move along the transport row, Select on play/pause answers.
+    const auto towardPlayPause = [&] {
+        const QString at = focusedName();
+        return at == QLatin1String("tvSeekBar") ? Qt::Key_Up
+             : at == QLatin1String("tvBackButton") ? Qt::Key_Down
+             : at == QLatin1String("tvRewind") ? Qt::Key_Right : Qt::Key_Left;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        if (!focusOn(QStringLiteral("tvPlayPause")))
+            press(towardPlayPause());
+        return focusOn(QStringLiteral("tvPlayPause"));
+    }, 10s)) << focusedName().toStdString();
+    press(Qt::Key_Left);
+    EXPECT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("tvRewind")); })) << focusedName().toStdString();
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return focusOn(QStringLiteral("tvPlayPause")); })) << focusedName().toStdString();
+    const bool playing = core->isPlaying();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return core->isPlaying() != playing; }, 10s)) << "Select on play/pause did nothing";
+    EXPECT_FALSE(core->isExiting());
+}

@@ -175,7 +175,8 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     press(Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("08_back_from_details"), QStringLiteral("tvContinueWatchingCard"), 603));
 
-    // Start Over opens the player chooser; closing it gives the card its focus back.
+    // Start Over opens the player chooser; closing it gives the card of the same title its focus
+    // back, wherever the row has moved it.
     hold(Qt::Key_Return, 700);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("09_menu"), QStringLiteral("menuStartOver")));
     press(Qt::Key_Return);
@@ -185,16 +186,23 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     press(Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("11_chooser_closed"), QStringLiteral("tvContinueWatchingCard"), 603));
 
-    // Remove: the neighbouring card takes the focus.
+    // Remove: the neighbouring card takes the focus, in the removed one's place.
+    const QPointF removedAt = focusedItem()->mapToScene(QPointF());
     hold(Qt::Key_Return, 700);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("12_menu"), QStringLiteral("menuStartOver")));
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     ASSERT_EQ(focusedName(), QStringLiteral("menuRemove"));
     press(Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("13_removed"), QStringLiteral("tvContinueWatchingCard"), 27205));
+    ASSERT_TRUE(waitUntil([&] {
+        return focusedName() == QLatin1String("tvContinueWatchingCard") && focusedRecordId() != 603
+            && std::abs(focusedItem()->mapToScene(QPointF()).x() - removedAt.x()) < focusedItem()->width() / 2;
+    }, stepTimeout)) << focusedName().toStdString() << " " << focusedRecordId();
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("13_removed"), QStringLiteral("tvContinueWatchingCard"), focusedRecordId()));
 
-    // Right on the last card stays; Up reaches See All, and a held select opens the history once.
+    // Right to the last card and on past it: it stays; Up reaches See All, and a held select opens
+    // the history once.
+    press(Qt::Key_Right);
     press(Qt::Key_Right);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("14_last_card"), QStringLiteral("tvContinueWatchingCard"), 27205));
     ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("seeAllButton"), 1));

@@ -15,6 +15,8 @@ Popup {
     property string barrierName: ""
 
     property Item _returnFocus: null
+    // The record it showed: a row that reorders meanwhile gives it another.
+    property string _returnKey: ""
 
     parent: Overlay.overlay
     modal: true
@@ -32,14 +34,18 @@ Popup {
         ModalPressGuard {}
     }
 
-    onAboutToShow: _returnFocus = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    onAboutToShow: {
+        _returnFocus = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+        _returnKey = RemoteFocus.keyOf(_returnFocus)
+    }
     onYChanged: if (opened) SheetLayout.sheetPlaced(popup, y)
     onOpenedChanged: opened ? SheetLayout.sheetPlaced(popup, y) : SheetLayout.sheetClosed(popup)
     onClosed: {
         // An opener inside a sheet closed meanwhile is left to the focus root to replace; a
         // sheet opened by what was picked here (the chooser after an episode) keeps the focus.
-        if (_returnFocus && _returnFocus.visible && _returnFocus.enabled && !_focusInAnotherSheet())
-            _returnFocus.forceActiveFocus()
+        const opener = RemoteFocus.showing(_returnFocus, _returnKey)
+        if (opener && opener.visible && opener.enabled && !_focusInAnotherSheet())
+            opener.forceActiveFocus()
         _returnFocus = null
     }
     function _focusInAnotherSheet() {

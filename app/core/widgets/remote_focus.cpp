@@ -12,6 +12,7 @@
 #include <QtQml/qqml.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <cmath>
 #include <limits>
@@ -65,6 +66,20 @@ void RemoteFocusAttached::setScrollsToFocus(bool value)
         return;
     m_scrollsToFocus = value;
     Q_EMIT changed();
+}
+
+void RemoteFocusAttached::setKey(const QString &value)
+{
+    if (m_key == value)
+        return;
+    const QString shown = std::exchange(m_key, value);
+    Q_EMIT changed();
+    // The focused item was given another record (its row reordered): the focus follows the record.
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    if (!shown.isEmpty() && item && item->hasActiveFocus()) {
+        if (RemoteFocusScope *scope = RemoteFocusScope::scopeOf(item))
+            scope->followRecord(item, shown);
+    }
 }
 
 namespace {
@@ -129,6 +144,41 @@ bool RemoteFocus::isFocusable(const QQuickItem *item)
         && item->height() > 0;
 }
 
+QString RemoteFocusAttached::keyOf(QQuickItem *item) const { return RemoteFocus::keyOf(item); }
+
+QQuickItem *RemoteFocusAttached::showing(QQuickItem *item, const QString &key) const
+{
+    if (!item || key.isEmpty() || RemoteFocus::keyOf(item) == key)
+        return item;
+    const RemoteFocusScope *scope = RemoteFocusScope::scopeOf(item);
+    QQuickItem *found = scope ? scope->itemWithKey(key) : nullptr;
+    return found ? found : item;
+}
+
+QString RemoteFocus::keyOf(const QQuickItem *item)
+{
+    const RemoteFocusAttached *attached = of(item);
+    return attached ? attached->key() : QString();
+}
+
+namespace {
+// Where among `items` the item that had focus is, showing what it showed then (`key`): a row
+// that reorders rebuilds its delegates or gives them other records, so an item with a key is
+// found by it; -1 for none.
+int indexOfRecord(const QList<QQuickItem *> &items, QQuickItem *item, const QString &key,
+                  const QQuickItem *within = nullptr)
+{
+    const int at = int(items.indexOf(item));
+    if (key.isEmpty() || (at >= 0 && RemoteFocus::keyOf(item) == key))
+        return at;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (RemoteFocus::keyOf(items.at(i)) == key && (!within || within->isAncestorOf(items.at(i))))
+            return int(i);
+    }
+    return at;
+}
+} // namespace
+
 RemoteFocusRegion::RemoteFocusRegion(QQuickItem *parent) : QQuickItem(parent) {}
 
 void RemoteFocusRegion::setRegionId(const QString &id)
@@ -168,8 +218,10 @@ void RemoteFocusRegion::setFlickable(QQuickItem *item)
 
 void RemoteFocusRegion::remember(QQuickItem *item)
 {
-    if (item)
+    if (item) {
         m_lastRect = mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
+        m_lastKey = RemoteFocus::keyOf(item);
+    }
     if (m_lastFocused == item)
         return;
     m_lastFocused = item;
@@ -179,6 +231,7 @@ void RemoteFocusRegion::remember(QQuickItem *item)
 void RemoteFocusRegion::forget()
 {
     m_lastRect = QRectF();
+    m_lastKey.clear();
     if (!m_lastFocused)
         return;
     m_lastFocused = nullptr;
@@ -369,7 +422,7 @@ struct Snapshot {
         rules.horizontal = toRule(region->horizontalEdge());
         rules.vertical = toRule(region->verticalEdge());
         rules.enter = region->enterRule() == RemoteFocusRegion::Restore ? focus::Enter::Restore : focus::Enter::Nearest;
-        rules.remembered = int(itemPointers.indexOf(region->lastFocused()));
+        rules.remembered = indexOfRecord(itemPointers, region->lastFocused(), region->lastFocusedKey(), region);
         if (!region->lastFocusedRect().isEmpty())
             rules.rememberedRect = region->mapRectToScene(region->lastFocusedRect());
         const QQuickItem *scroller = scrollerOf(region, from);
@@ -528,12 +581,30 @@ bool RemoteFocusScope::holdsFocus() const
 void RemoteFocusScope::remember(QQuickItem *item)
 {
     m_history.removeIf([item](const Trace &trace) { return !trace.item || trace.item == item; });
-    Trace trace{item, {}, sceneRect(item)};
+    Trace trace{item, RemoteFocus::keyOf(item), {}, sceneRect(item)};
     for (RemoteFocusRegion *region : regionChain(item))
         trace.regions.append(region);
     m_history.append(trace);
     if (m_history.size() > historyLimit)
         m_history.removeFirst();
+}
+
+void RemoteFocusScope::followRecord(QQuickItem *item, const QString &key)
+{
+    // Once the row has given every card its new record.
+    QTimer::singleShot(0, this, [this, item = QPointer<QQuickItem>(item), key] {
+        if (!item || !item->hasActiveFocus() || RemoteFocus::keyOf(item) == key)
+            return;
+        if (QQuickItem *showing = itemWithKey(key))
+            focusItem(showing);
+    });
+}
+
+QQuickItem *RemoteFocusScope::itemWithKey(const QString &key) const
+{
+    const QList<QQuickItem *> items = focusables();
+    const int at = indexOfRecord(items, nullptr, key);
+    return at >= 0 ? items.at(at) : nullptr;
 }
 
 void RemoteFocusScope::forgetWithin(const QQuickItem *container)
@@ -583,7 +654,7 @@ bool RemoteFocusScope::recoverFocus()
     std::vector<focus::Trace> history;
     for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
         focus::Trace trace;
-        trace.item = it->item ? int(snapshot.itemPointers.indexOf(it->item.data())) : -1;
+        trace.item = indexOfRecord(snapshot.itemPointers, it->item.data(), it->key);
         for (const QPointer<RemoteFocusRegion> &region : it->regions)
             trace.regions.push_back(region && region->isVisible() ? snapshot.regionIndex(region, nullptr) : -1);
         trace.rect = it->rect;

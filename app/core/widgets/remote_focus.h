@@ -37,6 +37,9 @@ class RemoteFocusAttached : public QObject {
     // Set on a scrollable that brings its content in itself (a pager sliding page by page): the
     // focus never scrolls it.
     Q_PROPERTY(bool scrollsToFocus READ scrollsToFocus WRITE setScrollsToFocus NOTIFY changed)
+    // What the item shows (a record's id), when delegates of a model that moves or rebuilds its
+    // rows carry it: focus coming back to an item that went finds the one with the same key.
+    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY changed)
 public:
     explicit RemoteFocusAttached(QObject *parent) : QObject(parent) {}
     ~RemoteFocusAttached() override;
@@ -52,8 +55,15 @@ public:
     void setPinned(bool value);
     bool scrollsToFocus() const { return m_scrollsToFocus; }
     void setScrollsToFocus(bool value);
+    QString key() const { return m_key; }
+    void setKey(const QString &value);
     // Every item marked pinned.
     static QList<QQuickItem *> pinnedItems();
+    // For what gives the focus back itself (a closing dialog): an item's key, and the item that
+    // now shows the record `item` showed under `key` (itself when it still does, else the one
+    // with that key in its root, else itself).
+    Q_INVOKABLE QString keyOf(QQuickItem *item) const;
+    Q_INVOKABLE QQuickItem *showing(QQuickItem *item, const QString &key) const;
 
 Q_SIGNALS:
     void changed();
@@ -71,6 +81,7 @@ private:
     bool m_longSelect = false;
     bool m_pinned = false;
     bool m_scrollsToFocus = true;
+    QString m_key;
 };
 
 class RemoteFocus : public QObject {
@@ -83,6 +94,8 @@ public:
     static RemoteFocusAttached *qmlAttachedProperties(QObject *object) { return new RemoteFocusAttached(object); }
     static RemoteFocusAttached *of(const QQuickItem *item);
     static bool isFocusable(const QQuickItem *item);
+    // The item's key; empty when it has none.
+    static QString keyOf(const QQuickItem *item);
 };
 
 // A named group of focusable items with its rules: at an edge (per axis) focus stops, leaves
@@ -137,6 +150,8 @@ public:
     QQuickItem *flickable() const { return m_flickable; }
     void setFlickable(QQuickItem *item);
     QQuickItem *lastFocused() const { return m_lastFocused; }
+    // The key of the last focused item; empty when it had none.
+    QString lastFocusedKey() const { return m_lastKey; }
     // Where the last focused item was, in this region's coordinates; empty when none.
     QRectF lastFocusedRect() const { return m_lastRect; }
     bool containsFocus() const { return m_containsFocus; }
@@ -166,6 +181,7 @@ private:
     EdgeRule m_vertical = Leave;
     QPointer<QQuickItem> m_flickable;
     QPointer<QQuickItem> m_lastFocused;
+    QString m_lastKey;
     QRectF m_lastRect;
     bool m_containsFocus = false;
 };
@@ -219,6 +235,11 @@ public:
     void scheduleRecovery();
     // Drops what the root remembers of the items inside `container`.
     void forgetWithin(const QQuickItem *container);
+    // The focused `item` now shows another record than `key`'s: the focus goes to the item that
+    // shows it.
+    void followRecord(QQuickItem *item, const QString &key);
+    // The focusable item with that key, or null.
+    QQuickItem *itemWithKey(const QString &key) const;
 
 Q_SIGNALS:
     void focusedItemChanged();
@@ -236,6 +257,7 @@ private:
     // An item that had focus, with its regions (innermost first) and where it was.
     struct Trace {
         QPointer<QQuickItem> item;
+        QString key;
         QList<QPointer<RemoteFocusRegion>> regions;
         QRectF rect;
     };

@@ -339,6 +339,115 @@ TEST_F(TvFocus, FocusGoesBackWhenWhatHeldItGoesAway)
     EXPECT_TRUE(focusesSoon(scene, "b2")) << focused(scene).toStdString();
 }
 
+// A row whose model is rebuilt in another order (a title played moves to the front): the
+// focus comes back to the card of the same record, not to the one now in its place, whether
+// it returns from a dialog, stays in the row as it rebuilds, or comes back into the row.
+TEST_F(TvFocus, FocusFollowsTheRecordWhenItsRowIsRebuiltInAnotherOrder)
+{
+    test::QmlScene scene(R"(
+        import QtQuick
+        import Velmora.Core
+        RemoteFocusRoot {
+            objectName: "root"
+            keepsFocus: true
+            // The row made anew with `first` at its front, the others in their order.
+            // The same cards given each other's records (a model that moves its data, not its rows).
+            function swapRecords(a, b) {
+                const first = titles.get(a).name
+                titles.setProperty(a, "name", titles.get(b).name)
+                titles.setProperty(b, "name", first)
+            }
+            function bringToFront(first) {
+                const names = [first]
+                for (let i = 0; i < titles.count; ++i)
+                    if (titles.get(i).name !== first)
+                        names.push(titles.get(i).name)
+                titles.clear()
+                for (const name of names)
+                    titles.append({name: name})
+            }
+            Rectangle {
+                objectName: "seeAll"
+                x: 60; y: 20; width: 120; height: 40
+                RemoteFocus.focusable: true
+                RemoteFocus.onActivated: { dialog.visible = true; dialogRoot.focusFirst() }
+            }
+            RemoteFocusRegion {
+                y: 100; width: 1200; height: 120
+                Item {
+                    anchors.fill: parent
+                    Repeater {
+                        model: ListModel { id: titles; ListElement { name: "fightClub" } ListElement { name: "matrix" } ListElement { name: "inception" } }
+                        Rectangle {
+                            required property string name
+                            required property int index
+                            objectName: name
+                            x: index * 230; width: 200; height: 120
+                            RemoteFocus.focusable: true
+                            RemoteFocus.key: name
+                            RemoteFocus.onActivated: { dialog.visible = true; dialogRoot.focusFirst() }
+                        }
+                    }
+                }
+            }
+            Item {
+                id: dialog
+                objectName: "dialog"
+                visible: false
+                anchors.fill: parent
+                z: 10
+                RemoteFocusRoot {
+                    id: dialogRoot
+                    anchors.fill: parent
+                    keepsFocus: true
+                    Rectangle { objectName: "chooser"; x: 500; y: 300; width: 200; height: 50; RemoteFocus.focusable: true }
+                }
+            }
+        })", QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    auto *root = qobject_cast<RemoteFocusScope *>(scene.root());
+    // The cards of the old order gone, as the event loop deletes them.
+    const auto bringToFront = [&](const char *name) {
+        QMetaObject::invokeMethod(root, "bringToFront", Q_ARG(QVariant, QString::fromLatin1(name)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // The card of that record at that place in the row has the focus.
+    const auto focusesCard = [&](const char *name, int place) {
+        return test::waitUntil([&] {
+            QQuickItem *item = scene.window()->activeFocusItem();
+            return focused(scene) == QLatin1String(name) && item->x() == place * 230;
+        }, std::chrono::seconds(3));
+    };
+
+    ASSERT_TRUE(root->focusItem(scene.find("matrix")));
+    press(scene, Qt::Key_Return);
+    ASSERT_EQ(focused(scene), "chooser");
+    bringToFront("matrix");
+    scene.find("dialog")->setVisible(false);
+    EXPECT_TRUE(focusesCard("matrix", 0)) << "back from the dialog: " << focused(scene).toStdString();
+
+    press(scene, Qt::Key_Right);
+    ASSERT_EQ(focused(scene), "fightClub");
+    bringToFront("inception");
+    EXPECT_TRUE(focusesCard("fightClub", 2)) << "rebuilt under the focus: " << focused(scene).toStdString();
+
+    press(scene, Qt::Key_Up);
+    ASSERT_EQ(focused(scene), "seeAll");
+    bringToFront("fightClub");
+    press(scene, Qt::Key_Down);
+    EXPECT_TRUE(focusesCard("fightClub", 0)) << "back into the row: " << focused(scene).toStdString();
+
+    // Fight Club at the front, Inception next: the cards swap records under the dialog.
+    press(scene, Qt::Key_Return);
+    ASSERT_EQ(focused(scene), "chooser");
+    QMetaObject::invokeMethod(root, "swapRecords", Q_ARG(QVariant, 0), Q_ARG(QVariant, 1));
+    scene.find("dialog")->setVisible(false);
+    EXPECT_TRUE(focusesCard("fightClub", 1)) << "the record moved to another card: " << focused(scene).toStdString();
+    // And under the focus itself.
+    QMetaObject::invokeMethod(root, "swapRecords", Q_ARG(QVariant, 1), Q_ARG(QVariant, 2));
+    EXPECT_TRUE(focusesCard("fightClub", 2)) << "the focused card's record moved: " << focused(scene).toStdString();
+}
+
 // An item waiting to be shown for its autofocus can outlive its root (a page torn down item by
 // item): showing it then asks nothing of the gone root.
 TEST(RemoteFocusAutofocus, AnItemThatOutlivesItsRootForgetsIt)

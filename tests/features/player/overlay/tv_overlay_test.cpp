@@ -429,3 +429,47 @@ TEST_F(TvOverlayScene, TheNextCardTakesTheFocusAndNotNowGivesItBack)
     EXPECT_TRUE(waitUntil([&] { return !core->showNextEpisodeCountdown(); }));
     EXPECT_TRUE(focusComes(QStringLiteral("tvIdleTarget")));
 }
+
+// Near an episode's end, Right on the focused seek bar seeks into the last ten seconds, so the
+// next card comes and takes the focus while the key is still down: the key up reaches the card,
+// not the bar. The hold ends with the focus (it went on seeking to the end for ever, the play
+// button a spinner, the keys unheard), and after Not now the controls answer again.
+TEST_F(TvOverlayScene, AHoldOnTheSeekBarEndsWhenTheNextCardTakesTheFocus)
+{
+    make(episode(1, 4), movieBoxOverlayProfile());
+    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
+    engine->initialize(100000);
+    playTo(80000);
+    show({1280, 720});
+    if (!overlay->showControls())
+        press(Qt::Key_Return);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvSeekBar")));
+
+    // +10 s at once; the engine's next report, still playing where it was, brings the card.
+    key(Qt::Key_Right);
+    engine->moveTo(80100);
+    ASSERT_TRUE(core->showNextEpisodeCountdown());
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayNow")));
+    key(Qt::Key_Right, false, QEvent::KeyRelease);
+    for (int i = 0; i < 4; ++i)
+        clock->advance(HoldSeek::tickMs);
+    EXPECT_EQ(core->position(), 90000) << "the hold went on seeking";
+    EXPECT_FALSE(overlay->busy());
+
+    press(Qt::Key_Right);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvNotNow")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !core->showNextEpisodeCountdown(); }));
+    if (!overlay->showControls())
+        press(Qt::Key_Return);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
+    press(Qt::Key_Left);
+    EXPECT_TRUE(focusComes(QStringLiteral("tvRewind"))) << (focused() ? focused()->objectName().toStdString() : "");
+    press(Qt::Key_Right);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
+    const bool playing = core->isPlaying();
+    press(Qt::Key_Return);
+    EXPECT_NE(core->isPlaying(), playing) << "Select plays or pauses";
+}

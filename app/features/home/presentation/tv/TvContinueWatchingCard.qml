@@ -28,6 +28,8 @@ Item {
     RemoteFocus.focusable: true
     RemoteFocus.highlight: false
     RemoteFocus.longSelect: true
+    // The row moves a title to its front when it plays: the focus follows the title.
+    RemoteFocus.key: "continueWatching:" + (item.id ?? "")
     RemoteFocus.onActivated: card.playRequested()
     RemoteFocus.onLongActivated: card.menuRequested()
 

@@ -76,6 +76,7 @@ FocusScope {
         objectName: "tvIdleTarget"
         Keys.onPressed: event => { event.accepted = layout.tv.idleKey(event.key, false, event.isAutoRepeat) }
         Keys.onReleased: event => { event.accepted = layout.tv.idleKey(event.key, true, event.isAutoRepeat) }
+        onActiveFocusChanged: if (!activeFocus) layout.tv.seekTargetLeft()
     }
 
     Row {
@@ -186,6 +187,7 @@ FocusScope {
                 anchors.centerIn: parent
                 spacing: 36
                 TvRoundButton {
+                    objectName: "tvRewind"
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "replay_10"
                     label: L10n.rewind10s

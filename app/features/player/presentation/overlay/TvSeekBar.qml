@@ -28,6 +28,7 @@ Item {
     RemoteFocus.onActivated: bar.selected()
     Keys.onPressed: event => { event.accepted = bar.controls.seekBarKey(event.key, false, event.isAutoRepeat) }
     Keys.onReleased: event => { event.accepted = bar.controls.seekBarKey(event.key, true, event.isAutoRepeat) }
+    onActiveFocusChanged: if (!activeFocus) bar.controls.seekTargetLeft()
 
     Rectangle {
         anchors.fill: parent

@@ -56,8 +56,9 @@ void HoldSeek::start(bool forward)
     m_holding = true;
     m_forward = forward;
     m_ticks = 0;
-    step(firstStepSeconds, m_aliveAtStart);
+    // The first step may end the hold at once (the focus moved on with it): the timer first.
     m_timer->start(tickMs, true);
+    step(firstStepSeconds, m_aliveAtStart);
 }
 
 void HoldSeek::step(int seconds, bool keepAlive)
@@ -199,6 +200,13 @@ bool TvControls::seekBarKey(int key, bool released, bool repeated)
     default:
         return false;
     }
+}
+
+void TvControls::seekTargetLeft()
+{
+    m_idleHold.stop();
+    m_idleHold.clearLastStep();
+    m_barHold.stop();
 }
 
 bool TvControls::backKey(int key)

@@ -81,6 +81,9 @@ public:
     // A key the focused seek bar did not take itself; true when handled. Up asks the layout to
     // move focus upwards (`focusUpRequested`).
     Q_INVOKABLE bool seekBarKey(int key, bool released, bool repeated);
+    // The idle target or the seek bar lost the focus (a card or the controls took it): the key
+    // up that ends a hold there would never reach it, so the hold ends now.
+    Q_INVOKABLE void seekTargetLeft();
     // The remote's Back (or Escape): the player's back action.
     Q_INVOKABLE bool backKey(int key);
     // A tap on the picture.
