@@ -345,7 +345,7 @@ struct Server::Impl : public Routes, public Context {
         }
     }
 
-    std::string workDir() const override { return options.workDir; }
+    std::string mediaDir() const override { return options.mediaDir; }
 
     std::string env(const std::string &key) const override
     {
