@@ -296,6 +296,19 @@ TEST_F(StandInBackendTest, FaultsAnswerStatusJunkOrDelayPerPath)
     set->deleteLater();
     EXPECT_EQ(signedGet(movie).status, 502);
     EXPECT_EQ(signedGet(movie).status, 200);
+
+    // A held path answers only once the test lets it go, however long that takes.
+    backend.holdAnswers("/tmdb/3/movie/550");
+    QNetworkRequest held{QUrl(movie)};
+    for (const auto &[name, value] : signatureFor(movie))
+        held.setRawHeader(name, value);
+    QNetworkReply *heldReply = manager.get(held);
+    velmora::test::waitPastTimers(std::chrono::milliseconds(800));
+    EXPECT_FALSE(heldReply->isFinished()) << "answered while held";
+    backend.letGo("/tmdb/3/movie/550");
+    ASSERT_TRUE(velmora::test::waitUntil([&] { return heldReply->isFinished(); }));
+    EXPECT_EQ(heldReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    heldReply->deleteLater();
 }
 
 TEST_F(StandInBackendTest, AnswersEveryAddressTheApplicationBuilds)
