@@ -92,13 +92,14 @@ void openBackend(QProcess &process, QTemporaryDir &dir)
     const quint16 port = probe.serverPort();
     probe.close();
     process.start(QStringLiteral(VELMORA_STAND_IN_BINARY),
-                  {"--port", QString::number(port), "--work-dir", dir.path(), "--env-out", dir.filePath(".env")});
+                  {"--port", QString::number(port), "--env-out", dir.filePath(".env")});
     if (!process.waitForStarted())
         throw std::runtime_error("stand-in backend did not start");
     g_backend = QStringLiteral("http://127.0.0.1:%1").arg(port);
     g_stream = g_backend + QStringLiteral("/media/hls/master.m3u8");
     g_envFile = dir.filePath(".env");
-    // The first request makes the media with ffmpeg; wait for it outside the measurements.
+    // Wait outside the measurements until it serves the stream (making its media first where
+    // this tree has none).
     QNetworkAccessManager network;
     for (int attempt = 0; attempt < 200; ++attempt) {
         QNetworkReply *reply = network.get(QNetworkRequest(QUrl(g_stream)));

@@ -184,8 +184,8 @@ protected:
 
 TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPlaysOffline)
 {
-    // The files answer late, so the downloads are seen running before they finish.
-    backend->setFault(QStringLiteral("/media/sample.mp4"), 0, 20000);
+    // The files answer only once both downloads were seen running.
+    backend->holdAnswers(QStringLiteral("/media/sample.mp4"));
 
     // The film: the action row's button opens the quality sheet; the button then shows the
     // running download with its ring.
@@ -238,7 +238,7 @@ TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPl
     ASSERT_TRUE(waitUntil([&] { return shownItems(QStringLiteral("activeDownloadCard")).size() == 2; }, screenTimeout))
         << shownItems(QStringLiteral("activeDownloadCard")).size() << " running";
     EXPECT_EQ(shownItem(QStringLiteral("runningHeader"))->property("text").toString(), QStringLiteral("Downloading (2)"));
-    // The files' server sends nothing for its first 20 s: a card says it is waiting, not a speed.
+    // The files' server sends nothing yet: a card says it is waiting, not a speed.
     EXPECT_TRUE(waitUntil([&] {
         const QList<QQuickItem *> speeds = shownItems(QStringLiteral("speedText"));
         return std::any_of(speeds.cbegin(), speeds.cend(), [](QQuickItem *speed) {
@@ -246,6 +246,7 @@ TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPl
         });
     }, screenTimeout));
     screenshot(QStringLiteral("page_running"));
+    backend->letGo(QStringLiteral("/media/sample.mp4"));
 
     ASSERT_TRUE(waitUntil([&] { return shownItems(QStringLiteral("downloadGroupCard")).size() == 2; }, 60s));
     EXPECT_TRUE(shownItems(QStringLiteral("activeDownloadCard")).isEmpty());

@@ -100,12 +100,13 @@ TEST_F(MovieBoxPlayerPage, PlaysTheStandInStreamWithItsSubtitlesAndReportsThePos
     core->updateSubtitleStyle({{QStringLiteral("offsetMs"), offsetMs}});
     ASSERT_TRUE(waitUntil([&] { return !core->subtitles().cues().isEmpty(); }));
 
-    // Every frame of the page draws the cue of the picture it shows, minus the offset.
+    // Every frame of the page draws the cue of the picture it shows, minus the offset: over 4 s
+    // of the film and at least 21 frames (a loaded machine draws fewer a second).
     int checked = 0;
     int drawn = 0;
     QString shot;
     const qint64 until = core->position() + 4000;
-    while (core->position() < until && core->position() < 26000) {
+    while ((core->position() < until || checked <= 20) && core->position() < 26000) {
         ASSERT_TRUE(test::waitForFrame(session->window));
         ASSERT_GE(core->pictureTime(), 0);
         const QString expected = cueAt(qint64(core->pictureTime()) - offsetMs);

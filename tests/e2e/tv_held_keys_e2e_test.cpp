@@ -121,10 +121,8 @@ public:
         if (split) {
             QTest::qWait(660);
             for (int at = 660; at + 40 <= holdMs; at += 40) {
-                keyboard->up(key);
-                QTest::qWait(2);
-                keyboard->down(key);
-                QTest::qWait(38);
+                keyboard->releaseAndPress(key, 2);
+                QTest::qWait(40);
             }
         } else {
             QTest::qWait(holdMs);

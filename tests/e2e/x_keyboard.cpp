@@ -31,10 +31,11 @@ KeySym keySym(Qt::Key key)
 
 ::Display *x(void *display) { return static_cast<::Display *>(display); }
 
-bool sendSym(::Display *display, KeySym sym, bool down)
+// `delayMs`: the server waits that long before it takes the event, whatever the test is doing.
+bool sendSym(::Display *display, KeySym sym, bool down, unsigned long delayMs = 0)
 {
     const KeyCode code = XKeysymToKeycode(display, sym);
-    return code != 0 && XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    return code != 0 && XTestFakeKeyEvent(display, code, down ? True : False, delayMs);
 }
 } // namespace
 
@@ -118,6 +119,13 @@ bool XKeyboard::type(const QString &text)
 }
 
 void XKeyboard::down(Qt::Key key) { send(key, true); }
+
+void XKeyboard::releaseAndPress(Qt::Key key, unsigned gapMs)
+{
+    sendSym(x(m_display), keySym(key), false);
+    sendSym(x(m_display), keySym(key), true, gapMs);
+    XFlush(x(m_display));
+}
 void XKeyboard::up(Qt::Key key) { send(key, false); }
 
 } // namespace velmora::test

@@ -23,6 +23,9 @@ public:
     void focus(const QWindow &window);
     void down(Qt::Key key);
     void up(Qt::Key key);
+    // A held key's release and press again `gapMs` apart in the server's own time, as a
+    // repeat that arrives as a pair: sent together, so a busy test cannot stretch the gap.
+    void releaseAndPress(Qt::Key key, unsigned gapMs);
     // A press and release of a key named as X names it ("Tab", "Down", "Return", "slash", "f"),
     // with "ctrl+" or "shift+" before it for a held modifier.
     bool tap(const QString &key);

@@ -173,6 +173,19 @@ void StandInBackend::setFault(const QString &path, int status, int delayMs, bool
     control("POST", QStringLiteral("/__control/faults"), QJsonDocument(fault).toJson(QJsonDocument::Compact));
 }
 
+void StandInBackend::holdAnswers(const QString &path) const
+{
+    control("POST", QStringLiteral("/__control/faults"),
+            QJsonDocument(QJsonObject{{"path", path}, {"hold", true}}).toJson(QJsonDocument::Compact));
+}
+
+void StandInBackend::letGo(const QString &path) const
+{
+    // A fault that does nothing in its place.
+    control("POST", QStringLiteral("/__control/faults"),
+            QJsonDocument(QJsonObject{{"path", path}}).toJson(QJsonDocument::Compact));
+}
+
 void StandInBackend::clearFaults() const
 {
     control("DELETE", QStringLiteral("/__control/faults"));

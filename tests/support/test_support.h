@@ -70,6 +70,9 @@ public:
     // Per-path faults: status (0 = none), delay in ms, junk body, or this body as the answer.
     void setFault(const QString &path, int status, int delayMs = 0, bool junk = false, const QByteArray &body = {}) const;
     void clearFaults() const;
+    // Answers to the path wait until letGo(path) or clearFaults() (at most two minutes).
+    void holdAnswers(const QString &path) const;
+    void letGo(const QString &path) const;
     // Plain blocking GET for assertions on the backend itself.
     QByteArray get(const QString &pathAndQuery, int *status = nullptr) const;
 

@@ -1,9 +1,13 @@
 // velmora_stand_in: the loopback server that stands in for every outside service.
 //
-//   velmora_stand_in [--port N] [--env-out PATH] [--fixtures DIR] [--work-dir DIR] [--verbose]
+//   velmora_stand_in [--port N] [--env-out PATH] [--fixtures DIR] [--media-dir DIR] [--verbose]
+//   velmora_stand_in --make-media DIR
 //
 // Prints "listening http://127.0.0.1:PORT" once it accepts connections; SIGTERM or SIGINT stop it.
+// The media it serves are the build tree's unless --media-dir names another folder; the build
+// makes them with --make-media, which makes them afresh and exits.
 
+#include "media_maker.h"
 #include "server.h"
 
 #include <atomic>
@@ -27,7 +31,8 @@ int usage(const char *message)
 {
     std::fprintf(stderr,
                  "velmora_stand_in: %s\n"
-                 "usage: velmora_stand_in [--port N] [--env-out PATH] [--fixtures DIR] [--work-dir DIR] [--verbose]\n",
+                 "usage: velmora_stand_in [--port N] [--env-out PATH] [--fixtures DIR] [--media-dir DIR] [--verbose]\n"
+                 "       velmora_stand_in --make-media DIR\n",
                  message);
     return 2;
 }
@@ -52,6 +57,7 @@ int main(int argc, char **argv)
 {
     standin::ServerOptions options;
     options.fixturesDir = STAND_IN_FIXTURES_DIR;
+    options.mediaDir = STAND_IN_MEDIA_DIR;
     std::string envOut;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -73,28 +79,19 @@ int main(int argc, char **argv)
             envOut = next;
         } else if (arg == "--fixtures") {
             options.fixturesDir = next;
-        } else if (arg == "--work-dir") {
-            options.workDir = next;
+        } else if (arg == "--media-dir") {
+            options.mediaDir = next;
+        } else if (arg == "--make-media") {
+            if (standin::remakeMedia(next))
+                return 0;
+            std::fprintf(stderr, "velmora_stand_in: ffmpeg could not make the media in %s\n", next);
+            return 1;
         } else {
             return usage(("unknown option " + arg).c_str());
         }
     }
     if (!std::filesystem::is_directory(options.fixturesDir))
         return usage(("no fixtures folder at " + options.fixturesDir).c_str());
-
-    bool ownWorkDir = false;
-    if (options.workDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-stand-in-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return usage("cannot make a work folder");
-        options.workDir = pattern;
-        ownWorkDir = true;
-    } else {
-        std::error_code error;
-        std::filesystem::create_directories(options.workDir, error);
-        if (!std::filesystem::is_directory(options.workDir))
-            return usage(("cannot use the work folder " + options.workDir).c_str());
-    }
 
     // Stop with the process that started us (a test that crashed leaves no server behind).
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -115,10 +112,6 @@ int main(int argc, char **argv)
                 throw std::runtime_error("cannot write " + envOut);
         } catch (const std::exception &error) {
             std::fprintf(stderr, "velmora_stand_in: %s\n", error.what());
-            if (ownWorkDir) {
-                std::error_code ignored;
-                std::filesystem::remove_all(options.workDir, ignored);
-            }
             return 1;
         }
 
@@ -141,10 +134,6 @@ int main(int argc, char **argv)
         server.stop();
         serving.join();
         status = failed || !started ? 1 : 0;
-    }
-    if (ownWorkDir) {
-        std::error_code error;
-        std::filesystem::remove_all(options.workDir, error);
     }
     return status;
 }

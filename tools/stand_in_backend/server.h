@@ -10,7 +10,7 @@ namespace standin {
 struct ServerOptions {
     int port = 0;             // 0: any free port
     std::string fixturesDir;  // root of fixtures/<service>/
-    std::string workDir;      // files made at run time
+    std::string mediaDir;     // the media made by ffmpeg, shared with other servers
     bool verbose = false;     // one line per request on stderr
 };
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -153,6 +154,10 @@ struct Fault {
     bool junk = false;
     std::string body;  // optional answer body for a status fault
     int times = 0;     // how many requests it still applies to; 0 = until cleared
+    // The answer waits until this fault is replaced or cleared (at most two minutes): a test
+    // lets it go once it has seen what it waits for, however long that took.
+    bool hold = false;
+    unsigned id = 0;
 
     bool matches(const std::string &requestPath) const
     {
@@ -289,7 +294,9 @@ struct Server::Impl : public Routes, public Context {
     std::deque<LoggedRequest> log;
 
     std::mutex faultsMutex;
+    std::condition_variable faultsChanged;
     std::vector<Fault> faults;
+    unsigned lastFaultId = 0;
 
     // Routes
     void add(const std::string &method, const std::string &pattern, Handler handler) override
@@ -345,7 +352,7 @@ struct Server::Impl : public Routes, public Context {
         }
     }
 
-    std::string workDir() const override { return options.workDir; }
+    std::string mediaDir() const override { return options.mediaDir; }
 
     std::string env(const std::string &key) const override
     {
@@ -397,6 +404,14 @@ struct Server::Impl : public Routes, public Context {
         return std::nullopt;
     }
 
+    void waitUntilGone(const Fault &fault)
+    {
+        std::unique_lock lock(faultsMutex);
+        faultsChanged.wait_for(lock, std::chrono::minutes(2), [&] {
+            return std::none_of(faults.begin(), faults.end(), [&](const Fault &f) { return f.id == fault.id; });
+        });
+    }
+
     Response control(const Request &request)
     {
         const std::string &path = request.path;
@@ -412,6 +427,7 @@ struct Server::Impl : public Routes, public Context {
         if (method == "DELETE" && path == "/__control/faults") {
             std::lock_guard lock(faultsMutex);
             faults.clear();
+            faultsChanged.notify_all();
             return ok;
         }
         if (path == "/__control/requests" && method == "GET") {
@@ -440,11 +456,14 @@ struct Server::Impl : public Routes, public Context {
             fault.junk = object.value("junk").toBool();
             fault.body = object.value("body").toString().toStdString();
             fault.times = std::max(0, object.value("times").toInt());
+            fault.hold = object.value("hold").toBool();
             if (fault.status != 0 && (fault.status < 100 || fault.status > 599))
                 return Response::json(errorJson("status must be 0 or an HTTP status"), 400);
             std::lock_guard lock(faultsMutex);
             std::erase_if(faults, [&](const Fault &f) { return f.path == fault.path; });
+            fault.id = ++lastFaultId;
             faults.push_back(fault);
+            faultsChanged.notify_all();
             return ok;
         }
         if (path == "/__control/faults" && method == "GET") {
@@ -494,6 +513,8 @@ struct Server::Impl : public Routes, public Context {
             return control(request);
         record(request);
         if (const auto fault = takeFault(request.path)) {
+            if (fault->hold)
+                waitUntilGone(*fault);
             if (fault->delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
             if (fault->status != 0) {

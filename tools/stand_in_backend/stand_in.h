@@ -56,8 +56,8 @@ public:
     // Contents of fixtures/<relativePath>; throws std::runtime_error when missing.
     virtual std::string fixture(const std::string &relativePath) const = 0;
     virtual bool hasFixture(const std::string &relativePath) const = 0;
-    // A folder for files made at run time (HLS and MP4 media made by ffmpeg, for example).
-    virtual std::string workDir() const = 0;
+    // The folder of the media made by ffmpeg (media_maker.h).
+    virtual std::string mediaDir() const = 0;
     // The value the server wrote to .env for a key.
     virtual std::string env(const std::string &key) const = 0;
 };

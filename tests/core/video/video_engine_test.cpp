@@ -27,7 +27,7 @@ Q_IMPORT_QML_PLUGIN(Velmora_VideoPlugin)
 
 namespace {
 
-// One backend for the whole program: the media are made by ffmpeg on first request.
+// One backend for the whole program.
 test::StandInBackend &backend()
 {
     static test::StandInBackend instance;

@@ -133,10 +133,8 @@ protected:
 
 TEST_F(MovieBoxChoiceTest, AChoiceRemembersItsLanguageAndSwitchesAtTheCurrentPosition)
 {
-    // The stand-in's answer: Original Audio HLS 1080p first by the default preference. The page
-    // reads its master before the engine is told, and the stand-in makes that media on the
-    // first request: on a loaded machine that takes a while.
-    ASSERT_TRUE(test::waitUntil([&] { return engine->opens.size() == 1; }, std::chrono::seconds(60)));
+    // The stand-in's answer: Original Audio HLS 1080p first by the default preference.
+    ASSERT_TRUE(test::waitUntil([&] { return engine->opens.size() == 1; }));
     // An HLS source: the engine gets the HLS hint and the copy of the master with only what plays.
     EXPECT_TRUE(core->streamUrl().contains("/media/hls/master.m3u8"));
     EXPECT_EQ(engine->opens[0].formatHint, "hls");

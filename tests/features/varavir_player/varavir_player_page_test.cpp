@@ -119,9 +119,7 @@ protected:
         engine->initialize(600000);
         ASSERT_TRUE(test::waitUntil([&] { return core->qualityOptions()->rowCount() == 4; }));
     }
-    // The page reads an HLS master before the engine is told, and the stand-in makes its media
-    // on the first request: on a loaded machine that takes a while.
-    bool opened(std::size_t count) { return test::waitUntil([&] { return engine->opens.size() >= count; }, 60s); }
+    bool opened(std::size_t count) { return test::waitUntil([&] { return engine->opens.size() >= count; }); }
     QString lastOpen() const { return engine->opens.empty() ? QString() : engine->opens.back().address; }
     QStringList labels(PlayerChoiceModel *model) const
     {

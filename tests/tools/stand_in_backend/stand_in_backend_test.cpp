@@ -25,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace velmora;
 using velmora::test::StandInBackend;
@@ -294,6 +296,19 @@ TEST_F(StandInBackendTest, FaultsAnswerStatusJunkOrDelayPerPath)
     set->deleteLater();
     EXPECT_EQ(signedGet(movie).status, 502);
     EXPECT_EQ(signedGet(movie).status, 200);
+
+    // A held path answers only once the test lets it go, however long that takes.
+    backend.holdAnswers("/tmdb/3/movie/550");
+    QNetworkRequest held{QUrl(movie)};
+    for (const auto &[name, value] : signatureFor(movie))
+        held.setRawHeader(name, value);
+    QNetworkReply *heldReply = manager.get(held);
+    velmora::test::waitPastTimers(std::chrono::milliseconds(800));
+    EXPECT_FALSE(heldReply->isFinished()) << "answered while held";
+    backend.letGo("/tmdb/3/movie/550");
+    ASSERT_TRUE(velmora::test::waitUntil([&] { return heldReply->isFinished(); }));
+    EXPECT_EQ(heldReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    heldReply->deleteLater();
 }
 
 TEST_F(StandInBackendTest, AnswersEveryAddressTheApplicationBuilds)
@@ -542,17 +557,26 @@ TEST_F(StandInBackendTest, ServesRealImages)
     }
 }
 
+// Starts a stand-in process; what it printed once it listens.
+QByteArray startListening(QProcess &server, const QStringList &arguments)
+{
+    server.start(QStringLiteral(VELMORA_STAND_IN_BINARY), arguments);
+    QByteArray out;
+    if (server.waitForStarted()) {
+        velmora::test::waitUntil([&] {
+            out += server.readAllStandardOutput();
+            return out.contains('\n');
+        });
+    }
+    return out;
+}
+
 TEST(StandInProcess, StopsCleanlyAndRefusesBadArguments)
 {
     QTemporaryDir work;
     QProcess server;
-    server.start(QStringLiteral(VELMORA_STAND_IN_BINARY), {"--port", "0", "--work-dir", work.path()});
-    ASSERT_TRUE(server.waitForStarted());
-    QByteArray out;
-    ASSERT_TRUE(velmora::test::waitUntil([&] {
-        out += server.readAllStandardOutput();
-        return out.contains('\n');
-    }));
+    const QByteArray out = startListening(server, {"--port", "0", "--media-dir", work.path()});
+    ASSERT_TRUE(out.endsWith('\n')) << out.toStdString();
     EXPECT_TRUE(QString::fromLatin1(out).contains(QRegularExpression("^listening http://127\\.0\\.0\\.1:\\d+\\n$")))
         << out.toStdString();
     const QString base = QString::fromLatin1(out.mid(10).trimmed());
@@ -561,7 +585,7 @@ TEST(StandInProcess, StopsCleanlyAndRefusesBadArguments)
     ASSERT_TRUE(server.waitForFinished(3000));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
-    EXPECT_TRUE(QFileInfo(work.path()).isDir()) << "a given work folder is the caller's";
+    EXPECT_TRUE(QFileInfo(work.path()).isDir()) << "a given media folder is the caller's";
 
     for (const QStringList &arguments :
          {QStringList{"--bogus"}, QStringList{"--port"}, QStringList{"--port", "seventy"},
@@ -572,4 +596,40 @@ TEST(StandInProcess, StopsCleanlyAndRefusesBadArguments)
         EXPECT_EQ(bad.exitCode(), 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(bad.readAllStandardOutput().isEmpty());
     }
+}
+
+// Two servers that find their media folder missing, asked at once: one makes the media while
+// the other waits, and both serve the same complete files.
+TEST(StandInProcess, ServersSharingAMissingMediaFolderMakeItAndServeTheSameFiles)
+{
+    QTemporaryDir parent;
+    const QString media = parent.filePath("media");
+    QProcess first, second;
+    const QByteArray firstOut = startListening(first, {"--port", "0", "--media-dir", media});
+    const QByteArray secondOut = startListening(second, {"--port", "0", "--media-dir", media});
+    ASSERT_TRUE(firstOut.startsWith("listening ") && secondOut.startsWith("listening "));
+
+    QNetworkAccessManager manager;
+    std::vector<std::pair<QString, QNetworkReply *>> replies;
+    for (const QByteArray &out : {firstOut, secondOut}) {
+        const QString base = QString::fromLatin1(out.mid(10).trimmed());
+        for (const char *path : {"/media/hls/master.m3u8", "/media/clock/master.m3u8", "/media/sample.mp4"})
+            replies.emplace_back(path, manager.get(QNetworkRequest(QUrl(base + path))));
+    }
+    // ffmpeg makes every stream here: a loaded machine needs minutes for it.
+    ASSERT_TRUE(velmora::test::waitUntil(
+        [&] { return std::all_of(replies.begin(), replies.end(), [](const auto &r) { return r.second->isFinished(); }); },
+        std::chrono::minutes(4)));
+    std::map<QString, QByteArray> bodies;
+    for (const auto &[path, reply] : replies) {
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << path.toStdString();
+        const QByteArray body = reply->readAll();
+        EXPECT_FALSE(body.isEmpty()) << path.toStdString();
+        const auto [known, added] = bodies.emplace(path, body);
+        EXPECT_TRUE(added || known->second == body) << path.toStdString() << " differs between the servers";
+        reply->deleteLater();
+    }
+    EXPECT_TRUE(bodies["/media/hls/master.m3u8"].startsWith("#EXTM3U"));
+    EXPECT_TRUE(QFileInfo::exists(media + "/.done"));
+    EXPECT_FALSE(QFileInfo::exists(media + ".making")) << "no maker's folder is left behind";
 }
