@@ -3,6 +3,7 @@
 // The real application in a TV session (a process of its own: the layout is chosen once per
 // process), as PlayerPageE2E starts it.
 
+#include "core/widgets/remote_focus.h"
 #include "player_page_e2e.h"
 
 #include <chrono>
@@ -32,16 +33,21 @@ protected:
         QTest::keyClick(window(), key);
         waitForFrame(window());
     }
-    // Moves with `key` until the focused item's name starts with `name`, at most `limit` presses.
-    bool moveTo(Qt::Key key, const QString &name, int limit = 8)
+    // Moves with `key` until the focused item's name starts with `name`, at most `limit` presses;
+    // a failure names where each press left the focus.
+    ::testing::AssertionResult moveTo(Qt::Key key, const QString &name, int limit = 8)
     {
+        QStringList trail{focusedName()};
         for (int i = 0; i < limit && !focusedName().startsWith(name); ++i) {
             QQuickItem *before = focusedItem();
             press(key);
             // A row scrolled to may hand the focus on a moment later.
             waitUntil([&] { return focusedItem() != before || focusedName().startsWith(name); }, std::chrono::seconds(2));
+            trail.append(focusedName());
         }
-        return focusedName().startsWith(name);
+        if (focusedName().startsWith(name))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the focus went " << trail.join(QStringLiteral(" > ")).toStdString() << " ";
     }
     // Across the header's pills to the one at `index` (focus is on one of them).
     bool toPill(int index)
@@ -85,6 +91,14 @@ protected:
             library->add(LibraryLoadRequested{});
             return waitUntil([&] { return item(QStringLiteral("homeRow_continueWatching")); }, within);
         }());
+        // The row laid out with a card per seeded title, so that the first Down finds them.
+        ASSERT_TRUE(waitUntil([&] {
+            QList<QQuickItem *> cards;
+            for (QQuickItem *card : findItems(window()->contentItem(), QStringLiteral("tvContinueWatchingCard")))
+                if (RemoteFocus::isFocusable(card))
+                    cards.append(card);
+            return cards.size() == 3;
+        }, within)) << "the continue-watching row shows no three cards";
     }
 };
 

@@ -118,6 +118,9 @@ RemoteFocusRegion {
         boundsBehavior: Flickable.DragAndOvershootBounds
         // The remote's keys go to the focus root, never to the list's own current item.
         keyNavigationEnabled: false
+        // No current card: a list gives the focus to its current item whenever a change of the
+        // model moves it (a title played moves to the front), away from the card that has it.
+        currentIndex: -1
         interactive: !row.tv
         cacheBuffer: row.buffer
 

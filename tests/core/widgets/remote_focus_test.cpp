@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace velmora {
 namespace {
 
@@ -446,6 +448,80 @@ TEST_F(TvFocus, FocusFollowsTheRecordWhenItsRowIsRebuiltInAnotherOrder)
     // And under the focus itself.
     QMetaObject::invokeMethod(root, "swapRecords", Q_ARG(QVariant, 1), Q_ARG(QVariant, 2));
     EXPECT_TRUE(focusesCard("fightClub", 2)) << "the focused card's record moved: " << focused(scene).toStdString();
+}
+
+// A row of the kit whose model moves the focused title to its front: while its page is covered
+// by another (disabled, the focus on the page above), and while it holds the focus itself. The
+// list view must not hand the focus to the card it once made current.
+TEST_F(TvFocus, FocusStaysOnTheTitleItsRowMovesWhileCoveredOrFocused)
+{
+    test::QmlScene scene(R"(
+        import QtQuick
+        import Velmora.Core
+        RemoteFocusRoot {
+            objectName: "root"
+            keepsFocus: true
+            function cover() { home.enabled = false; details.visible = true }
+            function uncover() { details.visible = false; home.enabled = true }
+            function toFront(name) {
+                for (let i = 0; i < titles.count; ++i)
+                    if (titles.get(i).name === name)
+                        titles.move(i, 0, 1)
+            }
+            FocusScope {
+                id: home
+                anchors.fill: parent
+                focus: true
+                MediaRow {
+                    y: 100; width: 1200
+                    title: "Continue Watching"
+                    listHeight: 120
+                    model: ListModel { id: titles; ListElement { name: "fightClub" } ListElement { name: "matrix" } ListElement { name: "inception" } }
+                    delegate: Rectangle {
+                        required property string name
+                        objectName: name
+                        width: 200; height: 120
+                        RemoteFocus.focusable: true
+                        RemoteFocus.key: name
+                    }
+                }
+            }
+            FocusScope {
+                id: details
+                visible: false
+                anchors.fill: parent
+                Rectangle { objectName: "watchNow"; x: 60; y: 400; width: 200; height: 50; RemoteFocus.focusable: true }
+            }
+        })", QSize(1280, 720));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    auto *root = qobject_cast<RemoteFocusScope *>(scene.root());
+    const auto call = [&](const char *method, const char *name = nullptr) {
+        if (name)
+            QMetaObject::invokeMethod(root, method, Q_ARG(QVariant, QString::fromLatin1(name)));
+        else
+            QMetaObject::invokeMethod(root, method);
+    };
+    // The focus on that card, at that place in the row, and still there a moment later.
+    const auto focusesCard = [&](const char *name, int place) {
+        const auto there = [&] {
+            QQuickItem *item = scene.window()->activeFocusItem();
+            return focused(scene) == QLatin1String(name) && std::abs(item->x() - place * 216) < 1;
+        };
+        return test::waitUntil(there, std::chrono::seconds(3)) && !test::waitUntil([&] { return !there(); }, std::chrono::milliseconds(200));
+    };
+
+    ASSERT_TRUE(root->focusItem(scene.find("matrix")));
+    call("cover");
+    ASSERT_TRUE(root->focusItem(scene.find("watchNow")));
+    call("toFront", "matrix");
+    call("uncover");
+    EXPECT_TRUE(focusesCard("matrix", 0)) << "back to the covered row: " << focused(scene).toStdString();
+
+    press(scene, Qt::Key_Right);
+    press(scene, Qt::Key_Right);
+    ASSERT_EQ(focused(scene), "inception");
+    call("toFront", "inception");
+    EXPECT_TRUE(focusesCard("inception", 0)) << "moved under the focus: " << focused(scene).toStdString();
 }
 
 // An item waiting to be shown for its autofocus can outlive its root (a page torn down item by
