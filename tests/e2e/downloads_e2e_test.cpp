@@ -93,18 +93,29 @@ protected:
         ASSERT_TRUE(test::waitSettledInWindow(window(), target, screenTimeout)) << name.toStdString();
         clickAt(target);
     }
-    // The shown item of that name, looked for afresh until it rests: a sheet may make its rows anew.
+    // The shown item of that name, looked for afresh until it rests: a sheet may make its rows
+    // anew. Over a player the pointer first moves on the picture, which brings back controls
+    // that hid meanwhile and restarts their hiding, so they stay for the click.
     void click(const QString &name)
     {
+        if (shownItem(QStringLiteral("videoPlayerScreen")))
+            test::movePointerTo(window(), QPoint(400, 300));
         QQuickItem *target = test::waitSettledInWindow(window(), [&] { return shownItem(name); }, screenTimeout);
         ASSERT_TRUE(target) << name.toStdString();
         clickAt(target);
     }
+    // Each click is a move to its point first, wherever an earlier one left the pointer.
     void clickAt(QQuickItem *target)
     {
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseMove(window(), centre);
+        test::movePointerTo(window(), centre);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
+    }
+    // The player's settings drawer, opened from its button among the controls.
+    void openSettings(PlayerCore *core)
+    {
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("settingsButton")));
+        ASSERT_TRUE(waitUntil([&] { return core->isSettingsOpen(); }, screenTimeout)) << "the settings button opens the drawer";
     }
     void screenshot(const QString &name)
     {
@@ -208,7 +219,10 @@ TEST_F(DesktopDownloads, AFilmAndAnEpisodeDownloadFromTheDetailsPageAndTheFilmPl
     QQuickItem *seriesPage = openDetails(QStringLiteral("/media/tv/42"));
     ASSERT_TRUE(seriesPage);
     QObject *series = viewOf(seriesPage);
-    click(downloadButtonOf(seriesPage));
+    // The rows offer downloads once the backend's switch has come (a busy start-up reads it late).
+    ASSERT_TRUE(waitUntil([&] { return series->property("episodeDownloadsEnabled").toBool(); }, screenTimeout))
+        << "the download switch never came";
+    ASSERT_NO_FATAL_FAILURE(click(downloadButtonOf(seriesPage)));
     // The first row's (the list clips the rows below the dialog, which are made all the same),
     // looked for afresh until it rests: the rows are made anew while the season loads.
     QQuickItem *episodeButton = test::waitSettledInWindow(window(), [&] {
@@ -314,14 +328,13 @@ TEST_F(DesktopDownloads, ADownloadsSubtitlesShowWhenItPlaysOfflineWithEveryServi
     EXPECT_EQ(core->selectedSubtitleIndex(), -1) << "nothing remembered: off until picked";
 
     // Picked on the overlay's subtitles page, as in the online players.
-    QTest::mouseMove(window(), QPoint(400, 300));
-    click(QStringLiteral("settingsButton"));
+    ASSERT_NO_FATAL_FAILURE(openSettings(core));
     ASSERT_TRUE(waitFor(QStringLiteral("settingsMainPage")));
     EXPECT_FALSE(shownItem(QStringLiteral("enginePill_moviebox"))) << "a download plays in this player only";
-    click(QStringLiteral("settingsRow_subtitles"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("settingsRow_subtitles")));
     ASSERT_TRUE(waitFor(QStringLiteral("subtitleOff")));
     screenshot(QStringLiteral("offline_subtitles_page"));
-    click(QStringLiteral("subtitleTrack_%1").arg(english));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("subtitleTrack_%1").arg(english)));
     ASSERT_TRUE(waitUntil([&] { return core->selectedSubtitleIndex() == english; }));
     // From the start again (the film is four seconds long): the first cue on screen at its time.
     QTest::keyClick(window(), Qt::Key_Left);
@@ -329,12 +342,12 @@ TEST_F(DesktopDownloads, ADownloadsSubtitlesShowWhenItPlaysOfflineWithEveryServi
     EXPECT_FALSE(test::screenshot(window(), QStringLiteral("downloads_walk_offline_subtitles")).isEmpty());
 
     // The style page's offset applies: one second earlier, the second cue shows from 2.5 s.
-    click(QStringLiteral("settingsButton"));
-    click(QStringLiteral("settingsRow_subtitles"));
-    click(QStringLiteral("customizeSubtitlesRow"));
+    ASSERT_NO_FATAL_FAILURE(openSettings(core));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("settingsRow_subtitles")));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("customizeSubtitlesRow")));
     QQuickItem *offset = waitFor(QStringLiteral("offsetStepper"));
     ASSERT_TRUE(offset);
-    click(findItem(offset, QStringLiteral("stepperMinus")));
+    ASSERT_NO_FATAL_FAILURE(click(findItem(offset, QStringLiteral("stepperMinus"))));
     ASSERT_TRUE(waitUntil([&] { return core->subtitleOffsetMs() == -1000; }));
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !core->isSettingsOpen(); }));
@@ -343,16 +356,16 @@ TEST_F(DesktopDownloads, ADownloadsSubtitlesShowWhenItPlaysOfflineWithEveryServi
     ASSERT_NO_FATAL_FAILURE(expectCueShown(core, "Second line", 2500, 3250));
 
     // Off takes it away.
-    click(QStringLiteral("settingsButton"));
-    click(QStringLiteral("settingsRow_subtitles"));
-    click(QStringLiteral("subtitleOff"));
+    ASSERT_NO_FATAL_FAILURE(openSettings(core));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("settingsRow_subtitles")));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("subtitleOff")));
     ASSERT_TRUE(waitUntil([&] { return core->selectedSubtitleIndex() == -1; }));
     EXPECT_TRUE(waitUntil([&] { return !shownItem(QStringLiteral("subtitleText")); }));
 
     // The choice before Off was English; picked again it is remembered for the next play.
-    click(QStringLiteral("settingsButton"));
-    click(QStringLiteral("settingsRow_subtitles"));
-    click(QStringLiteral("subtitleTrack_%1").arg(english));
+    ASSERT_NO_FATAL_FAILURE(openSettings(core));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("settingsRow_subtitles")));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("subtitleTrack_%1").arg(english)));
     ASSERT_TRUE(waitUntil([&] { return core->selectedSubtitleIndex() == english; }));
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !shownItem(QStringLiteral("videoPlayerScreen")); }, screenTimeout));

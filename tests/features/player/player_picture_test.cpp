@@ -146,17 +146,23 @@ TEST_F(PlayerPicture, WhilePlayingTheSubtitleIsTheCueOfThePictureOnScreen)
 
     // A grab each time the picture has moved on by about 100 ms; the cue shown with it runs
     // within 100 ms of it (the cue drawn is at most a frame older than the picture grabbed).
+    // The grab draws the newest frame, which the page hears of only afterwards: the picture it
+    // moved on past the frame after the one the page last drew (a busy machine draws seldom)
+    // is not the cue's lag.
     qint64 worst = 0;
     int grabs = 0;
     for (QDeadlineTimer deadline(20s); engine->position() < 10500 && !deadline.hasExpired();) {
         const qint64 from = engine->position();
         waitUntil([&] { return engine->position() >= from + 100; }, 2s);
+        const qint64 drawnMs = qint64(surface->property("frameTime").toDouble());
         const QImage shot = window->grabWindow();
         const qint64 pictureMs = shownFrame(shot, picture) * 40;
+        const qint64 movedOn = std::max<qint64>(0, pictureMs - drawnMs - 40);
         bool isCue = false;
         const qint64 cueStart = text->property("text").toString().toLongLong(&isCue);
         ASSERT_TRUE(isCue) << "no cue at " << pictureMs;
-        const qint64 offset = pictureMs < cueStart ? cueStart - pictureMs : std::min<qint64>(0, cueStart + 99 - pictureMs);
+        const qint64 offset = pictureMs < cueStart ? cueStart - pictureMs
+                                                   : std::min<qint64>(0, cueStart + 99 - pictureMs + movedOn);
         worst = std::abs(offset) > std::abs(worst) ? offset : worst;
         ++grabs;
     }
@@ -172,11 +178,13 @@ TEST_F(PlayerPicture, AResumedStartPlaysFromWhereItsNoticeSays)
 {
     qint64 playedBeforeTheSeek = 0;
     bool seekAsked = false;
+    int drawnAtTheSeek = -1;
     QObject::connect(engine.get(), &PlayerEngine::positionChanged, [&] {
         if (!seekAsked && engine->isPlaying())
             playedBeforeTheSeek = std::max(playedBeforeTheSeek, engine->position());
     });
     QObject::connect(engine.get(), &PlayerEngine::durationChanged, [&] { seekAsked = seekAsked || engine->duration() > 0; });
+    QObject::connect(engine.get(), &PlayerEngine::seekFinished, [&] { drawnAtTheSeek = engine->renderedFrames(); });
     PlayableStream stream = clockWithSubtitles();
     stream.startPositionMs = 6000;
     source->emitReady(stream);
@@ -190,6 +198,11 @@ TEST_F(PlayerPicture, AResumedStartPlaysFromWhereItsNoticeSays)
     EXPECT_LT(playedBeforeTheSeek, 500) << "the title played from its start before it was positioned";
     QQuickItem *surface = item(QStringLiteral("videoSurface"));
     const QRect picture = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height())).toAlignedRect();
+    // The picture read is one drawn after the seek (the second: the first may have been under
+    // way as the seek landed), not what the surface held before it.
+    ASSERT_GE(drawnAtTheSeek, 0) << "the title was positioned";
+    ASSERT_TRUE(waitUntil([&] { return engine->renderedFrames() >= drawnAtTheSeek + 2; }, 20s))
+        << engine->renderedFrames() << " frames drawn, " << drawnAtTheSeek << " at the seek";
     const qint64 pictureMs = shownFrame(window->grabWindow(), picture) * 40;
     EXPECT_GE(pictureMs, 5900);
     EXPECT_LT(pictureMs, 8000);
