@@ -12,9 +12,9 @@ void registerBackupSections()
 {
     if (!BackupSections::all().empty())
         return;
-    BackupSections::add(std::make_unique<HistoryBackupSection>());
-    BackupSections::add(std::make_unique<WatchlistBackupSection>());
-    BackupSections::add(std::make_unique<PlaylistsBackupSection>());
+    BackupSections::add(historyBackupSection());
+    BackupSections::add(watchlistBackupSection());
+    BackupSections::add(playlistsBackupSection());
     BackupSections::add(std::make_unique<SettingsBackupSection>());
 }
 
