@@ -15,6 +15,7 @@
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "l10n/current_catalogue.h"
 #include "program/app_providers.h"
+#include "program/backup_sections.h"
 #include "program/injection_container.h"
 #include "program/keyring_wait.h"
 #include "program/qml_modules.h"
@@ -243,6 +244,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
 
     // 12. Registers only; nothing is made yet.
     initDependencies();
+    registerBackupSections();
 
     // 13. Not awaited, not on TV: the tracker resumes earlier transfers and follows new ones.
     if (!session->isTv) {

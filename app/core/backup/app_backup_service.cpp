@@ -4,12 +4,6 @@
 #include "core/services/app_share_service.h"
 #include "core/storage/box.h"
 #include "core/storage/box_write_queue.h"
-#include "core/theme/palette.h"
-#include "core/library/library_repository.h"
-#include "core/playlists/playlist_repository.h"
-#include "core/settings/settings_repository.h"
-#include "core/watchlist/watchlist_repository.h"
-#include "l10n/app_localizations.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -17,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -28,102 +21,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
-
-BackupStoreError::BackupStoreError(const QString &store, const QString &reason)
-    : std::runtime_error(QStringLiteral("The store %1 could not be read: %2").arg(store, reason).toStdString()),
-      m_store(store)
-{
-}
-
-namespace {
-
-// The name the settings screen gives a backed-up key.
-QString settingLabel(const QString &key, const AppLocalizations &messages)
-{
-    using namespace SettingsKeys;
-    const struct {
-        const char *key;
-        QString (AppLocalizations::*label)() const;
-    } labels[] = {
-        {theme, &AppLocalizations::theme},
-        {accentName, &AppLocalizations::accentColor},
-        {quality, &AppLocalizations::qualityLabel},
-        {seek, &AppLocalizations::backupSeekSetting},
-        {autoDelete, &AppLocalizations::autoDeleteHistory},
-        {aiRecommendations, &AppLocalizations::aiRecommendations},
-        {externalServers, &AppLocalizations::externalWebServers},
-        {mobileDataDownloads, &AppLocalizations::useMobileDataForDownloads},
-        {automaticUpdateChecks, &AppLocalizations::automaticUpdates},
-        {preferredServer, &AppLocalizations::preferredServer},
-        {homeListCustomization, &AppLocalizations::homeCustomization},
-        {homeCustomPreset, &AppLocalizations::homeCustomization},
-    };
-    for (const auto &entry : labels)
-        if (key == QLatin1String(entry.key))
-            return (messages.*entry.label)();
-    return key;
-}
-
-// The name the library and settings pages give a section of the file.
-QString sectionLabel(const QString &section, const AppLocalizations &messages)
-{
-    if (section == QLatin1String("history"))
-        return messages.watchHistoryTitle();
-    if (section == QLatin1String("watchlist"))
-        return messages.watchlist();
-    if (section == QLatin1String("playlists"))
-        return messages.playlistsTitle();
-    if (section == QLatin1String("settings"))
-        return messages.settingsTitle();
-    return section;
-}
-
-} // namespace
-
-QString BackupFormatError::userMessage(const AppLocalizations &messages) const
-{
-    switch (m_kind) {
-    case Kind::notJson: return messages.backupInvalidJson();
-    case Kind::notABackup: return messages.backupNotVelmora();
-    case Kind::unsupportedVersion: return messages.backupUnsupportedVersion();
-    case Kind::newerVersion: return messages.backupNewerVersion(int(m_version));
-    case Kind::tooLarge: return messages.backupTooLarge();
-    case Kind::unusable: return messages.backupUnusableData();
-    case Kind::damaged: return messages.backupDamagedSection(sectionLabel(m_subject, messages));
-    case Kind::unusableSetting: return messages.backupUnusableSetting(settingLabel(m_subject, messages));
-    case Kind::notAFile: return messages.backupNotAFile();
-    case Kind::noPermission: return messages.backupNoPermission();
-    case Kind::missing: return messages.backupFileMissing();
-    }
-    return message();
-}
-
-QString BackupMessages::newerVersion(qint64 version)
-{
-    return QStringLiteral("This backup was created by a newer app version (v%1). Update Velmora and try again.")
-        .arg(version);
-}
-
-QString BackupMessages::badSetting(const QString &key)
-{
-    return QStringLiteral("This backup holds a setting Velmora can't use (%1). Nothing was restored.").arg(key);
-}
-
-QString BackupMessages::badRecord(const QString &what)
-{
-    return QStringLiteral("This backup holds an item Velmora can't store (%1). Nothing was restored.").arg(what);
-}
-
-QString BackupMessages::badSection(const QString &section)
-{
-    return QStringLiteral("The backup's %1 is not of its kind.").arg(section);
-}
 
 namespace {
 
@@ -226,133 +131,6 @@ void writeValue(QByteArray &out, const BoxValue &value, int depth)
     }
 }
 
-BoxValue listOf(BoxList items) { return BoxValue::list(items); }
-
-// ---- Checking a setting before any write.
-
-bool isTextList(const BoxValue &value)
-{
-    if (!value.isList())
-        return false;
-    for (const BoxValue &item : value.toList())
-        if (!item.isString())
-            return false;
-    return true;
-}
-
-bool isHomeConfigMap(const BoxValue &value)
-{
-    if (!value.isMap())
-        return false;
-    const BoxMap &map = value.toMap();
-    for (const char *list : {"enabled", "order"})
-        if (map.contains(QString::fromLatin1(list)) && !isTextList(map.value(QString::fromLatin1(list))))
-            return false;
-    for (const char *text : {"featured", "preset"})
-        if (map.contains(QString::fromLatin1(text)) && !map.value(QString::fromLatin1(text)).isString())
-            return false;
-    const QString chips = QStringLiteral("showGenreChips");
-    return !map.contains(chips) || map.value(chips).isBool();
-}
-
-bool isOneOf(const BoxValue &value, const QStringList &allowed)
-{
-    return value.isString() && allowed.contains(value.toString());
-}
-
-QStringList accentNames()
-{
-    QStringList names;
-    for (const AccentColor &accent : accentColors())
-        names << accent.name;
-    return names;
-}
-
-bool settingFits(const QString &key, const BoxValue &value)
-{
-    using namespace SettingsKeys;
-    if (key == QLatin1String(theme))
-        return isOneOf(value, SettingsChoices::themes());
-    if (key == QLatin1String(accentName))
-        return isOneOf(value, accentNames());
-    if (key == QLatin1String(quality) || key == QLatin1String(seek))
-        return value.isString();
-    if (key == QLatin1String(autoDelete))
-        return isOneOf(value, SettingsChoices::autoDelete());
-    if (key == QLatin1String(preferredServer))
-        return isOneOf(value, SettingsChoices::preferredServers());
-    if (key == QLatin1String(aiRecommendations) || key == QLatin1String(externalServers)
-        || key == QLatin1String(mobileDataDownloads) || key == QLatin1String(automaticUpdateChecks))
-        return value.isBool();
-    if (key == QLatin1String(homeListCustomization) || key == QLatin1String(homeCustomPreset))
-        return isHomeConfigMap(value);
-    return false;   // not a backed-up key
-}
-
-// Keys the boxes can hold.
-bool historyKeyFits(const MediaListModel &record) { return record.id >= 0; }
-bool watchlistKeyFits(const MediaListModel &item)
-{
-    return item.id >= 0 || item.mediaType == QLatin1String("collection");
-}
-bool playlistKeyFits(const PlaylistModel &playlist)
-{
-    return !playlist.id.isEmpty() && playlist.id.toUtf8().size() <= 255;
-}
-
-// ---- Reading a file's sections.
-
-// A section that is present must be a list: null or anything else would read as empty, and an
-// overwrite would then empty its store.
-QJsonArray recordsSection(const QJsonObject &json, const char *name)
-{
-    const QJsonValue section = json.value(QLatin1String(name));
-    if (section.isUndefined())
-        return {};
-    if (!section.isArray())
-        throw BackupFormatError(BackupFormatError::Kind::damaged, BackupMessages::badSection(QString::fromLatin1(name)),
-                                QString::fromLatin1(name));
-    return section.toArray();
-}
-
-// A record of the wrong shape is left out and counted, as the stores do with their own.
-template <typename Record, typename Read>
-QList<Record> readRecords(const QJsonArray &section, int &skipped, Read read)
-{
-    QList<Record> records;
-    for (const QJsonValue element : section) {
-        try {
-            if (!element.isObject())
-                throw std::runtime_error("a record is not an object");
-            records.append(read(element.toObject()));
-        } catch (const std::exception &) {
-            ++skipped;
-        }
-    }
-    return records;
-}
-
-// ---- Exporting: every store is opened before anything is read.
-
-// One that cannot be read fails the export by name: an empty section in its place would say
-// the store is empty, and an overwrite restore of the file would then empty it.
-QCoro::Task<> requireReadableStores()
-{
-    const char *store = LibraryRepository::boxName;
-    try {
-        LibraryRepository::openedBox();
-        store = WatchlistRepository::boxName;
-        auto opening = WatchlistRepository::openBox();
-        co_await std::move(opening);
-        store = PlaylistRepository::boxName;
-        PlaylistRepository::openedBox();
-        store = SettingsKeys::boxName;
-        SettingsRepository::openedBox();
-    } catch (const std::exception &error) {
-        throw BackupStoreError(QString::fromLatin1(store), QString::fromUtf8(error.what()));
-    }
-}
-
 // ---- Restoring: what a box held before, to put back when a later step fails.
 
 using Entries = QList<std::pair<BoxKey, BoxValue>>;
@@ -401,39 +179,26 @@ QString AppBackupService::exportedAtText(const QDateTime &localTime)
 
 QCoro::Task<QByteArray> AppBackupService::_buildBackupJson() const
 {
-    auto checking = requireReadableStores();
-    co_await std::move(checking);
-    auto readHistory = LibraryRepository().fetchLibraryItems();
-    const QList<MediaListModel> history = co_await std::move(readHistory);
-    auto readWatchlist = WatchlistRepository().fetchWatchlist();
-    const QList<MediaListModel> watchlist = co_await std::move(readWatchlist);
-    auto readPlaylists = PlaylistRepository().fetchPlaylists();
-    const QList<PlaylistModel> playlists = co_await std::move(readPlaylists);
-
-    BoxMap settings;
-    BoxPtr settingsBox = SettingsRepository::openedBox();
-    for (const QString &key : SettingsKeys::backedUp()) {
-        const BoxValue value = settingsBox->get(key);
-        if (!value.isNull())
-            settings.append(key, value);
+    // Every store is opened before anything is read. One that cannot be read fails the export
+    // by name: an empty section in its place would say the store is empty, and an overwrite
+    // restore of the file would then empty it.
+    for (const auto &section : BackupSections::all()) {
+        try {
+            auto opening = section->openBox();
+            co_await std::move(opening);
+        } catch (const std::exception &error) {
+            throw BackupStoreError(section->boxName(), QString::fromUtf8(error.what()));
+        }
     }
-
-    BoxList historyJson, watchlistJson, playlistsJson;
-    for (const MediaListModel &record : history)
-        historyJson.append(record.toJson());
-    for (const MediaListModel &item : watchlist)
-        watchlistJson.append(item.toJson());
-    for (const PlaylistModel &playlist : playlists)
-        playlistsJson.append(playlist.toJson());
 
     BoxMap document;
     document.append(QStringLiteral("app"), QString::fromLatin1(appName));
     document.append(QStringLiteral("schemaVersion"), schemaVersion);
     document.append(QStringLiteral("exportedAt"), exportedAtText(QDateTime::currentDateTime()));
-    document.append(QStringLiteral("history"), listOf(historyJson));
-    document.append(QStringLiteral("watchlist"), listOf(watchlistJson));
-    document.append(QStringLiteral("playlists"), listOf(playlistsJson));
-    document.append(QStringLiteral("settings"), BoxValue(std::move(settings)));
+    for (const auto &section : BackupSections::all()) {
+        auto exporting = section->exportSection();
+        document.append(section->name(), co_await std::move(exporting));
+    }
 
     QByteArray out;
     writeValue(out, BoxValue(std::move(document)), 0);
@@ -530,41 +295,8 @@ AppBackupData AppBackupService::parseBackup(const QString &text)
     if (appVersion.isString())
         data.appVersion = appVersion.toString();
 
-    data.history = readRecords<MediaListModel>(recordsSection(json, "history"), data.skipped, [](const QJsonObject &record) {
-        MediaListModel item = MediaListModel::fromJson(record);
-        if (!historyKeyFits(item))
-            throw std::runtime_error("a history id the box cannot hold");
-        return item;
-    });
-    data.watchlist = readRecords<MediaListModel>(recordsSection(json, "watchlist"), data.skipped, [](const QJsonObject &record) {
-        MediaListModel item = MediaListModel::fromJson(record);
-        if (!watchlistKeyFits(item))
-            throw std::runtime_error("a watchlist id the box cannot hold");
-        return item;
-    });
-    int &skipped = data.skipped;
-    data.playlists = readRecords<PlaylistModel>(recordsSection(json, "playlists"), data.skipped, [&skipped](const QJsonObject &record) {
-        int skippedItems = 0;
-        PlaylistModel playlist = PlaylistModel::fromJson(record, &skippedItems);
-        if (!playlistKeyFits(playlist))
-            throw std::runtime_error("a playlist id the box cannot hold");
-        skipped += skippedItems;
-        return playlist;
-    });
-
-    const QJsonValue settings = json.value(QLatin1String("settings"));
-    if (!settings.isUndefined() && !settings.isObject())
-        throw BackupFormatError(BackupFormatError::Kind::damaged, BackupMessages::badSection(QStringLiteral("settings")),
-                                QStringLiteral("settings"));
-    for (const QString &key : SettingsKeys::backedUp()) {
-        const QJsonValue value = settings.toObject().value(key);
-        if (value.isUndefined() || value.isNull())
-            continue;
-        BoxValue setting = BoxValue::fromJson(value);
-        if (!settingFits(key, setting))
-            throw BackupFormatError(BackupFormatError::Kind::unusableSetting, BackupMessages::badSetting(key), key);
-        data.settings.append(key, std::move(setting));
-    }
+    for (const auto &section : BackupSections::all())
+        section->parse(json.value(section->name()), data);
     return data;
 }
 
@@ -638,19 +370,8 @@ QCoro::Task<std::optional<AppBackupData>> AppBackupService::pickAndParseBackup(c
 
 void AppBackupService::validate(const AppBackupData &data)
 {
-    for (const auto &[key, value] : data.settings)
-        if (!settingFits(key.toString(), value))
-            throw BackupFormatError(BackupFormatError::Kind::unusableSetting, BackupMessages::badSetting(key.toString()),
-                                    key.toString());
-    for (const MediaListModel &record : data.history)
-        if (!historyKeyFits(record))
-            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("history id %1").arg(record.id)));
-    for (const MediaListModel &item : data.watchlist)
-        if (!watchlistKeyFits(item))
-            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("watchlist id %1").arg(item.id)));
-    for (const PlaylistModel &playlist : data.playlists)
-        if (!playlistKeyFits(playlist))
-            throw BackupFormatError(BackupFormatError::Kind::unusable, BackupMessages::badRecord(QStringLiteral("playlist id \"%1\"").arg(playlist.id.left(40))));
+    for (const auto &section : BackupSections::all())
+        section->validate(data);
 }
 
 QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, BackupRestoreMode mode) const
@@ -659,67 +380,55 @@ QCoro::Task<BackupRestoreResult> AppBackupService::restore(AppBackupData data, B
     const bool overwrite = mode == BackupRestoreMode::overwrite;
 
     // Every box is looked up before the first write.
-    auto openingWatchlist = WatchlistRepository::openBox();
-    BoxPtr watchlist = co_await std::move(openingWatchlist);
-    BoxPtr history = LibraryRepository::openedBox();
-    BoxPtr playlists = PlaylistRepository::openedBox();
-    BoxPtr settings = SettingsRepository::openedBox();
-
-    // The write turns of the three library boxes are held from the snapshots to the end: a
-    // progress tick or a toggle that comes meanwhile waits and then lands on what the restore
-    // leaves, restored or put back, and nothing written before the snapshots is undone.
-    BoxWriteQueue::Turn historyTurn(QString::fromLatin1(LibraryRepository::boxName));
-    BoxWriteQueue::Turn watchlistTurn(QString::fromLatin1(WatchlistRepository::boxName));
-    BoxWriteQueue::Turn playlistsTurn(QString::fromLatin1(PlaylistRepository::boxName));
-    co_await historyTurn.ready();
-    co_await watchlistTurn.ready();
-    co_await playlistsTurn.ready();
-    const struct {
-        const char *name;
+    struct Opened {
+        const BackupSection *section;
         BoxPtr box;
         Entries before;
-    } library[] = {{LibraryRepository::boxName, history, snapshotOf(history)},
-                   {WatchlistRepository::boxName, watchlist, snapshotOf(watchlist)},
-                   {PlaylistRepository::boxName, playlists, snapshotOf(playlists)}};
+    };
+    std::vector<Opened> opened;
+    for (const auto &section : BackupSections::all()) {
+        auto opening = section->openBox();
+        BoxPtr box = co_await std::move(opening);
+        opened.push_back({section.get(), std::move(box), {}});
+    }
+
+    // The write turns of the boxes that are put back are held from the snapshots to the end: a
+    // progress tick or a toggle that comes meanwhile waits and then lands on what the restore
+    // leaves, restored or put back, and nothing written before the snapshots is undone.
+    std::vector<std::unique_ptr<BoxWriteQueue::Turn>> turns;
+    for (const Opened &entry : opened)
+        if (entry.section->putBackOnFailure())
+            turns.push_back(std::make_unique<BoxWriteQueue::Turn>(entry.section->boxName()));
+    for (const auto &turn : turns)
+        co_await turn->ready();
+    for (Opened &entry : opened)
+        if (entry.section->putBackOnFailure())
+            entry.before = snapshotOf(entry.box);
 
     BackupRestoreResult result;
     std::exception_ptr failure;
     try {
-        auto restoringHistory = LibraryRepository().restoreHistory(data.history, overwrite);
-        result.history = co_await std::move(restoringHistory);
-        auto restoringWatchlist = WatchlistRepository().restoreWatchlist(data.watchlist, overwrite);
-        result.watchlist = co_await std::move(restoringWatchlist);
-        auto restoringPlaylists = PlaylistRepository().restorePlaylists(data.playlists, overwrite);
-        result.playlists = co_await std::move(restoringPlaylists);
-
-        // Only the keys the file carries are written, in both modes: a setting the file lacks
-        // keeps the user's choice. The settings come last and are never put back (a put-back
-        // would undo settings saved meanwhile: they have no write queue).
-        Entries writes;
-        for (const auto &[key, value] : data.settings) {
-            if (!overwrite && settings->containsKey(key.toString()))
-                continue;
-            writes.append({key.toString(), value});
+        for (const Opened &entry : opened) {
+            auto restoring = entry.section->restore(data, overwrite, result);
+            co_await std::move(restoring);
         }
-        if (!writes.isEmpty()) {
-            auto writing = settings->putAll(writes);
-            co_await std::move(writing);
-        }
-        result.settings = int(writes.size());
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure)
         co_return result;
 
-    // Put every library box back as it was; a box that cannot be put back is reported but
-    // does not stop the others.
-    for (const auto &entry : library) {
+    // Put every such box back as it was; a box that cannot be put back is reported but does
+    // not stop the others.
+    for (const Opened &entry : opened) {
+        if (!entry.section->putBackOnFailure())
+            continue;
         try {
             auto putting = restoreEntries(entry.box, entry.before, true);
             co_await std::move(putting);
         } catch (const std::exception &error) {
-            qWarning("backup: %s could not be put back after a failed restore: %s", entry.name, error.what());
+            qWarning("backup: %s could not be put back after a failed restore: %s", qPrintable(entry.section->boxName()),
+                     error.what());
         }
     }
     std::rethrow_exception(failure);

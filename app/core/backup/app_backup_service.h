@@ -1,15 +1,15 @@
 #pragma once
 
-// The backup file: the watch history, the watchlist, the playlists and twelve settings in one
-// JSON document, written to the temporary folder, copied into Downloads, read back, checked and
-// restored by merging (adds what is missing) or overwriting (the library becomes the file's).
+// The backup file: the registered stores' sections (the watch history, the watchlist, the
+// playlists and twelve settings) in one JSON document after its header, written to the
+// temporary folder, copied into Downloads, read back, checked and restored by merging (adds
+// what is missing) or overwriting (the library becomes the file's). The stores are reached only
+// through their sections.
 // An export fails when a store cannot be read. A file is checked whole when it is read: a
 // section of the wrong kind or a setting the application cannot use refuses it, a record of the
 // wrong shape is left out and counted. A restore that fails part-way puts every box back as it was.
 
-#include "core/models/media_list_model.h"
-#include "core/storage/box_value.h"
-#include "core/playlists/playlist_model.h"
+#include "core/backup/backup_section.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -19,89 +19,9 @@
 
 #include <chrono>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace velmora {
-
-class AppLocalizations;
-
-// A file that is no usable backup. what() is the English text (for logs); userMessage() is
-// the text for the user in the interface language.
-class BackupFormatError : public std::runtime_error {
-public:
-    // damaged: a section that is not of its kind (named to the user); unusableSetting: a
-    // backed-up setting of the wrong kind or outside its values (named to the user); notAFile:
-    // a folder, a pipe or a device; noPermission and missing: the file cannot be opened.
-    enum class Kind {
-        notJson, notABackup, unsupportedVersion, newerVersion, tooLarge, unusable, damaged, unusableSetting,
-        notAFile, noPermission, missing
-    };
-
-    BackupFormatError(Kind kind, const QString &message, qint64 version = 0)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_version(version) {}
-    BackupFormatError(Kind kind, const QString &message, const QString &subject)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_subject(subject) {}
-    Kind kind() const { return m_kind; }
-    // The settings key of an unusableSetting, the section of a damaged file.
-    QString subject() const { return m_subject; }
-    QString message() const { return QString::fromUtf8(what()); }
-    QString userMessage(const AppLocalizations &messages) const;
-
-private:
-    Kind m_kind;
-    qint64 m_version = 0;
-    QString m_subject;
-};
-
-// An export that could not read one of its stores (a box that is not open or cannot be
-// opened); nothing is written then. store() is the box's name.
-class BackupStoreError : public std::runtime_error {
-public:
-    BackupStoreError(const QString &store, const QString &reason);
-    QString store() const { return m_store; }
-
-private:
-    QString m_store;
-};
-
-namespace BackupMessages {
-inline constexpr const char *notJson = "Couldn't read the file — it isn't valid JSON.";
-inline constexpr const char *notABackup = "This file isn't a Velmora backup.";
-inline constexpr const char *unsupportedVersion = "Unsupported backup file version.";
-inline constexpr const char *tooLarge = "This file is too large to be a Velmora backup.";
-inline constexpr const char *notAFile = "This isn't a regular file, so it can't be a Velmora backup.";
-inline constexpr const char *noPermission = "Velmora isn't allowed to read this file.";
-inline constexpr const char *missing = "This file can't be found.";
-// "...(v" + version + "). Update..."
-QString newerVersion(qint64 version);
-// A backed-up setting of the wrong kind or outside its allowed values.
-QString badSetting(const QString &key);
-// A record whose key the boxes cannot hold (a negative id, an empty or over-long playlist id).
-QString badRecord(const QString &what);
-// A section that is present but not of its kind.
-QString badSection(const QString &section);
-} // namespace BackupMessages
-
-struct AppBackupData {
-    std::optional<QDateTime> exportedAt;   // local time
-    QString appVersion;
-    QList<MediaListModel> history;
-    QList<MediaListModel> watchlist;
-    QList<PlaylistModel> playlists;
-    BoxMap settings;                       // backed-up keys found in the file, file order
-    int skipped = 0;                       // records (and playlist items) of the wrong shape, left out
-};
-
-enum class BackupRestoreMode { merge, overwrite };
-
-struct BackupRestoreResult {
-    int history = 0;
-    int watchlist = 0;
-    int playlists = 0;
-    int settings = 0;
-    int items() const { return history + watchlist + playlists; }
-};
 
 // Stateless: the backup sheet makes one and runs its operations.
 class AppBackupService {

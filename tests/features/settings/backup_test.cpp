@@ -215,6 +215,30 @@ TEST_F(BackupTest, ExportThenMergeIntoAnEmptyProfileRestoresEverythingWithItsCou
     EXPECT_EQ(again.items() + again.settings, 0);
 }
 
+// Everything but the export time, which is the one line a later export changes.
+QByteArray withoutExportTime(QByteArray text)
+{
+    static const QRegularExpression exportedAt(QStringLiteral("\n  \"exportedAt\": \"[^\"]*\""));
+    return QString::fromUtf8(text).remove(exportedAt).toUtf8();
+}
+
+// A file the application saved earlier opens and saves again as it was.
+TEST_F(BackupTest, AFileSavedEarlierRestoresAndExportsAgainByteForByte)
+{
+    const QByteArray saved = readAll(qEnvironmentVariable("VELMORA_SOURCE_DIR")
+                                     + QStringLiteral("/tests/features/settings/fixtures/backup_saved_earlier.json"));
+    ASSERT_FALSE(saved.isEmpty());
+    const AppBackupData data = AppBackupService::parseBackup(saved);
+    EXPECT_EQ(data.skipped, 0);
+    const BackupRestoreResult result = await(service.restore(data, BackupRestoreMode::overwrite));
+    EXPECT_EQ(result.items(), 8);
+    EXPECT_EQ(result.settings, 3);
+
+    const QByteArray again = readAll(await(service.buildExportFile()));
+    EXPECT_NE(withoutExportTime(saved), saved) << "the export time is in the file";
+    EXPECT_EQ(withoutExportTime(again).toStdString(), withoutExportTime(saved).toStdString());
+}
+
 TEST_F(BackupTest, AFileAboveTheSizeLimitIsRefusedBeforeItIsParsed)
 {
     const QString path = temp.filePath(QStringLiteral("huge.json"));

@@ -8,6 +8,7 @@
 #include "core/library/library_repository.h"
 #include "core/playlists/playlist_repository.h"
 #include "core/settings/settings_repository.h"
+#include "program/backup_sections.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -19,7 +20,11 @@ namespace velmora::test {
 
 class SettingsProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override { openProfile(profile.path()); }
+    void SetUp() override
+    {
+        registerBackupSections();
+        openProfile(profile.path());
+    }
     void TearDown() override { BoxStore::resetForTests(QString()); }
 
     void openProfile(const QString &path)
