@@ -102,6 +102,21 @@ protected:
                  active ? QString::fromLatin1(active->metaObject()->className()) : QString(), location());
     }
 
+    // Where a control lies against the window, and the scrolling of what holds it.
+    QString placement(QQuickItem *target) const
+    {
+        if (!target)
+            return {};
+        const QRectF box = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        QString out = QStringLiteral(", box %1,%2 %3x%4 in %5x%6")
+                          .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                          .arg(window()->width()).arg(window()->height());
+        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem())
+            if (p->inherits("QQuickFlickable"))
+                out += QStringLiteral(", %1 at %2,%3").arg(p->objectName()).arg(p->property("contentX").toDouble())
+                           .arg(p->property("contentY").toDouble());
+        return out;
+    }
     // The X server's input focus on the window, as a user's click on it gives.
     void activate()
     {
@@ -127,8 +142,10 @@ protected:
             },
             keyTimeout);
         if (!reached) {
+            const QString before = placement(found);
             test::screenshot(window(), QStringLiteral("keys_failed_") + step);
-            ADD_FAILURE() << step.toStdString() << " (" << key.toStdString() << "): " << describe().toStdString();
+            ADD_FAILURE() << step.toStdString() << " (" << key.toStdString() << "): " << describe().toStdString()
+                          << before.toStdString() << "; after the screenshot" << placement(control()).toStdString();
             return nullptr;
         }
         return found;

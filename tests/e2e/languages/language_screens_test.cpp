@@ -136,7 +136,28 @@ protected:
             return bloc && bloc->property("contentKind").toString() == "sections";
         }, 10s));
         AppRouter::instance().push("/collection/1001");
-        ASSERT_TRUE(waitUntil([&] { return shows("collectionTimeline"); }, 10s));
+        ASSERT_TRUE(waitUntil([&] { return showsEveryFilm(); }, 10s)) << "the collection's films are not all shown";
+    }
+    // The collection's timeline has a row for each of its films, its title on show (rows are made
+    // after the timeline, and each fades in after its own delay).
+    bool showsEveryFilm() const
+    {
+        QQuickItem *timeline = visibleItem("collectionTimeline");
+        const int films = timeline ? timeline->property("count").toInt() : 0;
+        if (films == 0)
+            return false;
+        int shown = 0;
+        for (QQuickItem *title : findItems(timeline, "timelineTitle"))
+            shown += onShow(title, timeline) && !title->property("text").toString().trimmed().isEmpty();
+        return shown == films;
+    }
+    // Visible and not fully transparent, up to the root.
+    static bool onShow(const QQuickItem *item, const QQuickItem *root)
+    {
+        for (const QQuickItem *at = item; at && at != root; at = at->parentItem())
+            if (!at->isVisible() || at->opacity() <= 0.0)
+                return false;
+        return true;
     }
 
     // The window's texts once they have stayed the same for a moment (or as they are after 5 s).

@@ -104,7 +104,10 @@ Item {
     function _settle() {
         if (pages.width <= 0 || pages.count === 0 || _going)
             return
-        const page = Math.max(0, Math.min(pages.count - 1, Math.round(position)))
+        // Read afresh: `position` may not have followed this change yet, and on a busy machine
+        // the move's last step jumps most of a page (the page left behind would keep the focus).
+        const at = (pages.contentX - pages.originX) / pages.width
+        const page = Math.max(0, Math.min(pages.count - 1, Math.round(at)))
         if (page !== _current) {
             if (_dragging)
                 Haptics.selectionClick()
