@@ -234,20 +234,20 @@ TEST_F(TvPlayerPages, NearAnEpisodesEndTheSeekBarsRightEndsAndTheControlsAnswer)
                                            {QStringLiteral("year"), QStringLiteral("2019")},
                                            {QStringLiteral("seasonNumber"), 1},
                                            {QStringLiteral("episodeNumber"), 1},
-                                           {QStringLiteral("startPositionMs"), 11000}});
+                                           {QStringLiteral("startPositionMs"), 4000}});
     ASSERT_TRUE(waitUntil([&] { return item(screen); }));
     PlayerCore *core = item(screen)->property("core").value<PlayerCore *>();
     ASSERT_TRUE(core);
-    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 11000; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 4000; }, 60s));
     ASSERT_TRUE(core->hasNextEpisode());
     // The page's entrance over (the keys reach it then); select brings the controls, Down goes
     // to the seek bar (a busy machine may hide the controls again meanwhile: the user goes on).
     ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return item(QStringLiteral("tvPlayerOverlay")); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return core->position() >= 10500; }, 20s)) << "a seek of ten seconds from here reaches the last ten";
     ASSERT_TRUE(waitUntil([&] {
         press(core->showControls() ? Qt::Key_Down : Qt::Key_Return);
         return core->showControls() && focusOn(QStringLiteral("tvSeekBar"));
     }, 20s)) << focusedName().toStdString();
-    // Started 11 s in (a busy machine plays slower than the clock): ten seconds on reach the last ten.
     ASSERT_LT(core->position(), 19000) << "too late for the walk: the card comes by itself at 20 s";
     press(Qt::Key_Right);
     ASSERT_TRUE(waitUntil([&] { return core->showNextEpisodeCountdown() && focusOn(QStringLiteral("tvPlayNow")); }, 10s))
@@ -258,8 +258,6 @@ TEST_F(TvPlayerPages, NearAnEpisodesEndTheSeekBarsRightEndsAndTheControlsAnswer)
         << "buffering " << core->isBuffering() << " at " << core->position() << " of " << core->duration();
     EXPECT_LT(core->position(), core->duration() - 3000) << "the seek ran on to the end";
 
-    // The card slides in: Right finds "Not now" once it is in place.
-    ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return item(QStringLiteral("tvNotNow")); }, 10s));
     press(Qt::Key_Right);
     ASSERT_TRUE(focusOn(QStringLiteral("tvNotNow"))) << focusedName().toStdString();
     press(Qt::Key_Return);
