@@ -11,6 +11,7 @@
 #include "support/screenshot.h"
 #include "velmora_session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -121,15 +122,23 @@ protected:
         return findItemWhere(session->window->contentItem(), name, "visible", true);
     }
     // A click on the middle of the item of that name on screen, once the drawer's slide and
-    // the pages' cross-fade are over (it is looked for afresh on every look). The pointer comes
-    // to it first, as a user's does, which also brings back controls that hid meanwhile.
+    // the pages' cross-fade are over (it is looked for afresh on every look). Controls that hid
+    // meanwhile come back as a user brings them: the pointer moves over the picture (a move over
+    // a control does not restart their hiding). Then the pointer comes to the item and clicks.
     void click(const QString &name)
     {
-        if (QQuickItem *seen = shown(name))
-            movePointerTo(session->window.data(), seen->mapToScene(QPointF(seen->width() / 2, seen->height() / 2)).toPoint());
-        QQuickItem *target = waitSettledInWindow(session->window, [&] { return shown(name); }, std::chrono::seconds(10));
+        QElapsedTimer sinceWake;
+        QQuickItem *target = waitSettledInWindow(session->window, [&] {
+            QQuickItem *seen = shown(name);
+            if (!seen && (!sinceWake.isValid() || sinceWake.elapsed() >= 1000)) {
+                wakeControls();
+                sinceWake.start();
+            }
+            return seen;
+        }, std::chrono::seconds(10));
         ASSERT_TRUE(target) << name.toStdString();
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        movePointerTo(session->window.data(), at);
         QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
     }
     // The pointer moves over the picture, which brings the controls back.
