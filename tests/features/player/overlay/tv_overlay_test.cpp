@@ -473,3 +473,40 @@ TEST_F(TvOverlayScene, AHoldOnTheSeekBarEndsWhenTheNextCardTakesTheFocus)
     press(Qt::Key_Return);
     EXPECT_NE(core->isPlaying(), playing) << "Select plays or pauses";
 }
+
+// The controls and the card move the focus only when they come or go. Every other change of the
+// core (the countdown's every second, a seek's badge) left the focus where the remote put it: it
+// went back to "Play now", so the select meant for "Not now" played the next episode, and to
+// play/pause, so a second select on rewind paused.
+TEST_F(TvOverlayScene, TheFocusStaysWhereTheRemotePutItWhileTheControlsChange)
+{
+    make(episode(1, 4), movieBoxOverlayProfile());
+    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
+    engine->initialize(100000);
+    playTo(80000);
+    show({1280, 720});
+    clock->advance(PlayerCore::controlsHideMs);
+    playTo(90500);
+    ASSERT_TRUE(core->showNextEpisodeCountdown());
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayNow")));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvNotNow")));
+    clock->advance(1000);
+    ASSERT_TRUE(waitForFrame(window.get()));
+    EXPECT_EQ(item(QStringLiteral("tvPlayNow"))->property("label").toString(), QStringLiteral("Play now (9)"));
+    EXPECT_TRUE(focusIs(QStringLiteral("tvNotNow"))) << (focused() ? focused()->objectName().toStdString() : "");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !core->showNextEpisodeCountdown(); }));
+    EXPECT_EQ(core->episodeNumber(), 4);
+
+    if (!overlay->showControls())
+        press(Qt::Key_Return);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
+    press(Qt::Key_Left);
+    ASSERT_TRUE(focusComes(QStringLiteral("tvRewind")));
+    press(Qt::Key_Return);
+    const qint64 once = core->position();
+    EXPECT_TRUE(focusIs(QStringLiteral("tvRewind"))) << (focused() ? focused()->objectName().toStdString() : "");
+    press(Qt::Key_Return);
+    EXPECT_EQ(core->position(), once - 10000) << "the second select did not rewind";
+}

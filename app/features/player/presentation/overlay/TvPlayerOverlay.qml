@@ -34,14 +34,6 @@ FocusScope {
         target: layout.tv
         function onIdleFocusRequested() { idleTarget.forceActiveFocus() }
         function onFocusUpRequested() { playButton.forceActiveFocus() }
-        function onControlsVisibleChanged() {
-            if (layout.tv.controlsVisible && !layout.tv.settingsDialogOpen)
-                playButton.forceActiveFocus()
-        }
-        function onNextCardShownChanged() {
-            if (layout.tv.nextCardShown)
-                nextCard.takeFocus()
-        }
     }
 
     // The dialog is made for each opening, with the lists of that moment.
@@ -119,6 +111,8 @@ FocusScope {
         objectName: "tvControls"
         anchors.fill: parent
         visible: layout.tv.controlsVisible
+        // Once they are drawn (a focus given before would not count as the remote's).
+        onVisibleChanged: if (visible && !layout.tv.settingsDialogOpen) playButton.forceActiveFocus()
         // Every key the focused control leaves keeps the controls up.
         Keys.onPressed: event => {
             layout.tv.keepAlive()
@@ -258,6 +252,12 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: layout.overlay.showControls ? 130 : 48
         visible: layout.tv.nextCardShown
+        onVisibleChanged: {
+            if (visible)
+                takeFocus()
+            else if (containsFocus && controls.visible)
+                playButton.forceActiveFocus()
+        }
         episodeNumber: layout.overlay.episodeNumber + 1
         countdown: layout.overlay.nextEpisodeCountdown
         canPlay: layout.overlay.hasNextEpisode

@@ -89,7 +89,7 @@ void HoldSeek::clearLastStep()
 
 TvControls::TvControls(PlayerCore &core, bool dialogHoldsControls, QObject *parent)
     : LayoutControls(core, parent), m_idleHold(core, false), m_barHold(core, true),
-      m_dialogHoldsControls(dialogHoldsControls)
+      m_dialogHoldsControls(dialogHoldsControls), m_controlsShown(controlsVisible()), m_cardShown(nextCardShown())
 {
     connect(&m_idleHold, &HoldSeek::stepped, this, &TvControls::changed);
     connect(&core, &PlayerCore::controlsChanged, this, &TvControls::onCoreControlsChanged);
@@ -247,6 +247,7 @@ void TvControls::dialogOpened()
         return;
     m_dialogOpen = true;
     Q_EMIT changed();
+    notifyShown();
     if (m_dialogHoldsControls)
         m_core.setSettingsOpen(true);
 }
@@ -257,6 +258,7 @@ void TvControls::dialogClosed()
         return;
     m_dialogOpen = false;
     Q_EMIT changed();
+    notifyShown();
     if (m_dialogHoldsControls)
         m_core.setSettingsOpen(false); // which restarts the hiding
     else
@@ -274,6 +276,7 @@ void TvControls::onCoreControlsChanged()
     m_hadControls = controls;
     m_hadCard = card;
     Q_EMIT changed();
+    notifyShown();
     if (!m_active || !restore || controls)
         return;
     // After this frame, unless the dialog, the controls or the next card came meanwhile (the card
@@ -282,6 +285,20 @@ void TvControls::onCoreControlsChanged()
         if (m_active && !m_dialogOpen && !m_core.showControls() && !m_core.showNextEpisodeCountdown())
             Q_EMIT idleFocusRequested();
     });
+}
+
+void TvControls::notifyShown()
+{
+    const bool controls = controlsVisible();
+    const bool card = nextCardShown();
+    const bool controlsChanged = controls != m_controlsShown;
+    const bool cardChanged = card != m_cardShown;
+    m_controlsShown = controls;
+    m_cardShown = card;
+    if (controlsChanged)
+        Q_EMIT controlsVisibleChanged();
+    if (cardChanged)
+        Q_EMIT nextCardShownChanged();
 }
 
 } // namespace velmora

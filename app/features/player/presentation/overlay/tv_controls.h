@@ -56,13 +56,15 @@ class TvControls : public velmora::LayoutControls {
     QML_ELEMENT
     QML_UNCREATABLE("part of the player overlay")
     Q_PROPERTY(bool settingsDialogOpen READ settingsDialogOpen NOTIFY changed)
-    // The controls show (also while only the dialog holds them).
-    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY changed)
+    // The controls show (also while only the dialog holds them). This and nextCardShown notify
+    // only when they change: the layout moves the focus on them, and the core's other changes
+    // (the countdown's every second) must not pull it back.
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     // The seek badges, left and right, with their labels ("" for the default step).
     Q_PROPERTY(bool backBadgeShown READ backBadgeShown NOTIFY changed)
     Q_PROPERTY(bool forwardBadgeShown READ forwardBadgeShown NOTIFY changed)
     Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY changed)
-    Q_PROPERTY(bool nextCardShown READ nextCardShown NOTIFY changed)
+    Q_PROPERTY(bool nextCardShown READ nextCardShown NOTIFY nextCardShownChanged)
 public:
     // `dialogHoldsControls`: the page's own hiding waits while the settings dialog is open
     // (else the dialog only keeps the controls drawn).
@@ -97,6 +99,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void controlsVisibleChanged();
+    void nextCardShownChanged();
     void focusUpRequested();
     // The controls or the card went: the idle target takes focus again.
     void idleFocusRequested();
@@ -105,6 +109,7 @@ private:
     void activated() override;
     void deactivated() override;
     void onCoreControlsChanged();
+    void notifyShown();
     void wake();
 
     HoldSeek m_idleHold;
@@ -113,6 +118,9 @@ private:
     bool m_dialogOpen = false;
     bool m_hadControls = false;
     bool m_hadCard = false;
+    // What controlsVisible and nextCardShown last notified.
+    bool m_controlsShown = false;
+    bool m_cardShown = false;
 };
 
 } // namespace velmora
