@@ -344,3 +344,23 @@ TEST_F(TvWalk, ARemoteOnlyUserReachesEveryScreenAndKeepsTheirPlace)
     press(Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("37_back_from_collection"), QStringLiteral("heroWatchlist")));
 }
+
+// A destination with nothing of its own to focus keeps the focus on its own pill (it went to the
+// header's Home pill, where a select led away again), and one with something to focus gives it
+// to its first item, also when the pill's mark held for a moment while the page was built.
+TEST_F(TvWalk, ADestinationTakesTheFocusToItsFirstItemElseKeepsItOnItsPill)
+{
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("heroWatchNow")); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("e1_home"), QStringLiteral("heroWatchNow")));
+    ASSERT_TRUE(moveTo(Qt::Key_Up, QStringLiteral("tvHeaderItem_"), 4));
+    ASSERT_TRUE(toPill(2)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("watchlistEmptyState")); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("e2_empty_watchlist"), QStringLiteral("tvHeaderItem_2")));
+
+    // The library holds the film the fixture started.
+    ASSERT_TRUE(toPill(3)) << focusedName().toStdString();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("tvLibraryScreen")); }, stepTimeout));
+    ASSERT_NO_FATAL_FAILURE(expectFocus(QStringLiteral("e3_library"), QStringLiteral("resumeCard")));
+}

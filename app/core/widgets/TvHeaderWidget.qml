@@ -13,6 +13,9 @@ Item {
     property int selectedIndex: -1
     // Whether the destinations take focus now (a screen may keep the remote from them).
     property bool focusable: true
+    // The marked destination takes the focus as the screen comes, when nothing else has it (a
+    // screen with nothing of its own to focus, such as an empty list).
+    property bool focusMarked: false
     // Content scrolls under the header: it draws a backdrop of the page's colour behind itself.
     property bool contentUnder: false
     readonly property bool containsFocus: region.containsFocus
@@ -107,6 +110,7 @@ Item {
                     height: 44
                     isSelected: index === header.selectedIndex
                     takesFocus: header.focusable
+                    RemoteFocus.autofocus: header.focusMarked && isSelected
                     onSelect: header._activate(index)
                 }
             }

@@ -708,15 +708,20 @@ bool RemoteFocusScope::focusFirst()
 
 void RemoteFocusScope::requestAutofocus(QQuickItem *item)
 {
-    if (!item || holdsFocus())
+    // The mark may have gone meanwhile (a binding that held it for a moment).
+    const auto unmarked = [item] {
+        const RemoteFocusAttached *attached = RemoteFocus::of(item);
+        return attached && !attached->autofocus();
+    };
+    if (!item || holdsFocus() || unmarked())
         return;
     if (focusItem(item))
         return;
     // Not laid out or not shown yet: try again once it is. The retry lives with the item and
     // asks nothing of a root that went first (a dialog's own root, a scene torn down).
     auto *retry = new QObject(item);
-    auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry] {
-        if (!scope || scope->holdsFocus() || scope->focusItem(item))
+    auto attempt = [scope = QPointer<RemoteFocusScope>(this), item, retry, unmarked] {
+        if (!scope || unmarked() || scope->holdsFocus() || scope->focusItem(item))
             retry->deleteLater();
     };
     for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})

@@ -187,5 +187,6 @@ Item {
 
     TvHeaderWidget {
         selectedIndex: 3
+        focusMarked: layout.showsHistory && layout.historyCount === 0
     }
 }

@@ -152,5 +152,6 @@ Item {
 
     TvHeaderWidget {
         selectedIndex: 2
+        focusMarked: layout.listed && layout.total === 0
     }
 }
