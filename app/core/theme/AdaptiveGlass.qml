@@ -43,7 +43,10 @@ Item {
     readonly property bool blurred: backdrop !== null && !DevicePerf.reduceEffects && !softwareRenderer
                                     && blurStrength > 0 && width > 0 && height > 0
 
-    layer.enabled: !softwareRenderer
+    // Off where nothing fades the glass as a whole and it draws the same straight into the
+    // window (the rail's, unblurred).
+    property bool ownLayer: true
+    layer.enabled: ownLayer && !softwareRenderer
 
     // The rounded outline shared by the fill, the border and the clip mask.
     component RoundedPath: ShapePath {

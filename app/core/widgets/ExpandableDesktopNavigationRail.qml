@@ -18,7 +18,6 @@ Item {
     objectName: "expandableDesktopNavigationRail"
     width: _isExpanded ? 240 : 88
     Behavior on width { NumberAnimation { duration: rail.disableAnimations ? 0 : 360; easing.type: Easing.Bezier; easing.bezierCurve: Motion.panel } }
-    layer.enabled: true
     clip: true
 
     AdaptiveGlass {
@@ -26,6 +25,9 @@ Item {
         backdrop: rail.backdrop
         blurStrength: 18
         showBorder: false
+        // Unblurred, the translucent fill draws straight into the window: a layer would draw
+        // the same pixels through one more pass and texture on every frame.
+        ownLayer: blurred
     }
 
     Rectangle {
