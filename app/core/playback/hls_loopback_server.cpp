@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 namespace velmora {
@@ -35,64 +36,30 @@ bool hostIs(const QByteArray &head, const QByteArray &host)
     }
     return found == 1 && matches;
 }
-} // namespace
-
-HlsLoopbackServer::HlsLoopbackServer(QObject *parent) : QObject(parent) {}
-
-HlsLoopbackServer::~HlsLoopbackServer()
+// The thread every listener answers on: started on first use, and running until the process
+// ends (never destroyed, so never waited for at exit).
+QThread &servingThread()
 {
-    close();
+    static QThread *thread = [] {
+        auto *started = new QThread;
+        started->setObjectName(QStringLiteral("hls-loopback"));
+        started->start();
+        return started;
+    }();
+    return *thread;
 }
 
-bool HlsLoopbackServer::isListening() const
+// On the serving thread: each connection answers one request, with the playlist it was
+// served with.
+void answer(QTcpSocket *socket, const QByteArray &playlist, const QByteArray &host,
+            const std::shared_ptr<std::atomic<int>> &requests)
 {
-    return m_server && m_server->isListening();
-}
-
-void HlsLoopbackServer::close()
-{
-    // Connections still open are dropped with the listener.
-    for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
-        socket->abort();
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server.clear();
-    }
-    m_url.clear();
-}
-
-QUrl HlsLoopbackServer::serve(const QByteArray &playlist)
-{
-    close();
-    m_playlist = playlist;
-    auto *server = new QTcpServer(this);
-    if (!server->listen(QHostAddress::LocalHost, 0)) {
-        delete server;
-        return {};
-    }
-    m_server = server;
-    connect(server, &QTcpServer::newConnection, this, [this, server] {
-        while (QTcpSocket *socket = server->nextPendingConnection())
-            handle(socket);
-    });
-    m_host = "127.0.0.1:" + QByteArray::number(server->serverPort());
-    m_url = QUrl(QStringLiteral("http://%1/master.m3u8").arg(QString::fromLatin1(m_host)));
-    return m_url;
-}
-
-void HlsLoopbackServer::handle(QTcpSocket *socket)
-{
-    socket->setParent(this);
     auto *idle = new QTimer(socket);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     idle->start(idleTimeoutMs);
-    // Each connection answers one request, with the playlist as it was when it arrived.
-    const QByteArray playlist = m_playlist;
-    const QByteArray host = m_host;
-    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, playlist, host] {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, playlist, host, requests] {
         if (socket->property("answered").toBool()) {
             // The rest is read and dropped: unread bytes at the close would reset the
             // connection before the client has read the answer.
@@ -119,7 +86,7 @@ void HlsLoopbackServer::handle(QTcpSocket *socket)
         QByteArray target = requestLine.value(1);
         if (const qsizetype q = target.indexOf('?'); q >= 0)
             target.truncate(q);
-        ++m_requests;
+        ++*requests;
         if (!hostIs(buffer.left(end), host)) {
             // A page that reached us through a name rebound to 127.0.0.1 sends its own name.
             socket->write(response(403, "Forbidden", "text/plain", "Forbidden"));
@@ -130,6 +97,44 @@ void HlsLoopbackServer::handle(QTcpSocket *socket)
         }
         socket->disconnectFromHost();
     });
+}
+
+} // namespace
+
+HlsLoopbackServer::HlsLoopbackServer(QObject *parent) : QObject(parent) {}
+
+HlsLoopbackServer::~HlsLoopbackServer()
+{
+    close();
+}
+
+void HlsLoopbackServer::close()
+{
+    // Gone once this returns, with the connections still open (the sockets are its children).
+    if (QTcpServer *server = m_server.data())
+        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_server.clear();
+    m_url.clear();
+}
+
+QUrl HlsLoopbackServer::serve(const QByteArray &playlist)
+{
+    close();
+    auto *server = new QTcpServer;
+    if (!server->listen(QHostAddress::LocalHost, 0)) {
+        delete server;
+        return {};
+    }
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(server->serverPort());
+    QObject::connect(server, &QTcpServer::newConnection, server, [server, playlist, host, requests = m_requests] {
+        while (QTcpSocket *socket = server->nextPendingConnection())
+            answer(socket, playlist, host, requests);
+    });
+    // Nothing is accepted before the move: connections wait for the serving thread's loop.
+    server->moveToThread(&servingThread());
+    m_server = server;
+    m_url = QUrl(QStringLiteral("http://%1/master.m3u8").arg(QString::fromLatin1(host)));
+    return m_url;
 }
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 
 // Serves one rewritten master playlist to the video engine at /master.m3u8 on 127.0.0.1.
-// Runs on the UI event loop. Only GET of that path is answered; the playlist carries
+// Answers on a thread of its own: the engine asks for the playlist the moment its stream
+// starts loading, often while the UI thread is still building the page that shows it. Made,
+// served and closed from one thread (the UI thread). Only GET of that path is answered; the playlist carries
 // tokenised addresses, so it sends no CORS header for other local pages to read it, and it
 // answers only a Host of its own address and port (403 otherwise), which a web page reaching
 // it through a rebound name cannot send.
@@ -11,8 +13,10 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+
 class QTcpServer;
-class QTcpSocket;
 
 namespace velmora {
 
@@ -28,18 +32,14 @@ public:
     // Stops listening and drops the connections still open.
     void close();
 
-    bool isListening() const;
+    bool isListening() const { return !m_url.isEmpty(); }
     QUrl url() const { return m_url; }
-    int requestCount() const { return m_requests; }
+    int requestCount() const { return m_requests->load(); }
 
 private:
-    void handle(QTcpSocket *socket);
-
-    QPointer<QTcpServer> m_server;
-    QByteArray m_playlist;
-    QByteArray m_host; // "127.0.0.1:PORT"
+    QPointer<QTcpServer> m_server; // lives on the serving thread
     QUrl m_url;
-    int m_requests = 0;
+    std::shared_ptr<std::atomic<int>> m_requests = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "core/platform/process_heap/process_heap.h"
 
 #include <mpv/client.h>
+#include <mpv/render.h>
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -116,6 +117,10 @@ MpvHandle::~MpvHandle()
 {
     if (!m_handle)
         return;
+    // Made ahead and neither taken nor freed by a render job (the window went first): freed
+    // here, where no GL context may be current, so its GL objects may stay with that context.
+    if (m_prepared)
+        mpv_render_context_free(m_prepared);
     mpv_terminate_destroy(m_handle);
     // Its threads have ended, and what they held (the stream's cache, pictures) is free.
     ProcessHeap::releaseFreePages();
@@ -154,6 +159,42 @@ void MpvHandle::noteRenderContextReady()
     m_renderContextReady = true;
     if (m_pendingLoad)
         start(*std::exchange(m_pendingLoad, std::nullopt));
+}
+
+void MpvHandle::prepareRenderContext(mpv_render_context *(*create)(mpv_handle *))
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_renderContextReady)
+            return;
+    }
+    // Both callers are on the render thread, so no renderer makes one meanwhile.
+    mpv_render_context *context = create(m_handle);
+    if (!context)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_prepared = context;
+    }
+    noteRenderContextReady();
+}
+
+mpv_render_context *MpvHandle::takePreparedRenderContext()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_prepared, nullptr);
+}
+
+bool MpvHandle::hasPreparedRenderContext()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_prepared;
+}
+
+void MpvHandle::freePreparedRenderContext()
+{
+    if (mpv_render_context *context = takePreparedRenderContext())
+        mpv_render_context_free(context);
 }
 
 // Asynchronous, as the render thread may call it; a refused load is answered as an event.

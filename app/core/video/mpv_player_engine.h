@@ -19,6 +19,7 @@
 #include <vector>
 
 struct mpv_handle;
+struct mpv_render_context;
 struct mpv_event;
 struct mpv_node;
 
@@ -50,6 +51,16 @@ public:
     // From the renderer, on the render thread.
     void noteRenderContextReady();
 
+    // A render context made ahead of the surface's renderer (VideoSurface::prepare), on the
+    // render thread with the window's GL context current, which starts a waiting load at once.
+    // `create` runs unless a context exists already (libmpv allows one).
+    void prepareRenderContext(mpv_render_context *(*create)(mpv_handle *));
+    // The renderer's: the context made ahead, handed over once; null when none was made.
+    mpv_render_context *takePreparedRenderContext();
+    // Frees a context made ahead that no renderer took (render thread, GL context current).
+    void freePreparedRenderContext();
+    bool hasPreparedRenderContext();
+
 private:
     struct Load {
         QByteArray target;
@@ -62,6 +73,7 @@ private:
     std::mutex m_mutex;
     bool m_renderContextReady;
     std::optional<Load> m_pendingLoad;
+    mpv_render_context *m_prepared = nullptr;
 };
 
 class MpvPlayerEngine : public PlayerEngine {

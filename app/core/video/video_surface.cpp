@@ -6,6 +6,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
+#include <QRunnable>
 
 namespace velmora {
 
@@ -15,6 +16,21 @@ void *procAddress(void *, const char *name)
 {
     QOpenGLContext *context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+// On the render thread with the window's GL context current; null when libmpv refuses.
+mpv_render_context *makeRenderContext(mpv_handle *handle)
+{
+    mpv_opengl_init_params gl{procAddress, nullptr};
+    int advanced = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context *context = nullptr;
+    return mpv_render_context_create(&context, handle, params) < 0 ? nullptr : context;
 }
 
 // Lives on the render thread; the render context is made and freed there with GL current.
@@ -39,9 +55,9 @@ public:
             release();
             m_handle = std::move(handle);
         }
-        // Made here, with the render thread's GL context current, rather than at the first
-        // draw: the stream waiting for it starts loading while the rest of the page's first
-        // frame is prepared.
+        // Taken or made here, with the render thread's GL context current, rather than at the
+        // first draw: a stream still waiting for it starts loading while the rest of the
+        // page's first frame is prepared.
         if (m_handle && !m_context)
             create();
     }
@@ -66,23 +82,19 @@ public:
     }
 
 private:
+    // The context made ahead as the page opened, else a new one.
     void create()
     {
-        mpv_opengl_init_params gl{procAddress, nullptr};
-        int advanced = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-            {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        if (mpv_render_context_create(&m_context, m_handle->get(), params) < 0) {
-            m_context = nullptr;
-            m_handle.reset();
-            return;
+        m_context = m_handle->takePreparedRenderContext();
+        if (!m_context) {
+            m_context = makeRenderContext(m_handle->get());
+            if (!m_context) {
+                m_handle.reset();
+                return;
+            }
+            m_handle->noteRenderContextReady();
         }
         mpv_render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, this);
-        m_handle->noteRenderContextReady();
     }
 
     void release()
@@ -144,6 +156,25 @@ void VideoSurface::setEngine(QObject *engine)
         });
     Q_EMIT engineChanged();
     update();
+}
+
+void VideoSurface::prepare(QQuickWindow *window, MpvPlayerEngine &engine)
+{
+    const std::shared_ptr<MpvHandle> handle = engine.hasVideoOutput() ? engine.handle() : nullptr;
+    if (!window || !handle)
+        return;
+    // Weak: a job still queued keeps no engine alive that has gone.
+    window->scheduleRenderJob(QRunnable::create([made = std::weak_ptr<MpvHandle>(handle)] {
+                                  if (const std::shared_ptr<MpvHandle> handle = made.lock())
+                                      handle->prepareRenderContext(&makeRenderContext);
+                              }),
+                              QQuickWindow::NoStage);
+    // A context no renderer took goes where it was made, before its player.
+    QObject::connect(&engine, &QObject::destroyed, window, [window, handle] {
+        if (handle->hasPreparedRenderContext())
+            window->scheduleRenderJob(QRunnable::create([handle] { handle->freePreparedRenderContext(); }),
+                                      QQuickWindow::NoStage);
+    });
 }
 
 QQuickFramebufferObject::Renderer *VideoSurface::createRenderer() const

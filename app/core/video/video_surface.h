@@ -45,6 +45,10 @@ public:
 
     Renderer *createRenderer() const override;
 
+    // Makes the engine's render context on `window`'s render thread now, so that its first
+    // stream starts loading while the page that draws it is still being built.
+    static void prepare(QQuickWindow *window, MpvPlayerEngine &engine);
+
     // From the renderer (queued onto the UI thread).
     Q_INVOKABLE void frameRendered();
 

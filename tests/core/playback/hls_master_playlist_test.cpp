@@ -479,3 +479,23 @@ TEST(HlsLoopbackServer, ServesOnlyThePlaylistAndReplacesThePreviousListener)
     server.close();
     EXPECT_FALSE(server.isListening());
 }
+
+// The engine asks for the playlist while the thread that served it is busy (a page being built):
+// the answer comes without that thread's event loop.
+TEST(HlsLoopbackServer, AnswersWhileTheThreadThatServedItIsBusy)
+{
+    HlsLoopbackServer server;
+    const QUrl url = server.serve("#EXTM3U\nbusy");
+    ASSERT_TRUE(url.isValid());
+    QTcpSocket socket; // blocking calls only: this thread's loop never runs
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(url.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET /master.m3u8 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(url.port()) + "\r\n\r\n");
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    QByteArray answer;
+    while (!answer.endsWith("#EXTM3U\nbusy") && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << answer.toStdString();
+    EXPECT_TRUE(answer.endsWith("#EXTM3U\nbusy")) << answer.toStdString();
+    EXPECT_EQ(server.requestCount(), 1);
+}

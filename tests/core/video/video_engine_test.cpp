@@ -335,6 +335,45 @@ TEST(VideoSurface, AStreamPausedBeforeItCouldDrawLoadsPaused)
     EXPECT_LE(surface->renderedFrames(), 2);
 }
 
+// As a player page opens with its engine prepared on the window: the render context is made by
+// a render job, so the stream loads while no surface is built yet, and the surface built later
+// draws it with that context. An engine prepared and gone before any surface lets its context
+// go on the render thread, and the window draws on.
+TEST(VideoSurface, AnEnginePreparedOnTheWindowLoadsBeforeItsSurfaceExists)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQuickView view;
+    view.resize(320, 64);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.isExposed(); }, 10s));
+    const QString stream = backend().baseUrl() + "/media/clock/video/64/index.m3u8";
+
+    MpvPlayerEngine engine(MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
+    VideoSurface::prepare(&view, engine);
+    ASSERT_TRUE(engine.open(stream, {}, "hls"));
+    ASSERT_TRUE(test::waitUntil([&] { return engine.isInitialized(); }, 40s)) << engine.errorText().toStdString();
+
+    auto *surface = new VideoSurface(view.contentItem());
+    surface->setSize(QSizeF(320, 64));
+    surface->setEngine(&engine);
+    ASSERT_TRUE(test::waitUntil([&] { return surface->renderedFrames() > 1 && engine.isPlaying(); }, 40s))
+        << engine.errorText().toStdString();
+    delete surface;
+
+    for (int round = 0; round < 5; ++round) {
+        auto unseen = std::make_unique<MpvPlayerEngine>(
+            MpvPlayerEngine::Options{.videoOutput = true, .audioOutput = false, .lowLatency = true});
+        VideoSurface::prepare(&view, *unseen);
+        ASSERT_TRUE(unseen->open(stream, {}, "hls"));
+        if (round % 2 == 0) { // gone once loaded, or before its context was made
+            ASSERT_TRUE(test::waitUntil([&] { return unseen->isInitialized(); }, 40s)) << "round " << round;
+        }
+        unseen.reset();
+        view.contentItem()->update();
+        ASSERT_TRUE(test::waitForFrame(&view)) << "round " << round;
+    }
+}
+
 // Player pages closing mid-stream: the surface goes on the UI thread while libmpv's threads are
 // still asking it for frames (the renderer, and with it the stream, is let go later on the render
 // thread). They never reach the surface once it is gone.

@@ -5,6 +5,7 @@
 #include "core/ads/presentation/ad_helper.h"
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_stream_source.h"
+#include "features/player/presentation/core/hls_master_read_ahead.h"
 #include "features/player/presentation/core/player_page.h"
 #include "features/player/presentation/server_selector/early_lookups.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
@@ -40,6 +41,7 @@ OverlayProfile movieBoxOverlayProfile()
 std::shared_ptr<MovieBoxPlayerBloc> startMovieBoxLookup(const QVariantMap &startEvent)
 {
     std::shared_ptr<MovieBoxPlayerBloc> bloc = sl.get<MovieBoxPlayerBloc>();
+    HlsMasterReadAhead::follow<MovieBoxStreamSource>(*bloc);
     bloc->add(MovieBoxPlayerInitializeRequested::fromMap(startEvent));
     return bloc;
 }

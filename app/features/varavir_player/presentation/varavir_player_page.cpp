@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "features/player/presentation/core/hls_master_read_ahead.h"
 #include "features/player/presentation/core/player_page.h"
 #include "features/player/presentation/server_selector/early_lookups.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
@@ -52,6 +53,7 @@ OverlayProfile varavirOverlayProfile()
 std::shared_ptr<VaravirPlayerBloc> startVaravirLookup(const QVariantMap &startEvent)
 {
     std::shared_ptr<VaravirPlayerBloc> bloc = sl.get<VaravirPlayerBloc>();
+    HlsMasterReadAhead::follow<VaravirStreamSource>(*bloc);
     bloc->add(VaravirPlayerInitializeRequested::fromMap(startEvent));
     return bloc;
 }

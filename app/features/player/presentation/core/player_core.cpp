@@ -5,10 +5,12 @@
 #include "core/video/player_engine.h"
 #include "core/widgets/haptics.h"
 #include "features/player/intro_skip/presentation/intro_skip_bloc.h"
+#include "features/player/presentation/core/hls_master_read_ahead.h"
 #include "features/player/presentation/core/hls_variant_choice.h"
 #include "core/library/library_bloc.h"
 #include "l10n/current_catalogue.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 #include <QWindow>
 
@@ -276,20 +278,7 @@ void PlayerCore::onSourceFailed(const StreamFailure &failure)
 
 HttpHeaders PlayerCore::requestHeaders() const
 {
-    HttpHeaders headers;
-    if (!m_stream.onlyOwnHeaders)
-        headers = {{"Accept", "*/*"}, {"Accept-Encoding", "identity"}, {"Connection", "keep-alive"}};
-    for (const auto &[name, value] : m_stream.headers) {
-        // Outside headers pass only in the form the engine accepts.
-        if (!PlayerEngine::isAllowedHeader(name, value))
-            continue;
-        const auto same = std::find_if(headers.begin(), headers.end(), [&](const auto &h) { return h.first == name; });
-        if (same != headers.end())
-            same->second = value;
-        else
-            headers.emplace_back(name, value);
-    }
-    return headers;
+    return openingHeaders(m_stream);
 }
 
 void PlayerCore::loadStream(qint64 startPositionMs)
@@ -327,7 +316,15 @@ QCoro::Task<> PlayerCore::openHls(int epoch, qint64 startPositionMs)
 {
     QPointer<PlayerCore> self = this;
     const QString master = m_streamUrl;
-    const std::optional<QString> text = co_await fetchHlsPlaylist(master, requestHeaders(), playedMasterTimeoutMs);
+    std::optional<QString> text;
+    // Read ahead by the lookup: often done by now, and then the engine opens it at once.
+    if (const std::shared_ptr<HlsMasterReading> reading = HlsMasterReadAhead::take(master, requestHeaders())) {
+        if (!reading->isDone())
+            co_await qCoro(reading.get(), &HlsMasterReading::done);
+        text = reading->text();
+    } else {
+        text = co_await fetchHlsPlaylist(master, requestHeaders(), playedMasterTimeoutMs);
+    }
     if (!self || !self->isCurrentLoad(epoch))
         co_return;
     // Unread, or nothing to leave out: the master as it is.

@@ -5,6 +5,7 @@
 #include "core/playback/subtitle_selection_service.h"
 #include "core/router/app_router.h"
 #include "core/video/mpv_player_engine.h"
+#include "core/video/video_surface.h"
 #include "couchmode/is_tv.h"
 #include "features/player/intro_skip/presentation/intro_skip_bloc.h"
 #include "core/library/library_bloc.h"
@@ -29,13 +30,19 @@ bool isTvSession()
     }
 }
 
+// The router's root navigator, where every player page is shown; null before the window.
+QQuickItem *rootNavigator()
+{
+    return qobject_cast<QQuickItem *>(AppRouter::instance().rootNavigatorKey());
+}
+
 // What showing a player page leaves behind once it has gone: the scene graph's pipelines and
 // shader programs made for its materials (software GL keeps their compiled code on the heap),
 // the script objects of its screen and then its compiled types, and last the heap's free
 // pages. What the window shows next makes its own again.
 void releaseWhatThePageLeft()
 {
-    auto *navigator = qobject_cast<QQuickItem *>(AppRouter::instance().rootNavigatorKey());
+    QQuickItem *navigator = rootNavigator();
     if (QQmlEngine *engine = navigator ? qmlEngine(navigator) : nullptr) {
         engine->collectGarbage();
         engine->trimComponentCache();
@@ -69,6 +76,9 @@ PlayerCore *buildPlayerPage(RoutePage &page, std::unique_ptr<StreamSource> sourc
 
     // Made while the stream lookup is on its way, so both costs overlap.
     auto engine = std::make_shared<MpvPlayerEngine>();
+    // Its render context too, so the stream need not wait for the page's first frame.
+    QQuickItem *navigator = rootNavigator();
+    VideoSurface::prepare(navigator ? navigator->window() : nullptr, *engine);
     PlayerCore *core = page.own(std::make_shared<PlayerCore>(title, engine, *library, std::move(source),
                                                              std::move(rules), std::move(environment)));
     core->start();

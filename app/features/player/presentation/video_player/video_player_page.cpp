@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "features/player/presentation/core/hls_master_read_ahead.h"
 #include "features/player/presentation/core/player_page.h"
 #include "features/player/presentation/server_selector/early_lookups.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
@@ -18,6 +19,7 @@ bool isOfflinePlay(const RoutePage &page)
 std::shared_ptr<PlayerBloc> startVideoPlayerLookup(const QVariantMap &startEvent)
 {
     std::shared_ptr<PlayerBloc> bloc = sl.get<PlayerBloc>();
+    HlsMasterReadAhead::follow<PlayerStreamSource>(*bloc);
     bloc->add(PlayerInitializeRequested::fromMap(startEvent));
     return bloc;
 }
