@@ -107,9 +107,8 @@ protected:
     // Each click is a move to its point first, wherever an earlier one left the pointer.
     void clickAt(QQuickItem *target)
     {
-        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        test::movePointerTo(window(), centre);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
+        const QString name = target->objectName();
+        ASSERT_TRUE(test::clickWhereItRests(window(), target, screenTimeout)) << name.toStdString();
     }
     // The player's settings drawer, opened from its button among the controls.
     void openSettings(PlayerCore *core)

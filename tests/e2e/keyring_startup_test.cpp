@@ -30,20 +30,30 @@ namespace {
 
 const AppLocalizations &english() { return CurrentCatalogue::instance().messages(); }
 
-// Runs xdotool (its input goes through the X server, as a user's would); its standard output.
-QString xdotool(const QStringList &arguments)
+// Runs xdotool (its input goes through the X server, as a user's would); its standard output,
+// and what it said on its error output in `errors` when asked.
+QString xdotool(const QStringList &arguments, QString *errors = nullptr)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
     tool.waitForFinished(30000);
+    if (errors)
+        *errors = QString::fromUtf8(tool.readAllStandardError()).trimmed();
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-// Presses a key in the first visible window that `search` finds.
+// Presses a key in the first visible window that `search` finds. A search that meets an X
+// error (a window going away while it walks the window tree) leaves at once with nothing
+// found, however long it was to wait: it is asked again until the time is up.
 void pressIn(const QStringList &search, const QString &key)
 {
-    const QString window = xdotool(QStringList{"search", "--sync", "--onlyvisible"} + search).section(u'\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << search.join(u' ').toStdString();
+    QString window;
+    QString errors;
+    waitUntil([&] {
+        window = xdotool(QStringList{"search", "--sync", "--onlyvisible"} + search, &errors).section(u'\n', 0, 0);
+        return !window.isEmpty();
+    }, std::chrono::seconds(30));
+    ASSERT_FALSE(window.isEmpty()) << search.join(u' ').toStdString() << ": " << errors.toStdString();
     xdotool({"windowfocus", "--sync", window, "key", key});
 }
 

@@ -137,9 +137,7 @@ protected:
             return seen;
         }, std::chrono::seconds(10));
         ASSERT_TRUE(target) << name.toStdString();
-        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        movePointerTo(session->window.data(), at);
-        QTest::mouseClick(session->window.data(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(clickWhereItRests(session->window.data(), target, std::chrono::seconds(10))) << name.toStdString();
     }
     // The pointer moves over the picture, which brings the controls back.
     void wakeControls() { movePointerTo(session->window.data(), QPoint(300, 300)); }

@@ -14,10 +14,13 @@
 #include "support/frames.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -62,6 +65,30 @@ inline void movePointerTo(QWindow *window, QPoint at)
 {
     QTest::mouseMove(window, at + QPoint(1, 1));
     QTest::mouseMove(window, at);
+}
+
+// A user's click on an item at rest: the pointer comes to its middle and presses there. Each
+// move lets the event loop run, and a layout catching up may move the item meanwhile; then the
+// pointer follows it once it rests again, so the press lands on the item, not on what came in
+// its place. False when the item is gone or never rests.
+inline bool clickWhereItRests(QQuickWindow *window, QQuickItem *target, std::chrono::milliseconds timeout)
+{
+    const QPointer<QQuickItem> kept(target);
+    const auto middle = [&] { return kept->mapToScene(QPointF(kept->width() / 2, kept->height() / 2)).toPoint(); };
+    QElapsedTimer spent;
+    spent.start();
+    while (kept && spent.elapsed() < timeout.count()) {
+        const QPoint at = middle();
+        movePointerTo(window, at);
+        if (kept && middle() == at) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            return true;
+        }
+        const auto left = timeout - std::chrono::milliseconds(spent.elapsed());
+        if (!kept || !waitSettledInWindow(window, kept, std::max(left, std::chrono::milliseconds(1))))
+            return false;
+    }
+    return false;
 }
 
 } // namespace velmora::test

@@ -84,13 +84,20 @@ inline bool shownInWindow(const QQuickWindow *window, QQuickItem *target)
     return QRectF(QPointF(0, 0), window->size()).contains(box.center());
 }
 
-// Shown and at rest: fully opaque and in the same place for a tenth of a second, so a click
-// lands where the user would see the item once its sheet's or page's entrance has ended.
-// `find` is asked again on every look: a list may make its rows anew while it loads, and the
-// item found first may be gone. Gives the item at rest, or null once the time is up.
-inline QQuickItem *waitSettledInWindow(const QQuickWindow *window, const std::function<QQuickItem *()> &find,
+// Shown and at rest: fully opaque and in the same place for a tenth of a second and over two
+// frames drawn since, so a click lands where the user would see the item once its sheet's or
+// page's entrance has ended (an animation and a layout move items when a frame is made, and a
+// busy machine may take longer than that tenth to make one). An unexposed window draws nothing,
+// so there the time alone counts. `find` is asked again on every look: a list may make its rows
+// anew while it loads, and the item found first may be gone. Gives the item at rest, or null
+// once the time is up.
+inline QQuickItem *waitSettledInWindow(QQuickWindow *window, const std::function<QQuickItem *()> &find,
                                        std::chrono::milliseconds timeout)
 {
+    // Shared with the slot: a frame signalled from the render thread may arrive after this returns.
+    const auto frames = std::make_shared<int>(0);
+    const QMetaObject::Connection counting =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; });
     QPointer<QQuickItem> last;
     QRectF lastBox;
     QElapsedTimer still;
@@ -104,14 +111,21 @@ inline QQuickItem *waitSettledInWindow(const QQuickWindow *window, const std::fu
             last = target;
             lastBox = box;
             still.start();
+            *frames = 0;
+            window->update();
+            return false;
+        }
+        if (*frames < 2 && window->isExposed()) {
+            window->update();
             return false;
         }
         return still.elapsed() >= 100;
     }, timeout);
+    QObject::disconnect(counting);
     return settled ? last.data() : nullptr;
 }
 
-inline bool waitSettledInWindow(const QQuickWindow *window, QQuickItem *target, std::chrono::milliseconds timeout)
+inline bool waitSettledInWindow(QQuickWindow *window, QQuickItem *target, std::chrono::milliseconds timeout)
 {
     return waitSettledInWindow(window, [kept = QPointer<QQuickItem>(target)] { return kept.data(); }, timeout);
 }

@@ -55,18 +55,37 @@ Item {
             id: loader
             anchors.fill: parent
             focus: true
-            asynchronous: pageItem.background && !pageItem.visible
             Component.onCompleted: {
-                const page = pageItem.page
-                if (!page)
-                    return
-                if (page.error !== "")
-                    setSource("qrc:/qt/qml/Velmora/Router/RouteErrorScreen.qml", { page: page })
-                else if (page.screenUrl !== "")
-                    setSource(page.screenUrl, Object.assign({ page: page }, page.arguments))
-                else
-                    setSource("qrc:/qt/qml/Velmora/Router/PlaceholderScreen.qml", { page: page })
+                asynchronous = pageItem.background && !pageItem.visible
+                pageItem._load()
             }
+        }
+    }
+
+    function _load() {
+        if (!page)
+            return
+        if (page.error !== "")
+            loader.setSource("qrc:/qt/qml/Velmora/Router/RouteErrorScreen.qml", { page: page })
+        else if (page.screenUrl !== "")
+            loader.setSource(page.screenUrl, Object.assign({ page: page }, page.arguments))
+        else
+            loader.setSource("qrc:/qt/qml/Velmora/Router/PlaceholderScreen.qml", { page: page })
+    }
+
+    // Shown before its screen is built: the screen is built at once. A loader made synchronous
+    // while it still reads the screen's file reads it again without the page and its arguments
+    // (a screen with a required argument then never comes), so the load starts over instead.
+    onVisibleChanged: {
+        if (!visible || !loader.asynchronous)
+            return
+        const building = loader.status === Loader.Loading
+        if (building)
+            loader.active = false
+        loader.asynchronous = false
+        if (building) {
+            _load()
+            loader.active = true
         }
     }
 

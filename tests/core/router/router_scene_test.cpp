@@ -5,11 +5,13 @@
 #include "l10n/current_catalogue.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,48 @@ TEST_F(RouterScene, HiddenTabsWaitForTheFirstTabToDrawAndATabChosenBeforeThenSta
     ASSERT_TRUE(waitUntil([&] { return pageItems(1).size() == 1 && pageItems(3).size() == 1; }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(pageItems(2), QList<QQuickItem *>{chosen.data()});
+}
+
+TEST_F(RouterScene, AHiddenTabsPageShownWhileItsScreenStillLoadsGetsItsArguments)
+{
+    // A screen file the engine has not read yet, so the hidden page's load is still reading it
+    // when the page is shown; its argument is required, as a tab's state machine is.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("WordScreen.qml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nItem { required property string word; property QtObject page }\n");
+    file.close();
+    const std::optional<RouteMatch> match = matchLocation("/search");
+    ASSERT_TRUE(match);
+    RoutePage page(*match, {});
+    page.setScreen(QUrl::fromLocalFile(file.fileName()).toString());
+    page.setArgument("word", "kept");
+
+    for (const bool hiddenUntilBuilt : {false, true}) {
+        SCOPED_TRACE(hiddenUntilBuilt ? "shown once built" : "shown while loading");
+        QQuickItem tab(window.contentItem());
+        tab.setVisible(false);
+        QQmlComponent component(&engine, QUrl("qrc:/qt/qml/Velmora/Router/RoutePageItem.qml"));
+        // Made inside the hidden tab, as its navigator makes it.
+        std::unique_ptr<QObject> item(component.beginCreate(engine.rootContext()));
+        ASSERT_TRUE(item) << component.errorString().toStdString();
+        component.setInitialProperties(item.get(), {{"page", QVariant::fromValue(&page)}, {"animate", false}, {"background", true}});
+        qobject_cast<QQuickItem *>(item.get())->setParentItem(&tab);
+        component.completeCreate();
+        const auto screen = [&] { return item->property("screen").value<QObject *>(); };
+        QPointer<QObject> built;
+        if (hiddenUntilBuilt) {
+            ASSERT_TRUE(waitUntil([&] { return (built = screen()) != nullptr; }));
+        }
+        tab.setVisible(true);
+        ASSERT_TRUE(screen()) << "built at once when shown";
+        if (hiddenUntilBuilt) {
+            EXPECT_EQ(screen(), built.data()) << "a screen built in the background is the one shown";
+        }
+        EXPECT_EQ(screen()->property("word").toString(), "kept");
+        EXPECT_EQ(screen()->property("page").value<QObject *>(), &page);
+    }
 }
 
 TEST_F(RouterScene, PageTransitionsFollowTheAnimationsSwitch)

@@ -286,6 +286,33 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     EXPECT_TRUE(BoxStore::box("settings_box")->get(QStringLiteral("episodes_order_desc")).toBool());
 }
 
+TEST_F(DetailsScreen, AnOpenEpisodesPickerOffersDownloadsOnceTheSwitchComes)
+{
+    // The switch is asked for at start and not answered until the picker is open.
+    backend->holdAnswers(QStringLiteral("/backend/api/app/feature-flags"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/media/tv/1399")));
+    ASSERT_TRUE(waitLoaded());
+    click([&] { return inScreen("watchNowButton"); });
+    QObject *picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !picker->property("loadingEpisodes").toBool(); }));
+    const auto shownDownloadButtons = [&] {
+        int shown = 0;
+        for (QQuickItem *button : findItems(root(), "episodeDownloadButton"))
+            shown += button->isVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !findItems(root(), "episodeRow").isEmpty(); }));
+    EXPECT_FALSE(picker->property("offersDownloads").toBool()) << "no switch yet";
+    EXPECT_EQ(shownDownloadButtons(), 0);
+
+    backend->letGo(QStringLiteral("/backend/api/app/feature-flags"));
+    EXPECT_TRUE(waitUntil([&] { return picker->property("offersDownloads").toBool(); })) << "the open picker heard the switch";
+    EXPECT_TRUE(waitUntil([&] { return shownDownloadButtons() > 0; })) << "its rows carry the download button";
+    QMetaObject::invokeMethod(picker, "close");
+}
+
 TEST_F(DetailsScreen, TrailersPeopleAndTheCollectionOpenWhereTheyBelong)
 {
     QList<QUrl> launched;

@@ -235,7 +235,17 @@ TEST_F(MediaDetailsTest, FailuresEndInTheErrorStateAndSeasonsIgnoreOtherStates)
         EXPECT_EQ(states.states.size(), 2u) << c.name << ": no season outside a series";
     }
     ASSERT_TRUE(waitUntil([] { return usageEvents().size() == 5; }));
-    EXPECT_EQ(usageEvents().first().toObject().value("mediaType").toString(), "person") << "sent for every request";
+    // One for every request, the person's too; each goes out on its own, so they may land in
+    // any order.
+    QStringList sent;
+    QStringList asked;
+    for (const QJsonValue &event : usageEvents())
+        sent << event.toObject().value("mediaType").toString();
+    for (const Case &c : cases)
+        asked << QString::fromLatin1(c.type);
+    sent.sort();
+    asked.sort();
+    EXPECT_EQ(sent, asked) << "sent for every request";
 
     // A repeated request from Loading does not publish Loading twice; a layout's own request
     // only counts when the route sent none.

@@ -71,15 +71,15 @@ FocusScope {
             return
         bloc.selectSeason(view.mediaId, season)
         const title = view.playTitle
-        // Episode rows offer downloads outside TV where the switch allows them.
-        const downloads = screen.layout !== "tv" && view.episodeDownloadsEnabled
         picker = pickerComponent.createObject(screen, {
             bloc: screen.bloc,
             view: view,
             seriesId: view.mediaId,
             heading: title && title.length > 0 ? title : L10n.episodesTitle,
             dialog: view.episodesPickerIsDialog(screen.Window.width > 0 ? screen.Window.width : screen.width),
-            offersDownloads: downloads,
+            // Episode rows offer downloads outside TV where the switch allows them, also when
+            // the switch comes while the picker is open.
+            offersDownloads: Qt.binding(() => screen.layout !== "tv" && view.episodeDownloadsEnabled),
             descending: view.episodesOrderDescending()
         })
         picker.episodePicked.connect((s, e) => screen.play(s, e))
