@@ -234,16 +234,17 @@ TEST_F(TvPlayerPages, NearAnEpisodesEndTheSeekBarsRightEndsAndTheControlsAnswer)
                                            {QStringLiteral("year"), QStringLiteral("2019")},
                                            {QStringLiteral("seasonNumber"), 1},
                                            {QStringLiteral("episodeNumber"), 1},
-                                           {QStringLiteral("startPositionMs"), 4000}});
+                                           {QStringLiteral("startPositionMs"), 11000}});
     ASSERT_TRUE(waitUntil([&] { return item(screen); }));
     PlayerCore *core = item(screen)->property("core").value<PlayerCore *>();
     ASSERT_TRUE(core);
-    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 4000; }, 60s));
+    // From eleven seconds on a seek of ten reaches the last ten (a busy machine plays slowly:
+    // playing there from earlier could outlast the wait).
+    ASSERT_TRUE(waitUntil([&] { return core->isPlaying() && !core->isLoading() && core->position() >= 11000; }, 60s));
     ASSERT_TRUE(core->hasNextEpisode());
     // The page's entrance over (the keys reach it then); select brings the controls, Down goes
     // to the seek bar (a busy machine may hide the controls again meanwhile: the user goes on).
     ASSERT_TRUE(test::waitSettledInWindow(session->window, [&] { return item(QStringLiteral("tvPlayerOverlay")); }, 10s));
-    ASSERT_TRUE(waitUntil([&] { return core->position() >= 10500; }, 20s)) << "a seek of ten seconds from here reaches the last ten";
     ASSERT_TRUE(waitUntil([&] {
         press(core->showControls() ? Qt::Key_Down : Qt::Key_Return);
         return core->showControls() && focusOn(QStringLiteral("tvSeekBar"));
