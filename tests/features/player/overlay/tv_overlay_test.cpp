@@ -124,6 +124,15 @@ protected:
         ASSERT_FALSE(overlay->showControls());
         ASSERT_TRUE(focusComes(QStringLiteral("tvIdleTarget")));
     }
+    // Episode 4 of a series, 100 s long, on screen and playing at 80 s.
+    void playEpisodeNearItsEnd()
+    {
+    make(episode(1, 4), movieBoxOverlayProfile());
+    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
+    engine->initialize(100000);
+    playTo(80000);
+    show({1280, 720});
+    }
     QQuickItem *openDialog()
     {
         press(Qt::Key_Return); // the controls, focus on play and pause
@@ -404,11 +413,7 @@ TEST_F(TvOverlayScene, StyleRowsStepInPlaceAndBackClosesTheDialogThenThePlayer)
 
 TEST_F(TvOverlayScene, TheNextCardTakesTheFocusAndNotNowGivesItBack)
 {
-    make(episode(1, 4), movieBoxOverlayProfile());
-    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
-    engine->initialize(100000);
-    playTo(80000);
-    show({1280, 720});
+    playEpisodeNearItsEnd();
     clock->advance(PlayerCore::controlsHideMs);
     ASSERT_FALSE(overlay->showControls());
 
@@ -436,11 +441,7 @@ TEST_F(TvOverlayScene, TheNextCardTakesTheFocusAndNotNowGivesItBack)
 // button a spinner, the keys unheard), and after Not now the controls answer again.
 TEST_F(TvOverlayScene, AHoldOnTheSeekBarEndsWhenTheNextCardTakesTheFocus)
 {
-    make(episode(1, 4), movieBoxOverlayProfile());
-    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
-    engine->initialize(100000);
-    playTo(80000);
-    show({1280, 720});
+    playEpisodeNearItsEnd();
     if (!overlay->showControls())
         press(Qt::Key_Return);
     ASSERT_TRUE(focusComes(QStringLiteral("tvPlayPause")));
@@ -480,11 +481,7 @@ TEST_F(TvOverlayScene, AHoldOnTheSeekBarEndsWhenTheNextCardTakesTheFocus)
 // play/pause, so a second select on rewind paused.
 TEST_F(TvOverlayScene, TheFocusStaysWhereTheRemotePutItWhileTheControlsChange)
 {
-    make(episode(1, 4), movieBoxOverlayProfile());
-    source->emitReady(stream(QStringLiteral("https://cdn.example/s1e4.m3u8"), 1, 4));
-    engine->initialize(100000);
-    playTo(80000);
-    show({1280, 720});
+    playEpisodeNearItsEnd();
     clock->advance(PlayerCore::controlsHideMs);
     playTo(90500);
     ASSERT_TRUE(core->showNextEpisodeCountdown());
