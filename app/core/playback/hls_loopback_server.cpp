@@ -1,5 +1,6 @@
 #include "core/playback/hls_loopback_server.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -36,14 +37,18 @@ bool hostIs(const QByteArray &head, const QByteArray &host)
     }
     return found == 1 && matches;
 }
-// The thread every listener answers on: started on first use, and running until the process
-// ends (never destroyed, so never waited for at exit).
+// The thread every listener answers on: started on first use, and ended with the application
+// (no event loop may still run while the process tears Qt down).
 QThread &servingThread()
 {
     static QThread *thread = [] {
         auto *started = new QThread;
         started->setObjectName(QStringLiteral("hls-loopback"));
         started->start();
+        qAddPostRoutine([] {
+            thread->quit();
+            thread->wait();
+        });
         return started;
     }();
     return *thread;
