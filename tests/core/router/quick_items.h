@@ -34,6 +34,22 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return all.isEmpty() ? nullptr : all.constFirst();
 }
 
+// The delegates an item view (ListView, GridView) has made, in index order. One still being
+// made is in the view's item tree already with its bindings not yet applied (an item bound
+// invisible reads visible): findItems finds it, this does not.
+inline QList<QQuickItem *> viewItems(QQuickItem *view)
+{
+    QList<QQuickItem *> made;
+    const int count = view ? view->property("count").toInt() : 0;
+    for (int index = 0; index < count; ++index) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        if (item)
+            made << item;
+    }
+    return made;
+}
+
 // The first item of that name whose property has the value.
 inline QQuickItem *findItemWhere(QQuickItem *root, const QString &name, const char *property, const QVariant &value)
 {

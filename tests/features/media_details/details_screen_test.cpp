@@ -38,6 +38,7 @@ using velmora::test::await;
 using velmora::test::findItem;
 using velmora::test::findItems;
 using velmora::test::screenshot;
+using velmora::test::viewItems;
 using velmora::test::waitUntil;
 
 namespace {
@@ -131,6 +132,8 @@ protected:
         return found;
     }
     QQuickItem *inScreen(const QString &name) const { return screen() ? findItem(screen(), name) : nullptr; }
+    // The episodes picker's rows its list has made, in list order.
+    QList<QQuickItem *> episodeRows() const { return viewItems(findItem(root(), QStringLiteral("episodesList"))); }
     QString shownTitle() const
     {
         QQuickItem *title = inScreen(QStringLiteral("detailsTitle"));
@@ -270,7 +273,7 @@ TEST_F(DetailsScreen, WatchNowReachesTheChooserWithTheRightSeasonAndEpisode)
     click([&] { return item("episodesOrderButton"); });
     ASSERT_TRUE(picker->property("descending").toBool());
     const auto firstRow = [&]() -> QQuickItem * {
-        const QList<QQuickItem *> rows = findItems(root(), "episodeRow");
+        const QList<QQuickItem *> rows = episodeRows();
         return rows.size() > 1 ? rows.first() : nullptr;
     };
     ASSERT_TRUE(waitUntil([&] { return firstRow(); }));
@@ -297,13 +300,17 @@ TEST_F(DetailsScreen, AnOpenEpisodesPickerOffersDownloadsOnceTheSwitchComes)
     QObject *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = screen()->property("picker").value<QObject *>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !picker->property("loadingEpisodes").toBool(); }));
+    // Counted in the rows the list has made: a row it is still making shows its button until
+    // the row's bindings apply.
     const auto shownDownloadButtons = [&] {
         int shown = 0;
-        for (QQuickItem *button : findItems(root(), "episodeDownloadButton"))
-            shown += button->isVisible() ? 1 : 0;
+        for (QQuickItem *row : episodeRows()) {
+            QQuickItem *button = findItem(row, QStringLiteral("episodeDownloadButton"));
+            shown += button && button->isVisible() ? 1 : 0;
+        }
         return shown;
     };
-    ASSERT_TRUE(waitUntil([&] { return !findItems(root(), "episodeRow").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !episodeRows().isEmpty(); }));
     EXPECT_FALSE(picker->property("offersDownloads").toBool()) << "no switch yet";
     EXPECT_EQ(shownDownloadButtons(), 0);
 
@@ -592,7 +599,7 @@ TEST_F(DetailsScreen, OnTvFocusWalksActionsSeasonsCastSimilarAndBack)
     EXPECT_FALSE(picker->property("offersDownloads").toBool()) << "TV offers no downloads";
     ASSERT_TRUE(waitUntil([&] { return focused() == QLatin1String("seasonChip_1"); })) << focused().toStdString();
     ASSERT_TRUE(waitUntil([&] {
-        const QList<QQuickItem *> rows = findItems(root(), "episodeRow");
+        const QList<QQuickItem *> rows = episodeRows();
         return !rows.isEmpty() && rows.first()->isVisible() && !picker->property("loadingEpisodes").toBool();
     }));
     key(Qt::Key_Down);
