@@ -40,13 +40,32 @@ Popup {
     }
     onYChanged: if (opened) SheetLayout.sheetPlaced(popup, y)
     onOpenedChanged: opened ? SheetLayout.sheetPlaced(popup, y) : SheetLayout.sheetClosed(popup)
+    // As soon as it starts closing: a key pressed while it fades out (Tab on a busy machine)
+    // moves on from the opener instead of into the popup that is going.
+    onAboutToHide: _giveFocusBack()
     onClosed: {
-        // An opener inside a sheet closed meanwhile is left to the focus root to replace; a
-        // sheet opened by what was picked here (the chooser after an episode) keeps the focus.
-        const opener = RemoteFocus.showing(_returnFocus, _returnKey)
-        if (opener && opener.visible && opener.enabled && !_focusInAnotherSheet())
-            opener.forceActiveFocus()
+        _giveFocusBack()
         _returnFocus = null
+    }
+    function _giveFocusBack() {
+        // An opener inside a sheet closed meanwhile is left to the focus root to replace; a
+        // sheet opened by what was picked here (the chooser after an episode) keeps the focus,
+        // and so does a control reached while this one faded out.
+        const opener = RemoteFocus.showing(_returnFocus, _returnKey)
+        if (opener && opener.visible && opener.enabled && !_focusInAnotherSheet() && !_focusMovedOn(opener))
+            opener.forceActiveFocus()
+    }
+    function _focusMovedOn(opener) {
+        const window = parent ? parent.Window.window : null
+        const active = window ? window.activeFocusItem : null
+        return !!active && active !== opener && active.activeFocusOnTab && !_insidePopup(active)
+    }
+    function _insidePopup(item) {
+        for (; item; item = item.parent) {
+            if (item === popup.contentItem)
+                return true
+        }
+        return false
     }
     function _focusInAnotherSheet() {
         const window = parent ? parent.Window.window : null

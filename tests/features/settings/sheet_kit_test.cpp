@@ -34,12 +34,16 @@ const QByteArray sheetsOverAPage = R"(
         property int beneathTaps: 0
         property alias beneathActive: beneath.enabled
 
-        SettingsScreen {
+        // In the focus root the application lays every page in.
+        RemoteFocusRoot {
             anchors.fill: parent
-            settingsBloc: root.settingsBloc
-            libraryBloc: root.libraryBloc
-            watchlistBloc: root.watchlistBloc
-            downloads: root.downloads
+            SettingsScreen {
+                anchors.fill: parent
+                settingsBloc: root.settingsBloc
+                libraryBloc: root.libraryBloc
+                watchlistBloc: root.watchlistBloc
+                downloads: root.downloads
+            }
         }
 
         // A tap handler, as the page's tiles take their taps (a press no item under a popup
@@ -133,6 +137,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return noPopupShown(); })) << "a popup stays open";
     }
     int beneath(const char *counter) const { return scene->root()->property(counter).toInt(); }
+    std::string focusedName() const
+    {
+        QQuickItem *focused = scene->window()->activeFocusItem();
+        return focused ? focused->objectName().toStdString() : std::string();
+    }
+    // Tab until the named control has the focus.
+    bool tabTo(const char *name)
+    {
+        for (int i = 0; i < 30 && focusedName() != name; ++i)
+            QTest::keyClick(scene->window(), Qt::Key_Tab);
+        return focusedName() == name;
+    }
 };
 
 TEST_F(SheetKit, AClickOnASheetOrDialogReachesNothingBeneathIt)
@@ -236,3 +252,35 @@ TEST_F(SheetKit, IconsOnTheirDiscsStandThreeToOneApartInEveryTheme)
 }
 
 } // namespace
+
+// A key pressed while a sheet fades out, as a busy machine delivers it right after the choice:
+// Tab moves on from the tile that opened the sheet, and the sheet, once closed, leaves the focus
+// there (it went round the closing sheet's rows, and the closed sheet took it back to the tile).
+TEST_F(SheetKit, TabWhileASheetClosesMovesOnFromTheTileThatOpenedIt)
+{
+    Motion::instance().setDisableAnimations(false);
+    show(sheetsOverAPage, {1060, 640});
+    const struct {
+        const char *tile;
+        const char *choice;
+        const char *next;
+    } rows[] = {
+        {"themeTile", "choice_1", "accentTile"},
+        {"accentTile", "choice_3", "languageTile"},
+        {"serverTile", "choice_0", "audioTile"},
+        {"autoDeleteTile", "choice_2", "backupTile"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tile);
+        ASSERT_TRUE(tabTo(row.tile));
+        QTest::keyClick(scene->window(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return item(QString::fromLatin1(row.choice)) && popupsAtRest(); }));
+        ASSERT_TRUE(tabTo(row.choice));
+        QTest::keyClick(scene->window(), Qt::Key_Return);
+        ASSERT_FALSE(popupsAtRest()) << "the sheet is fading out";
+        QTest::keyClick(scene->window(), Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), row.next);
+        ASSERT_TRUE(waitUntil([&] { return noPopupShown(); }));
+        EXPECT_EQ(focusedName(), row.next) << "after the sheet closed";
+    }
+}
