@@ -91,8 +91,7 @@ public:
     {
         m_delivery->owner = this;
         auto delivery = m_delivery;
-        // The cache and the configuration live on the UI thread; requests may come from the
-        // image loader's.
+        // The cache works on its own thread, whichever thread asks (the image loader's).
         QMetaObject::invokeMethod(&ImageCache::instance(), [delivery, address, requested, cornerRadius] {
             if (delivery->cancelled)
                 return;
