@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -21,6 +22,13 @@ Directories &directories()
 {
     static Directories value;
     return value;
+}
+
+// Read from other threads too (the images' cache).
+QMutex &lock()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 // A real folder (not a link) of this user that nobody else may enter.
@@ -51,6 +59,7 @@ void AppDirectory::init(const QString &tempPath, const QString &cachePath)
 {
     QDir().mkpath(tempPath);
     QDir().mkpath(cachePath);
+    QMutexLocker locked(&lock());
     auto &d = directories();
     d.temp = tempPath;
     d.cache = cachePath;
@@ -64,12 +73,27 @@ void AppDirectory::initFromStandardPaths()
          QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
 
-bool AppDirectory::isInitialized() { return directories().initialized; }
-QString AppDirectory::tempPath() { return directories().temp; }
-QString AppDirectory::cachePath() { return directories().cache; }
+bool AppDirectory::isInitialized()
+{
+    QMutexLocker locked(&lock());
+    return directories().initialized;
+}
+
+QString AppDirectory::tempPath()
+{
+    QMutexLocker locked(&lock());
+    return directories().temp;
+}
+
+QString AppDirectory::cachePath()
+{
+    QMutexLocker locked(&lock());
+    return directories().cache;
+}
 
 QString AppDirectory::ownTempPath()
 {
+    QMutexLocker locked(&lock());
     auto &d = directories();
     if (!d.initialized)
         return {};
@@ -78,6 +102,10 @@ QString AppDirectory::ownTempPath()
     return d.ownTemp;
 }
 
-void AppDirectory::reset() { directories() = {}; }
+void AppDirectory::reset()
+{
+    QMutexLocker locked(&lock());
+    directories() = {};
+}
 
 } // namespace velmora

@@ -1,7 +1,8 @@
 #pragma once
 
 // Process-wide record of the temporary and the application cache directories, set once
-// at start-up before the first ApiClient is built (the response cache lives under cachePath).
+// at start-up before the first ApiClient is built (the response cache lives under cachePath),
+// and read from any thread.
 // The temporary directory is shared with every other program; the application keeps its own
 // temporary files in a private folder inside it (ownTempPath), the only part it ever clears.
 

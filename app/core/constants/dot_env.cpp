@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringList>
 
 #include <optional>
@@ -17,6 +18,13 @@ std::optional<QHash<QString, QString>> &store()
 {
     static std::optional<QHash<QString, QString>> values;
     return values;
+}
+
+// Read from other threads too (the images' cache resolves its addresses on its own).
+QMutex &storeLock()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 QString unquoted(QString value)
@@ -73,11 +81,13 @@ void DotEnv::loadFromText(const QString &text, const QString &origin)
     // Comments, blank lines and junk alone configure nothing: as good as an empty file.
     if (values.isEmpty())
         throw DotEnvError(QStringLiteral("The .env file holds no KEY=VALUE line: %1").arg(origin).toStdString());
+    QMutexLocker locked(&storeLock());
     store() = std::move(values);
 }
 
 bool DotEnv::isInitialized()
 {
+    QMutexLocker locked(&storeLock());
     return store().has_value();
 }
 
@@ -90,16 +100,19 @@ const QHash<QString, QString> &DotEnv::values()
 
 QString DotEnv::get(const QString &key)
 {
+    QMutexLocker locked(&storeLock());
     return values().value(key);
 }
 
 bool DotEnv::contains(const QString &key)
 {
+    QMutexLocker locked(&storeLock());
     return values().contains(key);
 }
 
 void DotEnv::reset()
 {
+    QMutexLocker locked(&storeLock());
     store().reset();
 }
 

@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,9 +28,22 @@ ImageCache &ImageCache::instance()
 {
     static ImageCache *cache = [] {
         auto *made = new ImageCache;
-        // Image requests may arrive on the image loader's thread; the cache works on the UI one.
-        if (QCoreApplication::instance())
-            made->moveToThread(QCoreApplication::instance()->thread());
+        if (!QCoreApplication::instance())
+            return made;
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("image-cache"));
+        made->moveToThread(thread);
+        thread->start();
+        // No event loop may still run while the process tears Qt down: the downloads and the
+        // network's own thread go first, then this one.
+        qAddPostRoutine([] {
+            QMetaObject::invokeMethod(cache, [] {
+                delete cache->m_network;
+                cache->m_network = nullptr;
+            }, Qt::BlockingQueuedConnection);
+            cache->thread()->quit();
+            cache->thread()->wait();
+        });
         return made;
     }();
     return *cache;
@@ -126,6 +140,7 @@ void ImageCache::finished(const QString &key, QNetworkReply *reply)
 
 void ImageCache::store(const QString &path, const QByteArray &data)
 {
+    QMutexLocker lock(&m_diskLock);
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
     QSaveFile file(path);
@@ -168,6 +183,7 @@ void ImageCache::trim()
 
 qint64 ImageCache::clear()
 {
+    QMutexLocker lock(&m_diskLock);
     const qint64 freed = sizeOnDisk();
     const QString dir = directory();
     if (!dir.isEmpty())

@@ -1,15 +1,18 @@
 #pragma once
 
 // The images' own disk cache under the application's cache folder ("images"), and the
-// fetches that fill it. Lives on the UI thread: a fetch answers from disk when the file is
-// there and otherwise downloads it once, however many images wait for the same address.
+// fetches that fill it. Lives on a thread of its own, so that its network and disk work never
+// waits for the UI thread: a fetch answers from disk when the file is there and otherwise
+// downloads it once, however many images wait for the same address.
 
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -28,13 +31,17 @@ class ImageCache : public QObject {
 public:
     using Done = std::function<void(const ImageBytes &)>;
 
-    // The process's cache, on the UI thread.
+    // The process's cache, on its own thread (ended with the application).
     static ImageCache &instance();
 
-    // Answers later on the UI thread, never within the call. Returns a ticket for cancel().
+    // On the cache's thread: answers later on it, never within the call. Returns a ticket for
+    // cancel().
     quint64 fetch(const QUrl &url, Done done);
-    // The waiter of that ticket no longer wants the answer; the download stops when nobody does.
+    // On the cache's thread: the waiter of that ticket no longer wants the answer; the download
+    // stops when nobody does.
     void cancel(quint64 ticket);
+
+    // The rest may be called on any thread.
 
     // The folder the files live in; "" while the application's cache folder is not known.
     QString directory() const;
@@ -65,13 +72,16 @@ private:
     void store(const QString &path, const QByteArray &data);
     void trim();
 
+    // Only on the cache's thread.
     QNetworkAccessManager *m_network = nullptr;
     QHash<QString, Pending> m_pending;
     quint64 m_nextTicket = 1;
-    qint64 m_limitBytes = 256ll * 1024 * 1024;
+    // Writes, trims and clears of the folder, and the size they keep, one at a time.
+    QMutex m_diskLock;
     qint64 m_knownSize = -1; // bytes on disk, counted on first need
-    int m_networkFetches = 0;
-    int m_diskHits = 0;
+    std::atomic<qint64> m_limitBytes = 256ll * 1024 * 1024;
+    std::atomic<int> m_networkFetches = 0;
+    std::atomic<int> m_diskHits = 0;
 };
 
 } // namespace velmora

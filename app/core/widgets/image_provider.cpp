@@ -1,5 +1,6 @@
 #include "core/widgets/image_provider.h"
 
+#include "core/constants/dot_env.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/image_source.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace velmora {
 
@@ -91,13 +93,17 @@ public:
     {
         m_delivery->owner = this;
         auto delivery = m_delivery;
-        // The cache and the configuration live on the UI thread; requests may come from the
-        // image loader's.
+        // The cache works on its own thread, whichever thread asks (the image loader's).
         QMetaObject::invokeMethod(&ImageCache::instance(), [delivery, address, requested, cornerRadius] {
             if (delivery->cancelled)
                 return;
-            // Only what the resolver allows, whoever built the address.
-            const auto url = ImageSource::resolve(address, {});
+            // Only what the resolver allows, whoever built the address (nothing before the
+            // configuration is loaded: an exception must not leave this thread's event loop).
+            std::optional<QUrl> url;
+            try {
+                url = ImageSource::resolve(address, {});
+            } catch (const DotEnvError &) {
+            }
             if (!url) {
                 finish(delivery, {}, QStringLiteral("image address refused"));
                 return;

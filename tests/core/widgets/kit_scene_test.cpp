@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 
@@ -340,6 +342,24 @@ TEST_F(KitScene, AFailingImageShowsTheFallbackAndASecondLoadComesFromTheDiskCach
         ASSERT_TRUE(test::waitUntil([&] { return image->property("ready").toBool(); }));
     }
     EXPECT_EQ(imageRequests(QStringLiteral("arrival.jpg")), 1);
+}
+
+// The UI thread building a screen holds no picture back: the download and the disk write
+// happen while it is busy, and the picture shows once it is free again.
+TEST_F(KitScene, APictureIsFetchedAndKeptWhileTheUiThreadIsBusy)
+{
+    test::QmlScene scene(imageScene, QSize(300, 300));
+    ASSERT_TRUE(scene.ok()) << scene.errors().toStdString();
+    QQuickItem *image = scene.find("posterImage");
+    scene.root()->setProperty("path", QStringLiteral("/busy.jpg"));
+    // Busy without handling a single event.
+    QDeadlineTimer busy(20000);
+    while (ImageCache::instance().sizeOnDisk() == 0 && !busy.hasExpired())
+        QThread::msleep(5);
+    EXPECT_GT(ImageCache::instance().sizeOnDisk(), 0) << "the picture waited for the UI thread";
+    ASSERT_TRUE(test::waitUntil([&] { return image->property("ready").toBool(); }));
+    EXPECT_EQ(imageRequests(QStringLiteral("busy.jpg")), 1);
+    EXPECT_EQ(ImageCache::instance().networkFetches(), 1);
 }
 
 // Two TV rows of poster tiles under each other.
