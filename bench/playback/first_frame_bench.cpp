@@ -601,11 +601,19 @@ bool onDisplay(benchmark::State &state)
     return false;
 }
 
-// This program in a fresh process in `mode` with `arguments`: what its output says after
-// `answer`, or none (its errors printed) when it did not finish or gave no answer.
-std::optional<QByteArray> runChild(const char *mode, const QStringList &arguments, int timeoutMs, const QByteArray &answer)
+// This program in a fresh process in `mode` with `arguments`, in `home` when given: what its
+// output says after `answer`, or none (its errors printed) when it did not finish or gave no
+// answer.
+std::optional<QByteArray> runChild(const char *mode, const QStringList &arguments, int timeoutMs, const QByteArray &answer,
+                                   const QString &home = {})
 {
     QProcess child;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment.insert(QString::fromLatin1(name), home);
+        child.setProcessEnvironment(environment);
+    }
     child.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(mode)} + arguments);
     const bool finished = child.waitForFinished(timeoutMs);
     const QByteArray out = child.readAllStandardOutput().trimmed();
@@ -643,7 +651,10 @@ void MemoryAfterPlays(benchmark::State &state)
     std::vector<double> kept, keptAnonymous, keptLive, growth, growthAnonymous, growthLive, fitted, before;
     int unsettled = 0;
     for (auto _ : state) {
-        const std::optional<QByteArray> out = runChild("--memory", {QString::number(player)}, 600000, "memory ");
+        // A home of its own: with the caches an earlier process left, the home refreshed them
+        // from the network after the first reading and the play was charged with it.
+        const QTemporaryDir home;
+        const std::optional<QByteArray> out = runChild("--memory", {QString::number(player)}, 600000, "memory ", home.path());
         const QList<QByteArray> parts = out ? out->split(';') : QList<QByteArray>();
         std::vector<std::vector<double>> series;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
