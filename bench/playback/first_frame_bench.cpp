@@ -12,10 +12,10 @@
 // its home is fully drawn and a second has passed), then repeat plays in this process; and the
 // MovieBox page pushed directly. Every play runs alternately with the mpv command line's whole
 // run to its first frame on the same stream (skipped without the mpv program); each row gives
-// its median beside the mpv median of the same rounds. And the resident memory of a fresh
-// process over twenty plays with each player: on the home before, after the first page has
-// gone, and after the last, with the anonymous and live heap memory of the first. The end
-// prints the headline: each row's median beside its bare figure and its aim.
+// its median beside the mpv median of the same rounds. And the memory of fresh processes over
+// twenty plays with each player, read once each page has gone and the process has settled:
+// what the first play keeps, and the trend over the plays after it. The end prints the
+// headline: each row's median beside its bare figure and its aim.
 
 #include "core/api/api_client.h"
 #include "core/api/response_cache.h"
@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -49,6 +50,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -476,50 +478,118 @@ void holdBackSecondScraperServer(bool on)
     setFault({{"path", "/qorbi/sources/2"}, {"status", 0}, {"delayMs", on ? 3000 : 0}});
 }
 
-// Resident memory of this process, MB.
-double residentMb()
-{
-    return double(velmora::bench::residentKb()) / 1024.0;
-}
+// What a fresh process holds after a play, MB: its resident memory, the part of it not backed
+// by a file (heaps, stacks, the software GL driver's buffers; library pages read in are the
+// rest), and the heap's live blocks (what is handed out and not had back, without the free
+// memory the heap keeps between them).
+struct MemoryReading {
+    double resident = 0;
+    double anonymous = 0;
+    double liveHeap = 0;
+};
 
-// Of it, the memory not backed by a file, MB: the resident memory less the library pages that
-// playing read in.
-double anonymousMb()
-{
-    return double(velmora::bench::anonymousKb()) / 1024.0;
-}
-
-// The blocks the heap has handed out and not had back, MB: live memory, without the free
-// memory the heap keeps between them.
-double heapInUseMb()
+MemoryReading readMemory()
 {
     const struct mallinfo2 heap = mallinfo2();
-    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    return {double(velmora::bench::residentKb()) / 1024.0, double(velmora::bench::anonymousKb()) / 1024.0,
+            double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0)};
+}
+
+// The engine's threads still running: libmpv names each "mpv/...".
+int engineThreads()
+{
+    int running = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("mpv/"))
+            ++running;
+    }
+    return running;
+}
+
+// Once what a page that has gone leaves behind has settled: the engine's threads have ended,
+// the window has drawn the home again (its render thread has run the release queued there),
+// no pool thread is still handing pages back, and the resident memory has held within 0.25 MB
+// for a second. Read a fixed second after the page went, they caught the engine's threads and
+// the render thread still freeing (up to 12 MB of live heap). False when it did not settle
+// within 15 s.
+bool settle(velmora::VelmoraSession &app)
+{
+    QDeadlineTimer deadline(15000);
+    while (engineThreads() > 0 && !deadline.hasExpired())
+        waitFor([] { return false; }, 50);
+    int swapped = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(app.window.data(), &QQuickWindow::frameSwapped, [&swapped] { ++swapped; });
+    app.window->update();
+    waitFor([&] { return swapped >= 1 || deadline.hasExpired(); }, 15000);
+    QObject::disconnect(counting);
+    std::vector<double> recent;
+    while (!deadline.hasExpired()) {
+        waitFor([] { return false; }, 100);
+        if (QThreadPool::globalInstance()->activeThreadCount() > 0) {
+            recent.clear();
+            continue;
+        }
+        recent.push_back(readMemory().resident);
+        if (recent.size() > 10)
+            recent.erase(recent.begin());
+        const auto [low, high] = std::minmax_element(recent.begin(), recent.end());
+        if (recent.size() == 10 && *high - *low <= 0.25)
+            return engineThreads() == 0;
+    }
+    return false;
 }
 
 constexpr int memoryPlays = 20;
 
-// The child of MemoryAfterPlays: the resident, anonymous and heap-in-use memory on the home and
-// after each of 20 plays from the chooser, each read once the page has gone and a second has
-// passed; prints "rss <before> <after 1> ...;<anonymous ...>;<heap in use ...>".
-int runMemory(int argc, char **argv, int player)
+// The child of MemoryAfterPlays: the memory on the home and after each of `plays` plays from
+// the chooser, each read once the page has gone and the process has settled; prints
+// "memory <resident ...>;<anonymous ...>;<live heap ...>;<readings that did not settle>".
+int runMemory(int argc, char **argv, int player, int plays)
 {
-    return runChildPlays(argc, argv, player, Start::ChooserClick, [player](velmora::VelmoraSession &app) {
-        QByteArray resident, anonymous, inUse;
+    return runChildPlays(argc, argv, player, Start::ChooserClick, [player, plays](velmora::VelmoraSession &app) {
+        QByteArray resident, anonymous, live;
+        int unsettled = 0;
         auto read = [&] {
-            resident += ' ' + QByteArray::number(residentMb(), 'f', 1);
-            anonymous += ' ' + QByteArray::number(anonymousMb(), 'f', 1);
-            inUse += ' ' + QByteArray::number(heapInUseMb(), 'f', 1);
+            unsettled += settle(app) ? 0 : 1;
+            const MemoryReading now = readMemory();
+            resident += ' ' + QByteArray::number(now.resident, 'f', 2);
+            anonymous += ' ' + QByteArray::number(now.anonymous, 'f', 2);
+            live += ' ' + QByteArray::number(now.liveHeap, 'f', 2);
         };
         read();
-        for (int play = 0; play < memoryPlays; ++play) {
+        for (int play = 0; play < plays; ++play) {
             if (playOnce(app, player, Start::ChooserClick) < 0)
                 return QByteArray("no first frame");
-            waitFor([] { return false; }, 1000);
             read();
         }
-        return "rss" + resident + ';' + anonymous + ';' + inUse;
+        return "memory" + resident + ';' + anonymous + ';' + live + "; " + QByteArray::number(unsettled);
     });
+}
+
+// A series' trend over plays 2 to 20: the median of the last five readings less that of the
+// first five, which one stray reading does not move.
+double trend(const std::vector<double> &afterPlays)
+{
+    const std::vector<double> first(afterPlays.begin() + 1, afterPlays.begin() + 6);
+    const std::vector<double> last(afterPlays.end() - 5, afterPlays.end());
+    return velmora::bench::median(last) - velmora::bench::median(first);
+}
+
+// The same by a least-squares line through plays 2 to 20: its rise over those plays.
+double fittedRise(const std::vector<double> &afterPlays)
+{
+    const std::vector<double> series(afterPlays.begin() + 1, afterPlays.end());
+    const double n = double(series.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < series.size(); ++i) {
+        sx += double(i);
+        sy += series[i];
+        sxx += double(i) * double(i);
+        sxy += double(i) * series[i];
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx) * (n - 1);
 }
 
 // False, and the row skipped, without a display.
@@ -531,13 +601,20 @@ bool onDisplay(benchmark::State &state)
     return false;
 }
 
-// This program in a fresh process in `mode` with `player` started at `start`: what its output
-// says after `answer`, or none (its errors printed) when it did not finish or gave no answer.
-std::optional<QByteArray> runChild(const char *mode, int player, Start start, int timeoutMs, const QByteArray &answer)
+// This program in a fresh process in `mode` with `arguments`, in `home` when given: what its
+// output says after `answer`, or none (its errors printed) when it did not finish or gave no
+// answer.
+std::optional<QByteArray> runChild(const char *mode, const QStringList &arguments, int timeoutMs, const QByteArray &answer,
+                                   const QString &home = {})
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(mode), QString::number(player), QString::number(int(start))});
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment.insert(QString::fromLatin1(name), home);
+        child.setProcessEnvironment(environment);
+    }
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(mode)} + arguments);
     const bool finished = child.waitForFinished(timeoutMs);
     const QByteArray out = child.readAllStandardOutput().trimmed();
     if (finished && out.startsWith(answer))
@@ -554,58 +631,77 @@ void FirstPlay(benchmark::State &state)
     const auto start = Start(state.range(1));
     holdBackSecondScraperServer(true);
     timeBesideMpvCommandLine(state, [player, start] {
-        const std::optional<QByteArray> out = runChild("--first-play", player, start, 120000, "play ");
+        const std::optional<QByteArray> out = runChild("--first-play", {QString::number(player), QString::number(int(start))}, 120000, "play ");
         const double ms = out ? out->toDouble() : -1;
         return ms > 0 ? ms : -1.0;
     }, std::string("first play after launch, ") + playerNames[player] + ", " + startNames[int(start)], 0.6);
     holdBackSecondScraperServer(false);
 }
 
-// The memory a fresh process keeps after its player pages have gone: on the home before the
-// first play, after the first play, and over 20 plays (kept: after a play less before;
-// growth: after the last play less after the second). Resident memory, and beside it for the
-// first play the anonymous memory and the heap's live blocks, which tell library pages read
-// in and free memory the heap keeps from what is still in use.
+// The memory a fresh process keeps after its player pages have gone, over several fresh
+// processes: after the first play less on the home before (kept), and the trend over plays 2
+// to 20 (growth) of the resident memory, the anonymous memory and the heap's live blocks, each
+// read once the process has settled. Medians over the processes, with their spread.
 void MemoryAfterPlays(benchmark::State &state)
 {
     if (!onDisplay(state))
         return;
     const int player = int(state.range(0));
     holdBackSecondScraperServer(true);
+    std::vector<double> kept, keptAnonymous, keptLive, growth, growthAnonymous, growthLive, fitted, before;
+    int unsettled = 0;
     for (auto _ : state) {
-        const std::optional<QByteArray> out = runChild("--memory", player, Start::ChooserClick, 300000, "rss ");
+        // A home of its own: with the caches an earlier process left, the home refreshed them
+        // from the network after the first reading and the play was charged with it.
+        const QTemporaryDir home;
+        const std::optional<QByteArray> out = runChild("--memory", {QString::number(player)}, 600000, "memory ", home.path());
+        const QList<QByteArray> parts = out ? out->split(';') : QList<QByteArray>();
         std::vector<std::vector<double>> series;
-        for (const QByteArray &part : out ? out->split(';') : QList<QByteArray>()) {
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             series.emplace_back();
-            for (const QByteArray &field : part.trimmed().split(' '))
+            for (const QByteArray &field : parts[i].trimmed().split(' '))
                 series.back().push_back(field.toDouble());
         }
         if (series.size() != 3 || series.front().size() != memoryPlays + 1) {
             state.SkipWithError("no figures");
             break;
         }
-        const std::vector<double> &mb = series.at(0);
-        state.counters["before_mb"] = mb.front();
-        state.counters["kept_first_mb"] = mb.at(1) - mb.front();
-        state.counters["kept_last_mb"] = mb.back() - mb.front();
-        state.counters["growth_2_to_20_mb"] = mb.back() - mb.at(2);
-        state.counters["peak_kept_mb"] = *std::max_element(mb.begin() + 1, mb.end()) - mb.front();
-        state.counters["kept_first_anon_mb"] = series.at(1).at(1) - series.at(1).front();
-        state.counters["kept_first_heap_live_mb"] = series.at(2).at(1) - series.at(2).front();
-        state.counters["growth_2_to_20_anon_mb"] = series.at(1).back() - series.at(1).at(2);
-        const std::vector<double> &live = series.at(2);
-        const std::string name = playerNames[player];
-        char figure[160];
-        std::snprintf(figure, sizeof figure, "%+.1f MB beside %.1f MB on the home before", mb.at(1) - mb.front(),
-                      mb.front());
-        g_headlines.push_back({"resident kept after the first play, " + name, figure, "<= +25 MB",
-                               mb.at(1) - mb.front() <= 25});
-        std::snprintf(figure, sizeof figure, "resident %+.1f MB, live heap %.1f -> %.1f MB", mb.back() - mb.at(2),
-                      live.at(2), live.back());
-        g_headlines.push_back({"growth from the 2nd to the 20th play, " + name, figure, "within 5 MB",
-                               std::abs(mb.back() - mb.at(2)) <= 5 && std::abs(live.back() - live.at(2)) <= 5});
+        unsettled += parts.back().trimmed().toInt();
+        const std::vector<double> &mb = series.at(0), &anonymous = series.at(1), &live = series.at(2);
+        before.push_back(mb.front());
+        kept.push_back(mb.at(1) - mb.front());
+        keptAnonymous.push_back(anonymous.at(1) - anonymous.front());
+        keptLive.push_back(live.at(1) - live.front());
+        const std::vector<double> afterPlays(mb.begin() + 1, mb.end());
+        growth.push_back(trend(afterPlays));
+        fitted.push_back(fittedRise(afterPlays));
+        growthAnonymous.push_back(trend({anonymous.begin() + 1, anonymous.end()}));
+        growthLive.push_back(trend({live.begin() + 1, live.end()}));
     }
     holdBackSecondScraperServer(false);
+    if (kept.empty())
+        return;
+    using velmora::bench::median;
+    state.counters["before_mb"] = median(before);
+    state.counters["kept_first_mb"] = median(kept);
+    state.counters["kept_first_anon_mb"] = median(keptAnonymous);
+    state.counters["kept_first_heap_live_mb"] = median(keptLive);
+    state.counters["growth_mb"] = median(growth);
+    state.counters["growth_fitted_mb"] = median(fitted);
+    state.counters["growth_anon_mb"] = median(growthAnonymous);
+    state.counters["growth_heap_live_mb"] = median(growthLive);
+    state.counters["unsettled_readings"] = unsettled;
+    const std::string name = playerNames[player];
+    const velmora::bench::Spread keptSpread = velmora::bench::spread(kept);
+    char figure[200];
+    std::snprintf(figure, sizeof figure, "%+.1f MB (%+.1f..%+.1f) beside %.1f MB on the home, %zu runs",
+                  keptSpread.median, keptSpread.low, keptSpread.high, median(before), kept.size());
+    g_headlines.push_back({"resident kept after the first play, " + name, figure, "<= +25 MB", keptSpread.median <= 25});
+    const velmora::bench::Spread growthSpread = velmora::bench::spread(growth);
+    std::snprintf(figure, sizeof figure, "resident %+.1f MB (%+.1f..%+.1f), live heap %+.1f MB, %zu runs",
+                  growthSpread.median, growthSpread.low, growthSpread.high, median(growthLive), growth.size());
+    g_headlines.push_back({"growth over plays 2-20 (last 5 vs first 5), " + name, figure, "within 5 MB",
+                           std::abs(growthSpread.median) <= 5 && std::abs(median(growthLive)) <= 5});
 }
 
 void RepeatPlay(benchmark::State &state)
@@ -630,7 +726,7 @@ void RepeatPlay(benchmark::State &state)
 // starts: 0 the chooser click, 1 Watch Now with the player preferred.
 BENCHMARK(FirstPlay)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 // Fresh processes first: this process's own application holds the single-instance lock.
-BENCHMARK(MemoryAfterPlays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MemoryAfterPlays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RepeatPlay)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(MovieBoxPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(EngineBesideBareLibmpv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -640,8 +736,9 @@ int main(int argc, char **argv)
 {
     if (argc > 3 && QByteArray(argv[1]) == "--first-play")
         return runFirstPlay(argc, argv, QByteArray(argv[2]).toInt(), Start(QByteArray(argv[3]).toInt()));
+    // "--memory <player> [plays]": fewer plays for a profile beside the full run's.
     if (argc > 2 && QByteArray(argv[1]) == "--memory")
-        return runMemory(argc, argv, QByteArray(argv[2]).toInt());
+        return runMemory(argc, argv, QByteArray(argv[2]).toInt(), argc > 3 ? QByteArray(argv[3]).toInt() : memoryPlays);
     // A display draws the page; without one only the engines are measured.
     const bool display = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb");
     if (!display)
