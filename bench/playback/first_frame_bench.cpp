@@ -54,6 +54,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <clocale>
 #include <cmath>
@@ -518,7 +519,7 @@ bool settle(velmora::VelmoraSession &app)
     QDeadlineTimer deadline(15000);
     while (engineThreads() > 0 && !deadline.hasExpired())
         waitFor([] { return false; }, 50);
-    int swapped = 0;
+    std::atomic<int> swapped = 0; // counted on the render thread
     const QMetaObject::Connection counting =
         QObject::connect(app.window.data(), &QQuickWindow::frameSwapped, [&swapped] { ++swapped; });
     app.window->update();
