@@ -15,6 +15,8 @@ namespace velmora::test {
 namespace {
 constexpr unsigned repeatDelayMs = 660;
 constexpr unsigned repeatIntervalMs = 40; // 25 a second
+// Longer than the application's repeat gap between a key's release and its next press.
+constexpr unsigned long sameKeyGapMs = 200;
 
 KeySym keySym(Qt::Key key)
 {
@@ -100,8 +102,12 @@ bool XKeyboard::tap(const QString &key)
     bool sent = true;
     for (KeySym modifier : std::as_const(modifiers))
         sent = sendSym(x(m_display), modifier, true) && sent;
-    sent = sendSym(x(m_display), sym, true) && sent;
+    // The same key again: the server takes the press well after the last release, which it may
+    // have stamped late on a busy machine (the application reads a release and a press of one
+    // key close together as the server's repeat of a held key).
+    sent = sendSym(x(m_display), sym, true, sym == m_lastTapped ? sameKeyGapMs : 0) && sent;
     sent = sendSym(x(m_display), sym, false) && sent;
+    m_lastTapped = sym;
     for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
         sent = sendSym(x(m_display), *it, false) && sent;
     XFlush(x(m_display));

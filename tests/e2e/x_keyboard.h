@@ -40,6 +40,7 @@ private:
     explicit XKeyboard(void *display) : m_display(display) {}
     void send(Qt::Key key, bool down);
     void *m_display; // Xlib's Display, kept out of the test's own files
+    unsigned long m_lastTapped = 0; // the KeySym of the last tap
 };
 
 } // namespace velmora::test
