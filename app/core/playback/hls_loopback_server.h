@@ -3,10 +3,10 @@
 // Serves one rewritten master playlist to the video engine at /master.m3u8 on 127.0.0.1.
 // Answers on a thread of its own: the engine asks for the playlist the moment its stream
 // starts loading, often while the UI thread is still building the page that shows it. Made,
-// served and closed from one thread (the UI thread). Only GET of that path is answered; the playlist carries
-// tokenised addresses, so it sends no CORS header for other local pages to read it, and it
-// answers only a Host of its own address and port (403 otherwise), which a web page reaching
-// it through a rebound name cannot send.
+// served and closed from one thread (the UI thread). Only GET of that path is answered; the
+// playlist carries tokenised addresses, so it sends no CORS header for other local pages to
+// read it, and it answers only a Host of its own address and port (403 otherwise), which a
+// web page reaching it through a rebound name cannot send.
 
 #include <QByteArray>
 #include <QObject>

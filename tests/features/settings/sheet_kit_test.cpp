@@ -251,7 +251,6 @@ TEST_F(SheetKit, IconsOnTheirDiscsStandThreeToOneApartInEveryTheme)
     AppTheme::updateThemeColors(true, defaultAccentColor());
 }
 
-} // namespace
 
 // A key pressed while a sheet fades out, as a busy machine delivers it right after the choice:
 // Tab moves on from the tile that opened the sheet, and the sheet, once closed, leaves the focus
@@ -284,3 +283,5 @@ TEST_F(SheetKit, TabWhileASheetClosesMovesOnFromTheTileThatOpenedIt)
         EXPECT_EQ(focusedName(), row.next) << "after the sheet closed";
     }
 }
+
+} // namespace
