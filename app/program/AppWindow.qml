@@ -40,54 +40,59 @@ Window {
             }
         }
 
-        Column {
+        // Made only once shown: its text would otherwise read the font list on the UI thread
+        // before the first frame, while a worker reads it.
+        Loader {
             anchors.centerIn: parent
             width: Math.min(parent.width - 80, 620)
-            spacing: 16
-            Text {
-                objectName: "keyringText"
-                width: parent.width
-                text: view.shown ? view.shown.text : ""
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: "white"
-                font.pixelSize: 20
-                font.weight: Font.DemiBold
-            }
-            Text {
-                objectName: "keyringHint"
-                width: parent.width
-                visible: text !== ""
-                text: view.shown && view.shown.hint ? view.shown.hint : ""
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 15
-            }
-            Rectangle {
-                objectName: "keyringCloseButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: !!window.keyringFailure
-                width: closeText.implicitWidth + 48
-                height: 42
-                radius: 21
-                color: closeArea.containsMouse ? Qt.rgba(1, 1, 1, 0.85) : "white"
-                Accessible.role: Accessible.Button
-                Accessible.name: closeText.text
+            active: view.visible
+            sourceComponent: Column {
+                spacing: 16
                 Text {
-                    id: closeText
-                    anchors.centerIn: parent
-                    text: window.keyringFailure ? window.keyringFailure.close : ""
-                    color: "black"
-                    font.pixelSize: 15
+                    objectName: "keyringText"
+                    width: parent.width
+                    text: view.shown ? view.shown.text : ""
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "white"
+                    font.pixelSize: 20
                     font.weight: Font.DemiBold
                 }
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: window.close()
+                Text {
+                    objectName: "keyringHint"
+                    width: parent.width
+                    visible: text !== ""
+                    text: view.shown && view.shown.hint ? view.shown.hint : ""
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 15
+                }
+                Rectangle {
+                    objectName: "keyringCloseButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !!window.keyringFailure
+                    width: closeText.implicitWidth + 48
+                    height: 42
+                    radius: 21
+                    color: closeArea.containsMouse ? Qt.rgba(1, 1, 1, 0.85) : "white"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: closeText.text
+                    Text {
+                        id: closeText
+                        anchors.centerIn: parent
+                        text: window.keyringFailure ? window.keyringFailure.close : ""
+                        color: "black"
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                    MouseArea {
+                        id: closeArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: window.close()
+                    }
                 }
             }
         }

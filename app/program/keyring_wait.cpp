@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "program/app_providers.h"
 #include "program/startup.h"
+#include "program/velmora_application.h"
 
 #include <QCoroSignal>
 #include <QQuickWindow>
@@ -50,6 +51,7 @@ QCoro::Task<> awaitBoxKeyShowingTheWait(QPointer<QQuickWindow> window)
     QTimer notice;
     notice.setSingleShot(true);
     QObject::connect(&notice, &QTimer::timeout, [&] {
+        showApplicationIcon();
         if (window)
             window->setProperty("keyringNotice", QVariantMap{{QStringLiteral("text"), messages->keyringWaiting()},
                                                              {QStringLiteral("hint"), messages->keyringWaitingHint()}});
@@ -71,6 +73,7 @@ QCoro::Task<> awaitBoxKeyShowingTheWait(QPointer<QQuickWindow> window)
     std::fprintf(stderr, "velmora: %s\n", qPrintable(line));
     std::fflush(stderr);
     if (window && window->isVisible()) {
+        showApplicationIcon();
         window->setProperty("keyringFailure", failureView(*failure, *messages));
         while (window && window->isVisible())
             co_await qCoro(window.data(), &QWindow::visibleChanged);

@@ -21,6 +21,7 @@
 #include "program/qml_modules.h"
 #include "program/route_pages.h"
 #include "program/single_instance.h"
+#include "program/velmora_application.h"
 #include "program/window_placement.h"
 
 #include <QCoroTimer>
@@ -93,12 +94,14 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
         session->windowPrepared = true;
 }
 
-// libmpv (about two hundred libraries) loads on a worker thread a second after the root's
-// first frame, once the home has drawn: the first play then need not load it, and the home's
-// own loading (its image decoders among it) does not wait behind the loader's lock.
-void preloadVideoLibraryOnceDrawn(QQuickWindow *window)
+// Once the root has drawn: the window's icon, whose every size the window system is handed
+// decoded, and a second later libmpv (about two hundred libraries), loaded on a worker thread
+// once the home has drawn: the first play then need not load it, and the home's own loading
+// (its image decoders among it) does not wait behind the loader's lock.
+void finishOnceDrawn(QQuickWindow *window)
 {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        showApplicationIcon();
         QTimer::singleShot(std::chrono::seconds(1), window, &MpvPlayerEngine::preloadLibrary);
     }, Qt::SingleShotConnection);
 }
@@ -198,6 +201,11 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // are made; the openings of step 10 take its answer.
     SecureBoxService::prefetchKey(DotEnv::peekDefault(QStringLiteral("BOX_KEY_NAME")));
 
+    // Not awaited: the font list (fontconfig reads every installed font) is read on a worker
+    // thread while the engine and the window are made and the boxes open, before the first
+    // text of the root needs it.
+    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
+
     // 3. Window control: the window exists (hidden) from here on.
     session->engine = std::make_unique<QQmlApplicationEngine>();
     // Where the application's own QML modules lie (not a default import path before Qt 6.5).
@@ -215,10 +223,6 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // thread while the boxes open; step 16 builds the root from what is loaded by then.
     QPointer<QQmlComponent> rootPreload =
         new QQmlComponent(session->engine.get(), rootUrl(session->isTv), QQmlComponent::Asynchronous, session->engine.get());
-
-    // Not awaited: the font list (fontconfig reads every installed font) is read on a worker
-    // thread while the boxes open, before the first text of the root needs it.
-    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
 
     // 4. Not awaited: runs interleaved with the rest.
     prepareWindow(session->window, QPointer<VelmoraSession>(session.get()));
@@ -269,7 +273,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     ServerSelectorHelper::environment().webPlayers = &providedWebPlayers;
     session->root = attachRoot(*session);
     delete rootPreload.data();
-    preloadVideoLibraryOnceDrawn(session->window);
+    finishOnceDrawn(session->window);
     // A location on the command line ("velmora_app /person/819") opens over home.
     for (const QString &argument : QGuiApplication::arguments().mid(1)) {
         if (argument.startsWith(u'/')) {

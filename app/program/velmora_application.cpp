@@ -32,6 +32,12 @@ QIcon applicationIcon(const QString &programDir)
     return QIcon::fromTheme(QStringLiteral(VELMORA_APP_ID));
 }
 
+void showApplicationIcon()
+{
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(applicationIcon(QCoreApplication::applicationDirPath()));
+}
+
 void prepareWebEngine()
 {
     // Chromium's sandbox cannot hold a process running as root (containers, kiosk sessions);
@@ -56,7 +62,6 @@ int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     // A task bar matches the window to its desktop entry by this id and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    QGuiApplication::setWindowIcon(applicationIcon(QCoreApplication::applicationDirPath()));
 
     std::unique_ptr<VelmoraSession> session;
     bool failed = false;

@@ -12,6 +12,9 @@ class VelmoraSession;
 // The application's icon at every size there is, for a program in `programDir`: the installed
 // hicolor icons, else those a build tree makes from packaging/, else the icon theme's.
 QIcon applicationIcon(const QString &programDir);
+// Hands that icon to the window system once, for every window: done once something is drawn,
+// as each size is decoded for it on the UI thread.
+void showApplicationIcon();
 
 // Readies the application for the embed player's web engine, which loads with its page: runs
 // before the application object exists.

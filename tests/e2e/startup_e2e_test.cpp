@@ -121,6 +121,8 @@ TEST_F(Startup, DesktopRootOpensTheBoxesAndShowsTheShell)
         EXPECT_TRUE(item("railItem_" + QString::number(tab))) << tab;
     EXPECT_TRUE(item("customDesktopTitleBar"));
     EXPECT_TRUE(item("keyringView") && !item("keyringView")->isVisible()) << "a key that comes at once shows no wait";
+    // The task bar's icon is handed over once the root has drawn.
+    EXPECT_TRUE(waitUntil([&] { return !session->window->icon().isNull(); }));
 
     // The eager provider fetches the flags though no screen reads them; the app-open event goes out.
     EXPECT_TRUE(session->root->property("providers").value<QObject *>()->property("created").toStringList()

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -538,6 +539,25 @@ struct Server::Impl : public Routes, public Context {
         }
     }
 
+    // httplib compresses a body set whole with brotli at its default, slowest quality: several
+    // milliseconds of this machine's processor per answer, charged to every test and bench beside
+    // it, where a real service does that on its own machines. Handed over in pieces, as a
+    // stream's are, a body goes out as it is. Null for an empty body.
+    static std::shared_ptr<Response::Stream> wholeBody(const std::string &body)
+    {
+        if (body.empty())
+            return nullptr;
+        auto bytes = std::make_shared<const std::string>(body);
+        auto stream = std::make_shared<Response::Stream>();
+        stream->length = bytes->size();
+        stream->read = [bytes](std::size_t offset, char *buffer, std::size_t capacity) {
+            const std::size_t count = std::min(capacity, bytes->size() - offset);
+            std::memcpy(buffer, bytes->data() + offset, count);
+            return count;
+        };
+        return stream;
+    }
+
     void handle(const httplib::Request &in, httplib::Response &out)
     {
         Request request = toRequest(in);
@@ -545,7 +565,7 @@ struct Server::Impl : public Routes, public Context {
         out.status = response.status;
         for (const auto &[name, value] : response.headers)
             out.set_header(name, value);
-        if (const auto stream = response.stream) {
+        if (const auto stream = response.stream ? response.stream : wholeBody(response.body)) {
             out.set_content_provider(stream->length, response.contentType.c_str(),
                                      [stream](size_t offset, size_t length, httplib::DataSink &sink) {
                                          char buffer[64 * 1024];
