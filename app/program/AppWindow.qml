@@ -41,7 +41,10 @@ Window {
         }
 
         // Made only once shown: its text would otherwise read the font list on the UI thread
-        // before the first frame, while a worker reads it.
+        // before the first frame, while a worker reads it. The component uses this file's ids,
+        // which the linter of Qt 6.4 does not follow into a component (bound components cannot
+        // be loaded by a Loader in Qt 6.4).
+        // qmllint disable unqualified
         Loader {
             anchors.centerIn: parent
             width: Math.min(parent.width - 80, 620)
