@@ -94,10 +94,10 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
         session->windowPrepared = true;
 }
 
-// Once the root has drawn: the window's icon, whose every size the window system is handed
-// decoded, and a second later libmpv (about two hundred libraries), loaded on a worker thread
-// once the home has drawn: the first play then need not load it, and the home's own loading
-// (its image decoders among it) does not wait behind the loader's lock.
+// Once the root has drawn: the window's icon (every size decoded for the window system), then a
+// second later libmpv (about two hundred libraries) on a worker thread, so that the first play
+// need not load it and the home's own loading (its image decoders) does not wait behind the
+// loader's lock.
 void finishOnceDrawn(QQuickWindow *window)
 {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
