@@ -95,14 +95,17 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
 }
 
 // Once the root has drawn: the window's icon (every size decoded for the window system), then a
-// second later libmpv (about two hundred libraries) on a worker thread, so that the first play
-// need not load it and the home's own loading (its image decoders) does not wait behind the
-// loader's lock.
+// second later libmpv (about two hundred libraries) on a worker thread and the preferred
+// player's screen on the engine's loader thread, so that the first play need not load them and
+// the home's own loading (its image decoders) does not wait behind the loader's lock.
 void finishOnceDrawn(QQuickWindow *window)
 {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
         showApplicationIcon();
-        QTimer::singleShot(std::chrono::seconds(1), window, &MpvPlayerEngine::preloadLibrary);
+        QTimer::singleShot(std::chrono::seconds(1), window, [window] {
+            MpvPlayerEngine::preloadLibrary();
+            ServerSelectorHelper::preloadPreferredScreen(qmlEngine(window));
+        });
     }, Qt::SingleShotConnection);
 }
 

@@ -11,6 +11,7 @@
 #include "core/storage/box.h"
 #include "core/library/library_repository.h"
 #include "core/library/library_bloc.h"
+#include "core/settings/settings_repository.h"
 #include "features/player/presentation/core/player_core.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "program/startup.h"
@@ -174,6 +175,27 @@ TEST_F(MainPlayerRoad, FromTheDetailsPageThroughTheSheetToTheMainPlayerAndBackIn
     // A second start from the same page resumes there, Start Over does not.
     const MediaListModel resumed = ServerSelectorHelper::withResumePoint(fightClub(), {record}, {}, {});
     EXPECT_EQ(resumed.lastPositionMs, record.lastPositionMs);
+}
+
+// Watch Now with the main player preferred: no sheet, the lookup starts with the press and the
+// page takes it, so the scraper is asked for its servers once, and the stream plays.
+TEST_F(MainPlayerRoad, WatchNowWithThePlayerPreferredOpensItWithTheLookupThePressStarted)
+{
+    backend->setFault(QStringLiteral("/qorbi/sources/2"), 0, 3000);
+    await(SettingsRepository().savePreferredServer(QStringLiteral("Server 2")));
+    AppRouter::instance().push(QStringLiteral("/media/movie/550"), QVariant::fromValue(fightClub()));
+    ASSERT_TRUE(waitUntil([&] { return AppRouter::instance().rootDepth() == 1; }));
+    backend->clearRequests();
+    ServerSelectorHelper::show(AppRouter::instance().topPage(), fightClub(), std::nullopt, std::nullopt);
+
+    ASSERT_TRUE(waitUntil([&] { return playerCore() != nullptr; }));
+    EXPECT_FALSE(AppRouter::instance().rootNavigatorKey()->findChild<QObject *>(QStringLiteral("serverSelectorSheet")));
+    PlayerCore *core = playerCore();
+    ASSERT_TRUE(waitUntil([&] { return core->position() > 1000; }, 60s)) << core->streamUrl().toStdString();
+    EXPECT_EQ(core->streamUrl(), backend->baseUrl() + "/media/hls/master.m3u8");
+    EXPECT_EQ(requestsTo("/qorbi/servers"), 1);
+    back();
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoPlayerScreen")); }));
 }
 
 TEST_F(MainPlayerRoad, ADownloadedFileWithItsSubtitleFilePlaysOfflineWithoutALookup)

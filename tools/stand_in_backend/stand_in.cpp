@@ -594,6 +594,9 @@ Server::Server(ServerOptions options) : d(std::make_unique<Impl>())
     // Enough workers that delayed answers and idle keep-alive connections never starve the rest.
     d->http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     d->http.set_keep_alive_max_count(1000);
+    // As a real server does: without it, an answer's body waits behind its headers for the
+    // client's delayed acknowledgement, 40 ms on each request of a kept-alive connection.
+    d->http.set_tcp_nodelay(true);
     // Catch-all routes rather than a pre-routing handler: only routed requests get their body read.
     const auto handler = [this](const httplib::Request &in, httplib::Response &out) { d->handle(in, out); };
     d->http.Get(".*", handler);

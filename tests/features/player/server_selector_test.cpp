@@ -17,6 +17,7 @@
 #include "support/frames.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -428,6 +429,66 @@ TEST_F(ServerSelectorTest, APageTakesItsPickedLookupOnlyWhileItIsForItsStartAndH
     EarlyLookups::setStarter({});
 }
 
+// Watch Now with a player preferred: its lookup starts with the press, as a chooser's does,
+// and its page is pushed once that lookup has found its stream or failed, or has run for the
+// longest wait; the page then takes the lookup unless it failed.
+TEST_F(ServerSelectorTest, APreferredPlayersPageComesOnceItsLookupHasAnsweredOrRunLongEnough)
+{
+    preferred = QStringLiteral("Server 3");
+    const QString varavir = QStringLiteral("/varavir-player");
+    QPointer<BlocBase> lookup;
+    EarlyLookups::setStarter([&](const QString &route, const QVariantMap &) -> std::shared_ptr<BlocBase> {
+        std::shared_ptr<BlocBase> bloc = makeBloc<Cubit<int>>(0);
+        if (route == varavir)
+            lookup = bloc.get();
+        return bloc;
+    });
+    bool answeredAtPush = false;
+    qint64 pushedAfterMs = -1;
+    QElapsedTimer sincePress;
+    ServerSelectorEnvironment env = ServerSelectorHelper::environment();
+    env.push = [&](const QString &path, const QVariant &extra) {
+        seen.pushes << qMakePair(path, extra);
+        answeredAtPush = lookup && (lookup->property("ready").toBool() || lookup->property("failed").toBool());
+        pushedAfterMs = sincePress.elapsed();
+    };
+    ServerSelectorHelper::setEnvironment(env);
+
+    struct Case {
+        const char *what;
+        const char *answer; // the lookup's property set once it runs; none: it never answers
+        bool taken;
+    };
+    for (const Case c : {Case{"a lookup that finds its stream", "ready", true},
+                         Case{"a lookup that fails", "failed", false},
+                         Case{"a lookup that does not answer in time", nullptr, true}}) {
+        seen = {};
+        lookup = nullptr;
+        sincePress.start();
+        QCoro::Task<> pressed = ServerSelectorHelper::run(context.get(), film(), {}, {},
+                                                          ServerSelectorHelper::Resume::StartOver);
+        ASSERT_TRUE(lookup) << c.what << ": the lookup starts with the press";
+        EXPECT_TRUE(seen.pushes.isEmpty()) << c.what << ": no page while the lookup has not answered";
+        if (c.answer) {
+            lookup->setProperty(c.answer, true);
+            Q_EMIT lookup->stateChanged();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !seen.pushes.isEmpty(); })) << c.what;
+        EXPECT_EQ(seen.pushes.first().first, varavir) << c.what;
+        EXPECT_EQ(answeredAtPush, c.answer != nullptr) << c.what;
+        if (!c.answer) { // a coarse timer may fire up to 5% early
+            EXPECT_GE(pushedAfterMs, EarlyLookups::pageWaitsAtMost.count() * 19 / 20 - 1) << c.what;
+        }
+        const QVariantMap startEvent = AppRouter::instance().argumentsFor(varavir, pushedMap()).startEvent;
+        const std::shared_ptr<BlocBase> taken = EarlyLookups::take<BlocBase>(varavir, startEvent);
+        EXPECT_EQ(bool(taken), c.taken) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(taken.get(), lookup.data()) << c.what;
+        }
+    }
+    EarlyLookups::setStarter({});
+}
+
 // A page that opens the chooser as the screens do.
 const QByteArray pageScene = R"(
     import QtQuick
@@ -550,6 +611,36 @@ TEST_F(ServerChooserScene, TheSheetLoadsTheScreensOfTheOfferedPlayersWhileItIsOp
     QPointer<QQmlComponent> first = sheet->findChild<QQmlComponent *>(QString(), Qt::FindDirectChildrenOnly);
     QMetaObject::invokeMethod(sheet, "close");
     EXPECT_TRUE(waitUntil([&] { return !sheet && !first; }));
+}
+
+// Start-up loads the preferred player's screen ahead, for a play that opens no chooser; with
+// the chooser asked for, or the preferred player switched off, it loads none. The addresses are
+// those the players' pages show (their screens are not built into this test).
+TEST_F(ServerChooserScene, OnlyAPreferredPlayersScreenIsLoadedAhead)
+{
+    QQmlEngine *engine = qmlEngine(scene->root());
+    ASSERT_TRUE(engine);
+    struct Case {
+        const char *preferred;
+        bool switchedOff;
+        const char *loaded; // none: nothing loads
+    };
+    for (const Case c : {Case{"Server 3", false, "qrc:/qt/qml/Velmora/VaravirPlayer/presentation/VaravirPlayerScreen.qml"},
+                         Case{"Native Player", false, "qrc:/qt/qml/Velmora/MovieBoxPlayer/presentation/MovieBoxPlayerScreen.qml"},
+                         Case{"Ask every time", false, nullptr},
+                         Case{"Server 3", true, nullptr}}) {
+        preferred = QString::fromLatin1(c.preferred);
+        disabledFlags = c.switchedOff ? QSet<QString>{QStringLiteral("server_3_player")} : QSet<QString>{};
+        const QList<QQmlComponent *> before = engine->findChildren<QQmlComponent *>(Qt::FindDirectChildrenOnly);
+        ServerSelectorHelper::preloadPreferredScreen(engine);
+        QList<QQmlComponent *> added = engine->findChildren<QQmlComponent *>(Qt::FindDirectChildrenOnly);
+        added.removeIf([&](QQmlComponent *component) { return before.contains(component); });
+        ASSERT_EQ(added.size(), c.loaded ? 1 : 0) << c.preferred;
+        if (c.loaded) {
+            EXPECT_EQ(added.first()->url().toString(), QString::fromLatin1(c.loaded)) << c.preferred;
+            delete added.first();
+        }
+    }
 }
 
 class MobileServerChooserScene : public ServerChooserScene {

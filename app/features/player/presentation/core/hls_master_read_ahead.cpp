@@ -66,6 +66,14 @@ void HlsMasterReadAhead::follow(std::unique_ptr<StreamSource> source, QObject &l
     });
 }
 
+std::shared_ptr<HlsMasterReading> HlsMasterReadAhead::readingOf(const QObject &lookup)
+{
+    for (const Waiting &entry : std::as_const(waiting()))
+        if (entry.lookup == &lookup)
+            return entry.reading;
+    return nullptr;
+}
+
 std::shared_ptr<HlsMasterReading> HlsMasterReadAhead::take(const QString &url, const HttpHeaders &headers)
 {
     QList<Waiting> &readings = waiting();

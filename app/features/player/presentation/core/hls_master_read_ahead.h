@@ -58,6 +58,10 @@ void follow(Bloc &lookup)
     follow(std::make_unique<Source>(std::shared_ptr<Bloc>(std::shared_ptr<Bloc>(), &lookup)), lookup);
 }
 
+// The reading `lookup`'s stream started (running or done) while no page has taken it; null
+// when there is none.
+std::shared_ptr<HlsMasterReading> readingOf(const QObject &lookup);
+
 // The reading of `url` with `headers` (running or done), taken; null when there is none.
 std::shared_ptr<HlsMasterReading> take(const QString &url, const HttpHeaders &headers);
 

@@ -1,6 +1,11 @@
 #include "features/player/presentation/server_selector/early_lookups.h"
 
 #include "core/router/app_router.h"
+#include "features/player/presentation/core/hls_master_read_ahead.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -55,6 +60,34 @@ void EarlyLookups::handOver(const QString &route)
         if (lookup.route == route)
             waiting() = std::move(lookup);
     m_lookups.clear();
+}
+
+QCoro::Task<> EarlyLookups::handedOverAnswered(std::chrono::milliseconds longest)
+{
+    const std::optional<Lookup> &lookup = waiting();
+    if (!lookup || !lookup->bloc)
+        co_return;
+    const QPointer<BlocBase> bloc = lookup->bloc.get();
+    // Woken by a timer, never inside the lookup's own signal: at the deadline, or once the
+    // lookup has failed, or found its stream and read that stream's HLS master if it has one.
+    QTimer wake;
+    wake.setSingleShot(true);
+    std::function<void()> check = [&wake, &check, bloc] {
+        if (bloc && !bloc->isClosed() && !bloc->property("failed").toBool()) {
+            if (!bloc->property("ready").toBool())
+                return;
+            if (const std::shared_ptr<HlsMasterReading> reading = HlsMasterReadAhead::readingOf(*bloc);
+                reading && !reading->isDone()) {
+                QObject::connect(reading.get(), &HlsMasterReading::done, &wake, check, Qt::SingleShotConnection);
+                return;
+            }
+        }
+        wake.start(0);
+    };
+    QObject::connect(bloc, &BlocBase::stateChanged, &wake, check);
+    wake.start(longest);
+    check();
+    co_await wake;
 }
 
 std::shared_ptr<BlocBase> EarlyLookups::takeLookup(const QString &route, const QVariantMap &startEvent)

@@ -5,14 +5,17 @@
 // or answered) to its page and drops the others; closing the chooser without a pick drops them
 // all. A page finds no lookup waiting, or one for another start, one that failed or one older
 // than `freshFor`, and then looks up for itself. Nothing plays before the pick: a lookup is the
-// player's state machine with its first event, and only a page opens a stream.
+// player's state machine with its first event, and only a page opens a stream. A play started
+// with the player preferred (no chooser) starts its one lookup and hands it over at once.
 //
 //   EarlyLookups lookups({"/player", "/varavir-player"}, routeArguments);   // the chooser opens
 //   lookups.handOver("/varavir-player");                                    // the pick
+//   co_await EarlyLookups::handedOverAnswered(EarlyLookups::pageWaitsAtMost); // before the push
 //   auto bloc = EarlyLookups::take<VaravirPlayerBloc>(page.path(), page.startEvent());
 
 #include "core/bloc/bloc.h"
 
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -28,6 +31,9 @@ namespace velmora {
 class EarlyLookups {
 public:
     static constexpr std::chrono::minutes freshFor{5};
+    // How long a pick's page waits for its lookup before it is built anyway: short enough
+    // not to be seen, long enough for a service that answers at once.
+    static constexpr std::chrono::milliseconds pageWaitsAtMost{100};
 
     // The player's state machine for `route`, given its first event made from `startEvent`
     // (the route's start event); null for a route without one. Set by the program.
@@ -44,6 +50,12 @@ public:
     // The pick: the route's lookup waits for its page (in place of any still waiting); the
     // others are dropped.
     void handOver(const QString &route);
+
+    // Until the lookup handed over has failed, or found its stream and read that stream's HLS
+    // master if it has one; `longest` at most, at once when none waits. Building a page holds
+    // the UI thread for tens of milliseconds, and each step of a lookup (a request sent, an
+    // answer read) needs that thread: a page built first holds its own lookup back.
+    static QCoro::Task<> handedOverAnswered(std::chrono::milliseconds longest);
 
     // The page's: the lookup waiting for `route` when it was started for this start event, has
     // not failed and is fresh; null otherwise. Whatever waited is taken either way.

@@ -9,6 +9,7 @@
 #include "core/feature_flags/data/feature_flags.h"
 #include "core/library/library_repository.h"
 #include "core/library/library_bloc.h"
+#include "features/player/presentation/server_selector/early_lookups.h"
 #include "features/player/presentation/server_selector/server_choice.h"
 #include "core/settings/settings_repository.h"
 #include "l10n/current_catalogue.h"
@@ -206,6 +207,9 @@ QCoro::Task<> ServerSelectorHelper::run(QPointer<QObject> context, MediaListMode
 
     if (const auto preferred = PlaybackPlayerInfo::fromSetting(readPreferredServer(env));
         preferred && playerEnabled(env, *preferred)) {
+        // The preferred player's lookup starts now, as a chooser's would.
+        const QString route = QString::fromLatin1(PlaybackPlayerInfo::of(*preferred).route);
+        EarlyLookups(QStringList{route}, routeArguments(item, seasonNumber, episodeNumber)).handOver(route);
         co_await startPlayer(context, *preferred, item, seasonNumber, episodeNumber);
         co_return;
     }
@@ -235,10 +239,23 @@ QCoro::Task<> ServerSelectorHelper::startPlayer(QPointer<QObject> context, Playb
     co_await passAdGate(env, context);
     if (!context)
         co_return;
+    co_await EarlyLookups::handedOverAnswered(EarlyLookups::pageWaitsAtMost);
+    if (!context)
+        co_return;
     if (env.playbackStarted)
         env.playbackStarted(startedRecord(item, seasonNumber, episodeNumber, env.now ? env.now() : QDateTime::currentDateTime()));
     if (env.push)
         env.push(QString::fromLatin1(info.route), routeArguments(item, seasonNumber, episodeNumber));
+}
+
+void ServerSelectorHelper::preloadPreferredScreen(QQmlEngine *engine)
+{
+    const ServerSelectorEnvironment env = environment();
+    const auto preferred = PlaybackPlayerInfo::fromSetting(readPreferredServer(env));
+    if (!engine || !preferred || !playerEnabled(env, *preferred))
+        return;
+    new QQmlComponent(engine, QUrl(QString::fromLatin1(PlaybackPlayerInfo::of(*preferred).screen)),
+                      QQmlComponent::Asynchronous, engine);
 }
 
 QCoro::Task<> ServerSelectorHelper::startWebPlayer(QPointer<QObject> context, QString name, QString address,

@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+class QQmlEngine;
+
 namespace velmora {
 
 class ServerChoice;
@@ -84,6 +86,10 @@ public:
     // record and the player's route, while the context lasts.
     static QCoro::Task<> startPlayer(QPointer<QObject> context, PlaybackPlayer player, MediaListModel item,
                                      std::optional<int> seasonNumber, std::optional<int> episodeNumber);
+    // The preferred player's screen loaded and compiled in the background, so that a play
+    // started without the chooser (Watch Now, Continue Watching) finds its types ready as a
+    // pick in the chooser does; nothing when the chooser is asked for. Kept by the engine.
+    static void preloadPreferredScreen(QQmlEngine *engine);
     // A web player chosen: its usage event, the gate only when asked (the TV dialog), then
     // the embed player with its address.
     static QCoro::Task<> startWebPlayer(QPointer<QObject> context, QString name, QString address, bool passAdGate);
