@@ -72,13 +72,15 @@ QCoro::Task<> EarlyLookups::handedOverAnswered(std::chrono::milliseconds longest
     // lookup has failed, or found its stream and read that stream's HLS master if it has one.
     QTimer wake;
     wake.setSingleShot(true);
-    std::function<void()> check = [&wake, &check, bloc] {
+    bool followingReading = false;
+    std::function<void()> check = [&wake, &check, &followingReading, bloc] {
         if (bloc && !bloc->isClosed() && !bloc->property("failed").toBool()) {
             if (!bloc->property("ready").toBool())
                 return;
             if (const std::shared_ptr<HlsMasterReading> reading = HlsMasterReadAhead::readingOf(*bloc);
                 reading && !reading->isDone()) {
-                QObject::connect(reading.get(), &HlsMasterReading::done, &wake, check, Qt::SingleShotConnection);
+                if (!std::exchange(followingReading, true))
+                    QObject::connect(reading.get(), &HlsMasterReading::done, &wake, check, Qt::SingleShotConnection);
                 return;
             }
         }
