@@ -486,6 +486,17 @@ TEST_F(ServerSelectorTest, APreferredPlayersPageComesOnceItsLookupHasAnsweredOrR
             EXPECT_EQ(taken.get(), lookup.data()) << c.what;
         }
     }
+
+    // A second press while the page waits for its lookup (a double click) opens nothing more.
+    seen = {};
+    QCoro::Task<> first = ServerSelectorHelper::run(context.get(), film(), {}, {}, ServerSelectorHelper::Resume::StartOver);
+    const QPointer<BlocBase> firstLookup = lookup;
+    QCoro::Task<> second = ServerSelectorHelper::run(context.get(), film(), {}, {}, ServerSelectorHelper::Resume::StartOver);
+    EXPECT_EQ(lookup, firstLookup) << "the second press started no lookup";
+    ASSERT_TRUE(waitUntil([&] { return !seen.pushes.isEmpty(); }));
+    test::waitPastTimers(EarlyLookups::pageWaitsAtMost * 2); // a time window: a second push would come within it
+    EXPECT_EQ(seen.pushes.size(), 1);
+    EarlyLookups::take<BlocBase>(varavir, AppRouter::instance().argumentsFor(varavir, pushedMap()).startEvent);
     EarlyLookups::setStarter({});
 }
 

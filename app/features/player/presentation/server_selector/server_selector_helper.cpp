@@ -82,6 +82,13 @@ QQuickItem *hostItem(QObject *context)
     return qobject_cast<QQuickItem *>(AppRouter::instance().rootNavigatorKey());
 }
 
+// The player's screen, loaded and compiled on the engine's loader thread; it goes with `owner`.
+void loadScreenAhead(QQmlEngine *engine, PlaybackPlayer player, QObject *owner)
+{
+    new QQmlComponent(engine, QUrl(QString::fromLatin1(PlaybackPlayerInfo::of(player).screen)),
+                      QQmlComponent::Asynchronous, owner);
+}
+
 void openChooserSheet(QObject *context, ServerChoice *choice)
 {
     QQuickItem *host = hostItem(context);
@@ -106,11 +113,14 @@ void openChooserSheet(QObject *context, ServerChoice *choice)
     // The offered players' screens load and compile in the background while the user reads:
     // the page that the pick opens finds its screen's types ready. They go with the sheet.
     for (const PlaybackPlayer player : choice->playerList())
-        new QQmlComponent(engine, QUrl(QString::fromLatin1(PlaybackPlayerInfo::of(player).screen)),
-                          QQmlComponent::Asynchronous, sheet);
+        loadScreenAhead(engine, player, sheet);
     QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
     QMetaObject::invokeMethod(sheet, "open");
 }
+
+// Player pages waiting for their lookups before they are pushed: a second press meanwhile (a
+// double click on Watch Now) would open a second player over the first.
+int pagesOnTheirWay = 0;
 
 } // namespace
 
@@ -191,7 +201,7 @@ QCoro::Task<> ServerSelectorHelper::run(QPointer<QObject> context, MediaListMode
 {
     const ServerSelectorEnvironment env = environment();
     const bool tv = checkTv(env);
-    if (!context)
+    if (!context || pagesOnTheirWay > 0)
         co_return;
 
     if (resume == Resume::FromHistory && item.lastPositionMs < 1 && env.history) {
@@ -239,7 +249,9 @@ QCoro::Task<> ServerSelectorHelper::startPlayer(QPointer<QObject> context, Playb
     co_await passAdGate(env, context);
     if (!context)
         co_return;
+    ++pagesOnTheirWay;
     co_await EarlyLookups::handedOverAnswered(EarlyLookups::pageWaitsAtMost);
+    --pagesOnTheirWay;
     if (!context)
         co_return;
     if (env.playbackStarted)
@@ -254,8 +266,7 @@ void ServerSelectorHelper::preloadPreferredScreen(QQmlEngine *engine)
     const auto preferred = PlaybackPlayerInfo::fromSetting(readPreferredServer(env));
     if (!engine || !preferred || !playerEnabled(env, *preferred))
         return;
-    new QQmlComponent(engine, QUrl(QString::fromLatin1(PlaybackPlayerInfo::of(*preferred).screen)),
-                      QQmlComponent::Asynchronous, engine);
+    loadScreenAhead(engine, *preferred, engine);
 }
 
 QCoro::Task<> ServerSelectorHelper::startWebPlayer(QPointer<QObject> context, QString name, QString address,
