@@ -1,9 +1,12 @@
-// The floor: a bare Qt Quick window that prints "frame <resident kB>" at its first frame.
+// The floor: a bare Qt Quick window that prints "frame <resident kB>" once its first frame is on
+// screen.
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+
+#include "support/first_frame.h"
 
 #include <cstdio>
 
@@ -15,7 +18,7 @@ int main(int argc, char **argv)
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+    velmora::test::whenNextFrameIsOnScreen(window, [] {
         long kb = -1;
         QFile status(QStringLiteral("/proc/self/status"));
         if (status.open(QIODevice::ReadOnly))
@@ -24,7 +27,8 @@ int main(int argc, char **argv)
                     kb = line.mid(6).trimmed().split(' ').value(0).toLong();
         std::printf("frame %ld\n", kb);
         std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+        // Posted: the frame is reported from the render thread.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
     return app.exec();
 }

@@ -3,7 +3,8 @@
 // program) and this program with --shell (the application's own start-up, runVelmora, until the
 // first frame that shows its root). Each round runs both on a virtual display with OpenGL
 // (Xvfb), as a user's window draws, then both offscreen (software scene graph), the second line.
-// Each child prints "frame <resident kB>" at its first frame and exits.
+// Each child prints "frame <resident kB>" from its render thread the moment that frame is on
+// screen (swapped), and exits.
 
 #include "program/startup.h"
 #include "program/velmora_application.h"
@@ -29,10 +30,11 @@ using velmora::bench::spread;
 int runShell(int argc, char **argv)
 {
     return velmora::runVelmora(argc, argv, [](velmora::VelmoraSession &session) {
-        velmora::test::atNextFrame(session.window, [] {
+        velmora::test::whenNextFrameIsOnScreen(session.window, [] {
             std::printf("frame %ld\n", residentKb());
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            // Posted: the frame is reported from the render thread.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         });
     });
 }
