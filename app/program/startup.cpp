@@ -16,6 +16,7 @@
 #include "l10n/current_catalogue.h"
 #include "program/app_providers.h"
 #include "program/backup_sections.h"
+#include "program/first_frame_warm_up.h"
 #include "program/injection_container.h"
 #include "program/keyring_wait.h"
 #include "program/qml_modules.h"
@@ -222,6 +223,8 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     if (!session->window)
         throw StartupError("the application window is not a window");
 
+    // Read first on the QML loader thread; it needs few types, so it is in before the boxes open.
+    FirstFrameWarmUp warmUp(*session->engine, session->window);
     // Not awaited: the root's types (its QML, imports and plug-ins) load on the QML loader
     // thread while the boxes open; step 16 builds the root from what is loaded by then.
     QPointer<QQmlComponent> rootPreload =
@@ -245,6 +248,8 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     // while it does; the openings then take it at once.
     co_await awaitBoxKeyShowingTheWait(session->window);
     co_await openBoxes();
+    // Its frame renders while the steps below and the root's build run.
+    co_await warmUp.drawOnce();
 
     // 11. Before the first HTTP client.
     AppDirectory::initFromStandardPaths();
@@ -274,6 +279,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
         [](const QString &path, const QVariant &extra) { AppRouter::instance().push(path, extra); });
     // The player chooser offers the web players of the root's list.
     ServerSelectorHelper::environment().webPlayers = &providedWebPlayers;
+    warmUp.clear();
     session->root = attachRoot(*session);
     delete rootPreload.data();
     finishOnceDrawn(session->window);
