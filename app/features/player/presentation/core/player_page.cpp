@@ -17,6 +17,8 @@
 #include <QQuickWindow>
 #include <QRunnable>
 
+#include <memory>
+
 namespace velmora {
 
 namespace {
@@ -34,6 +36,26 @@ bool isTvSession()
 QQuickItem *rootNavigator()
 {
     return qobject_cast<QQuickItem *>(AppRouter::instance().rootNavigatorKey());
+}
+
+// The graphics objects released with a page are handed back over the frames that follow (the
+// software driver frees their memory then), after the release's own trim: the heap's free pages
+// go back once more when the window has drawn this many frames since.
+constexpr int framesAfterTheRelease = 3;
+
+void releaseFreePagesOnceDrawn(QQuickWindow *window, int frames)
+{
+    auto left = std::make_shared<int>(frames);
+    auto counting = std::make_shared<QMetaObject::Connection>();
+    *counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, left, counting] {
+        if (--*left > 0) {
+            window->update();
+            return;
+        }
+        QObject::disconnect(*counting);
+        ProcessHeap::releaseFreePages();
+    });
+    window->update();
 }
 
 // What showing a player page leaves behind once it has gone: the scene graph's pipelines and
@@ -55,6 +77,7 @@ void releaseWhatThePageLeft()
     window->releaseResources();
     // Queued behind the release on the render thread, so the pages freed there go back too.
     window->scheduleRenderJob(QRunnable::create(&ProcessHeap::releaseFreePages), QQuickWindow::NoStage);
+    releaseFreePagesOnceDrawn(window, framesAfterTheRelease);
 }
 
 } // namespace
