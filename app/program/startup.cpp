@@ -186,6 +186,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
 {
     // 1. The toolkit is bound: the caller made the QGuiApplication.
     ProcessHeap::keepLargeBlocksMapped();
+    ProcessHeap::shareThreadHeaps();
     auto session = std::make_unique<VelmoraSession>();
     importQmlModules();
 

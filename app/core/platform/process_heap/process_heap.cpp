@@ -12,6 +12,11 @@ void keepLargeBlocksMapped()
     mallopt(M_MMAP_THRESHOLD, int(largeBlockBytes));
 }
 
+void shareThreadHeaps()
+{
+    mallopt(M_ARENA_MAX, threadHeaps);
+}
+
 void releaseFreePages()
 {
     // No pool any more while the process ends: then here.

@@ -15,6 +15,14 @@ namespace velmora::ProcessHeap {
 void keepLargeBlocksMapped();
 constexpr long largeBlockBytes = 16 * 1024 * 1024;
 
+// At most this many heaps for all the threads. glibc gives threads that allocate at once heaps
+// of their own, up to eight per core, and never frees one: a play's threads landed in a new
+// heap or in old ones by chance, so what a play kept went from 17 to 33 MB in one process to
+// the next, each heap holding its own scattered live blocks and the free space around them.
+// Called at start-up, before the players' threads exist.
+void shareThreadHeaps();
+constexpr int threadHeaps = 2;
+
 // Hands the free pages of every heap back to the system, on a worker thread: once a player's
 // threads have ended, their heaps are mostly free.
 void releaseFreePages();

@@ -4,7 +4,10 @@
 
 #include <malloc.h>
 
+#include <barrier>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +43,22 @@ std::vector<void *> playOnAThread()
     return kept;
 }
 
+// The heaps glibc has made so far, the main one included, as malloc_info lists them.
+int heapCount()
+{
+    char *text = nullptr;
+    std::size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string info(text, size);
+    std::free(text);
+    int heaps = 0;
+    for (std::size_t at = info.find("<heap nr="); at != std::string::npos; at = info.find("<heap nr=", at + 1))
+        ++heaps;
+    return heaps;
+}
+
 } // namespace
 
 // By default glibc would raise its threshold to the first buffer freed, serve the next ones from
@@ -56,4 +75,22 @@ TEST(ProcessHeap, BuffersFreedAfterALargerOneLeaveNothingHeldInTheHeap)
     EXPECT_LT(after > before ? after - before : 0, 4 * MiB);
     for (void *block : kept)
         std::free(block);
+}
+
+// Left to itself glibc gives each of these threads a heap of its own.
+TEST(ProcessHeap, ThreadsAllocatingAtOnceShareTheFewHeaps)
+{
+    velmora::ProcessHeap::shareThreadHeaps();
+    constexpr int threads = 8;
+    std::barrier allAllocated(threads);
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&allAllocated] {
+            void *block = std::malloc(1024);
+            allAllocated.arrive_and_wait();
+            std::free(block);
+        });
+    for (std::thread &thread : running)
+        thread.join();
+    EXPECT_LE(heapCount(), velmora::ProcessHeap::threadHeaps);
 }
