@@ -95,13 +95,15 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
         session->windowPrepared = true;
 }
 
-// Once the root has drawn: the window's icon (every size decoded for the window system), then a
-// second later libmpv (about two hundred libraries) on a worker thread and the preferred
-// player's screen on the engine's loader thread, so that the first play need not load them and
-// the home's own loading (its image decoders) does not wait behind the loader's lock.
+// Once the root has drawn: the threads share the heaps made so far, then the window's icon
+// (every size decoded for the window system), then a second later libmpv (about two hundred
+// libraries) on a worker thread and the preferred player's screen on the engine's loader thread,
+// so that the first play need not load them and the home's own loading (its image decoders)
+// does not wait behind the loader's lock.
 void finishOnceDrawn(QQuickWindow *window)
 {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        ProcessHeap::shareThreadHeaps();
         showApplicationIcon();
         QTimer::singleShot(std::chrono::seconds(1), window, [window] {
             MpvPlayerEngine::preloadLibrary();
@@ -186,7 +188,6 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
 {
     // 1. The toolkit is bound: the caller made the QGuiApplication.
     ProcessHeap::keepLargeBlocksMapped();
-    ProcessHeap::shareThreadHeaps();
     auto session = std::make_unique<VelmoraSession>();
     importQmlModules();
 

@@ -1,5 +1,6 @@
 #include "program/velmora_application.h"
 
+#include "core/platform/process_heap/process_heap.h"
 #include "program/startup.h"
 
 #include <QCoroTask>
@@ -56,6 +57,8 @@ void prepareWebEngine()
 
 int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)> &started)
 {
+    // Before the toolkit's threads (the GL driver's among them) take their first heaps.
+    ProcessHeap::giveThreadsHeapsOfTheirOwn();
     prepareWebEngine();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));

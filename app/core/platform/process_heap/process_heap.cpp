@@ -12,6 +12,12 @@ void keepLargeBlocksMapped()
     mallopt(M_MMAP_THRESHOLD, int(largeBlockBytes));
 }
 
+void giveThreadsHeapsOfTheirOwn()
+{
+    // glibc fixes its cap once it has made more heaps than this.
+    mallopt(M_ARENA_TEST, 1024);
+}
+
 void shareThreadHeaps()
 {
     mallopt(M_ARENA_MAX, threadHeaps);

@@ -15,11 +15,19 @@ namespace velmora::ProcessHeap {
 void keepLargeBlocksMapped();
 constexpr long largeBlockBytes = 16 * 1024 * 1024;
 
-// At most this many heaps for all the threads. glibc gives threads that allocate at once heaps
-// of their own, up to eight per core, and never frees one: a play's threads landed in a new
-// heap or in old ones by chance, so what a play kept went from 17 to 33 MB in one process to
-// the next, each heap holding its own scattered live blocks and the free space around them.
-// Called at start-up, before the players' threads exist.
+// Until the heaps are shared (below), a thread that allocates gets a heap of its own. Start-up's
+// threads allocate at once (the UI thread building the root, the render thread building the GL
+// driver's shader code, the QML loader, the pool): on two shared heaps they waited on each
+// other's lock at nearly every block, and the root took half as long again to build. glibc
+// fixes its cap on heaps once it has made more than eight, and ignores a cap set later: this
+// keeps the cap open. Called at start-up, before any thread.
+void giveThreadsHeapsOfTheirOwn();
+
+// From now on no thread gets a new heap: later threads share the heaps made so far (at most
+// threadHeaps of them when nothing was made yet). glibc never frees a heap: a play's threads
+// landed in a new heap or in old ones by chance, so what a play kept went from 17 to 33 MB in
+// one process to the next, each heap holding its own scattered live blocks and the free space
+// around them. Called once start-up has drawn, before the players' threads exist.
 void shareThreadHeaps();
 constexpr int threadHeaps = 2;
 

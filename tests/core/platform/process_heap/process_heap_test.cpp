@@ -77,20 +77,48 @@ TEST(ProcessHeap, BuffersFreedAfterALargerOneLeaveNothingHeldInTheHeap)
         std::free(block);
 }
 
-// Left to itself glibc gives each of these threads a heap of its own.
-TEST(ProcessHeap, ThreadsAllocatingAtOnceShareTheFewHeaps)
+// Threads that allocate at once while the heaps are not shared get heaps of their own, more than
+// the eight after which glibc would fix its cap; once shared, threads that start later make no
+// new heap. The first threads stay running, so that no heap of theirs is free to be reused.
+TEST(ProcessHeap, ThreadsGetHeapsOfTheirOwnUntilTheHeapsAreShared)
 {
+    velmora::ProcessHeap::giveThreadsHeapsOfTheirOwn();
+    // Each thread's block is kept in `blocks` and freed here, so the compiler keeps the calls.
+    auto allocateAtOnce = [](std::vector<void *> &blocks, std::barrier<> &allocated, std::barrier<> &release) {
+        std::vector<std::thread> running;
+        for (void *&slot : blocks)
+            running.emplace_back([&slot, &allocated, &release] {
+                slot = std::malloc(1024);
+                allocated.arrive_and_wait();
+                release.arrive_and_wait();
+            });
+        return running;
+    };
+    const int before = heapCount();
+    constexpr int early = 12;
+    std::vector<void *> earlyBlocks(early);
+    std::barrier<> earlyAllocated(early + 1), earlyRelease(early + 1);
+    std::vector<std::thread> earlyThreads = allocateAtOnce(earlyBlocks, earlyAllocated, earlyRelease);
+    earlyAllocated.arrive_and_wait();
+    const int afterEarly = heapCount();
+    EXPECT_GE(afterEarly - before, early - 2);
+
     velmora::ProcessHeap::shareThreadHeaps();
-    constexpr int threads = 8;
-    std::barrier allAllocated(threads);
-    std::vector<std::thread> running;
-    for (int i = 0; i < threads; ++i)
-        running.emplace_back([&allAllocated] {
-            void *block = std::malloc(1024);
-            allAllocated.arrive_and_wait();
-            std::free(block);
-        });
-    for (std::thread &thread : running)
+    constexpr int late = 8;
+    std::vector<void *> lateBlocks(late);
+    std::barrier<> lateAllocated(late + 1), lateRelease(late + 1);
+    std::vector<std::thread> lateThreads = allocateAtOnce(lateBlocks, lateAllocated, lateRelease);
+    lateAllocated.arrive_and_wait();
+    EXPECT_EQ(heapCount(), afterEarly);
+
+    earlyRelease.arrive_and_wait();
+    lateRelease.arrive_and_wait();
+    for (std::thread &thread : earlyThreads)
         thread.join();
-    EXPECT_LE(heapCount(), velmora::ProcessHeap::threadHeaps);
+    for (std::thread &thread : lateThreads)
+        thread.join();
+    for (void *block : earlyBlocks)
+        std::free(block);
+    for (void *block : lateBlocks)
+        std::free(block);
 }
