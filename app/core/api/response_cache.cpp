@@ -4,9 +4,9 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace velmora {
 
@@ -230,14 +230,24 @@ bool ResponseCacheStore::put(const CacheEntry &entry)
                << entry.storedAtMs;
     }
     QDir().mkpath(m_directory);
-    // Written beside and renamed into place: a kill leaves the old entry or the new one.
-    QSaveFile file(fileFor(entry.key));
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside and renamed into place: a kill leaves the old entry or the new one. Not
+    // synced to disk: an entry torn by a power cut fails its checksum and is dropped, while a
+    // sync held the UI thread for every response (tens of ms each on a TV box's flash).
+    const QString path = fileFor(entry.key);
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream out(&file);
     out << entryMagic << entryVersion << qint64(entry.staleUntilMs) << payload
         << QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
-    return out.status() == QDataStream::Ok && file.commit();
+    file.close();
+    const bool written = out.status() == QDataStream::Ok && file.error() == QFileDevice::NoError;
+    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 void ResponseCacheStore::remove(const QString &key) { QFile::remove(fileFor(key)); }
