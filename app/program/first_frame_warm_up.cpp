@@ -1,5 +1,6 @@
 #include "program/first_frame_warm_up.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QQmlComponent>
@@ -22,6 +23,12 @@ bool drawsWithShaders(QQuickWindow *window)
 }
 
 } // namespace
+
+void askForFrameNow(QQuickWindow *window)
+{
+    // Posted, not sent: the frame is synchronised once the caller's step has run to its end.
+    QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
+}
 
 FirstFrameWarmUp::FirstFrameWarmUp(QQmlEngine &engine, QQuickWindow *window)
     : m_window(window)
@@ -53,6 +60,7 @@ QCoro::Task<> FirstFrameWarmUp::drawOnce()
     QObject::connect(m_window, &QQuickWindow::afterSynchronizing, m_items, [synced] { *synced = true; },
                      Qt::DirectConnection);
     m_items->setParentItem(m_window->contentItem());
+    askForFrameNow(m_window);
     const QDeadlineTimer frameTaken(frameWaitsAtMost);
     while (!*m_synced && !frameTaken.hasExpired())
         co_await QCoro::sleepFor(pollEvery);

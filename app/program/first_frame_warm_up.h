@@ -20,6 +20,11 @@ class QQuickWindow;
 
 namespace velmora {
 
+// Asks the window for its next frame at once: its own request for one (QQuickWindow::update)
+// first waits out the platform's update timer, 5 ms on X11, each time start-up hands the
+// render thread something to draw.
+void askForFrameNow(QQuickWindow *window);
+
 class FirstFrameWarmUp {
 public:
     // Starts reading its file in the background.

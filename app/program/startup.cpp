@@ -24,6 +24,7 @@
 #include "program/single_instance.h"
 #include "program/velmora_application.h"
 #include "program/window_placement.h"
+#include "program/window_share_context.h"
 
 #include <QCoroTimer>
 #include <QFontDatabase>
@@ -82,6 +83,7 @@ QCoro::Task<> prepareWindow(QPointer<QQuickWindow> window, QPointer<VelmoraSessi
     window->setMinimumSize(minimumWindowSize);
     window->setColor(Qt::transparent);
     window->setFlag(Qt::Tool, false); // kept in the task bar
+    WindowShareContext::install();
     window->show();
     co_await yieldToLoop();
     if (!window)
@@ -283,6 +285,7 @@ QCoro::Task<std::unique_ptr<VelmoraSession>> startVelmora()
     ServerSelectorHelper::environment().webPlayers = &providedWebPlayers;
     warmUp.clear();
     session->root = attachRoot(*session);
+    askForFrameNow(session->window);
     delete rootPreload.data();
     finishOnceDrawn(session->window);
     // A location on the command line ("velmora_app /person/819") opens over home.

@@ -2,6 +2,7 @@
 
 #include "core/platform/process_heap/process_heap.h"
 #include "program/startup.h"
+#include "program/window_share_context.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -46,10 +47,9 @@ void prepareWebEngine()
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web engine loads with the embed page's QML import, long after the window's GL context
-    // exists; it draws through the context the application object shares with every window
-    // when asked before it is made, on the OpenGL scene graph (what QtWebEngineQuick::initialize
-    // would set up, without linking the engine at start).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // exists; it draws through the context every window shares (WindowShareContext), on the
+    // OpenGL scene graph (what QtWebEngineQuick::initialize would set up, without linking the
+    // engine at start).
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
     if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -61,6 +61,7 @@ int runVelmora(int argc, char **argv, const std::function<void(VelmoraSession &)
     ProcessHeap::giveThreadsHeapsOfTheirOwn();
     prepareWebEngine();
     QGuiApplication app(argc, argv);
+    WindowShareContext shareContext;
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     // A task bar matches the window to its desktop entry by this id and shows its icon.

@@ -269,6 +269,15 @@ TEST_F(MainPlayerRoad, TheEmbedPlayerShowsTheWebPlayersPageOverThePageAndRefuses
     ASSERT_TRUE(waitUntil([&] { return view->property("loadProgress").toInt() == 100; }));
     test::waitStill(session->window); // the page drawn
     EXPECT_FALSE(screenshot(session->window, "embed_player_page").isEmpty());
+    // The engine's picture shows in the window: the page's colour bars inside the view.
+    const auto *viewItem = qobject_cast<QQuickItem *>(view);
+    const QRect viewArea = viewItem->mapRectToScene(QRectF(0, 0, viewItem->width(), viewItem->height())).toRect();
+    const QImage shown = session->window->grabWindow();
+    int bright = 0;
+    for (int y = viewArea.top(); y < viewArea.bottom(); y += 8)
+        for (int x = viewArea.left(); x < viewArea.right(); x += 8)
+            bright += qGray(shown.pixel(x, y)) > 100;
+    EXPECT_GT(bright, 100) << "the page's picture is missing";
     back();
     ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("videoEmbedPlayerScreen")); }));
     EXPECT_EQ(AppRouter::instance().topPage(), detailsPage);

@@ -11,6 +11,7 @@
 #include "core/storage/box.h"
 #include "program/startup.h"
 #include "program/velmora_application.h"
+#include "program/window_share_context.h"
 #include "support/frames.h"
 #include "support/test_support.h"
 
@@ -40,6 +41,8 @@ inline const bool webEngineReady = [] {
 inline void startVelmoraShown(std::unique_ptr<VelmoraSession> &session, const std::function<void()> &started = {},
                               std::chrono::milliseconds shownWithin = std::chrono::seconds(10))
 {
+    // Once a process, as the program makes it once its application object exists.
+    static WindowShareContext shareContext;
     session = await(startVelmora(), std::chrono::seconds(60));
     ASSERT_TRUE(session && session->window);
     if (started)

@@ -1,6 +1,6 @@
 // The first frame's warm-up in a real window on a virtual display with OpenGL: drawn in one
-// frame wholly outside the window, gone once cleared, and held no longer than its bounds when
-// no frame comes.
+// frame wholly outside the window and without waiting out the platform's update timer (held at
+// 1.5 s here), gone once cleared, and held no longer than its bounds when no frame comes.
 
 #include "program/first_frame_warm_up.h"
 #include "program/qml_modules.h"
@@ -53,10 +53,14 @@ TEST_F(FirstFrameWarmUpTest, DrawsItsItemsOutsideTheWindowAndLeavesNothingOnceCl
     ASSERT_TRUE(test::waitForFrame(&window));
 
     FirstFrameWarmUp warmUp(engine, &window);
+    QElapsedTimer clock;
+    clock.start();
     test::await(warmUp.drawOnce());
     ASSERT_NE(warmUp.items(), nullptr);
-    // A loaded machine may sync after the bounded wait; the items stay until cleared.
+    // A loaded machine may sync after the bounded wait; the items stay until cleared. The frame
+    // is asked for at once: the update timer's would come only after 1.5 s.
     EXPECT_TRUE(test::waitUntil([&] { return warmUp.drawn(); }));
+    EXPECT_LT(clock.elapsed(), 1000);
     const QRectF covered = coveredInWindow(warmUp.items());
     EXPECT_FALSE(covered.intersects(QRectF(QPointF(0, 0), window.size()))) << "covers " << covered.x() << ","
                                                                           << covered.y() << " "
