@@ -23,6 +23,11 @@ void shareThreadHeaps()
     mallopt(M_ARENA_MAX, threadHeaps);
 }
 
+void mergeSmallBlocksWhenFreed()
+{
+    mallopt(M_MXFAST, 0);
+}
+
 void releaseFreePages()
 {
     // No pool any more while the process ends: then here.

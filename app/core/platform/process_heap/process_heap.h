@@ -31,6 +31,14 @@ void giveThreadsHeapsOfTheirOwn();
 void shareThreadHeaps();
 constexpr int threadHeaps = 2;
 
+// From now on a small block freed merges with the free space around it at once, rather than
+// waiting in glibc's per-size lists (fastbins). A thread heap's free end goes back to the system
+// only when a free merges into it; the later merge of those lists (by the trim below, or by a
+// large request) puts the blocks there without giving them back, and after a play up to 5 MB a
+// heap stayed resident. Called once a play has drawn its first frame: start-up and the play's
+// start keep the lists, which make them faster (the GL driver's shader compiler most of all).
+void mergeSmallBlocksWhenFreed();
+
 // Hands the free pages of every heap back to the system, on a worker thread: once a player's
 // threads have ended, their heaps are mostly free.
 void releaseFreePages();

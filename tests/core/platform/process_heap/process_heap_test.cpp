@@ -7,6 +7,8 @@
 #include <barrier>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +61,41 @@ int heapCount()
     return heaps;
 }
 
+// The process's resident anonymous memory, as the kernel counts it page by page.
+std::size_t residentAnonymous()
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string field;
+    std::size_t kb = 0;
+    while (rollup >> field)
+        if (field == "Anonymous:" && rollup >> kb)
+            break;
+    return kb * 1024;
+}
+
 } // namespace
+
+// A thread's many small blocks (a player's queue entries and packets) freed before it ends: by
+// default they waited in glibc's per-size lists, and the later merge (a trim, a large request)
+// put them at the end of the thread's heap without giving that end back, so all of it stayed
+// resident. Read before any trim: a new thread that takes the ended thread's heap over may give
+// its end back by chance.
+TEST(ProcessHeap, SmallBlocksAThreadFreesGoBackAtOnce)
+{
+    velmora::ProcessHeap::mergeSmallBlocksWhenFreed();
+    // Held outside the thread: the thread's last free is a small block, as a player's is.
+    std::vector<void *> blocks(200000);
+    const std::size_t before = residentAnonymous();
+    std::thread thread([&blocks] {
+        for (void *&block : blocks)
+            std::memset(block = std::malloc(96), 1, 96);
+        for (void *block : blocks)
+            std::free(block);
+    });
+    thread.join();
+    const std::size_t after = residentAnonymous();
+    EXPECT_LT(after > before ? after - before : 0, 4 * MiB);
+}
 
 // By default glibc would raise its threshold to the first buffer freed, serve the next ones from
 // the thread's heap and keep the space they leave between the small blocks.
