@@ -6,8 +6,6 @@
 // on a thread of its own from the moment the application object exists, the driver's load runs
 // beside the engine's set-up.
 
-class QThread;
-
 namespace velmora {
 
 class WindowShareContext {
