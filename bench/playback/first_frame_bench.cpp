@@ -9,7 +9,8 @@
 // player's row of the chooser (opened a second before, as a user reads it), or Watch Now with
 // that player preferred (ServerSelectorHelper::show, no chooser). First the first play of a
 // fresh process (this program with --first-play, the application's own start-up, a play once
-// its home is fully drawn and a second has passed), then repeat plays in this process; and the
+// its home is fully drawn and a second has passed, with the row's preference saved by an
+// uncounted process before), then repeat plays in this process; and the
 // MovieBox page pushed directly. Every play runs alternately with the mpv command line's whole
 // run to its first frame on the same stream (skipped without the mpv program); each row gives
 // its median beside the mpv median of the same rounds. And the memory of fresh processes over
@@ -21,6 +22,7 @@
 #include "core/api/response_cache.h"
 #include "core/router/app_router.h"
 #include "core/video/mpv_player_engine.h"
+#include "core/video/video_surface.h"
 #include "features/player/presentation/server_selector/server_selector_helper.h"
 #include "core/settings/settings_repository.h"
 #include "program/startup.h"
@@ -40,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -315,16 +318,28 @@ void waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// From `timer`'s start until the page's video surface has drawn a frame; ms, or -1.
+// From `timer`'s start until the page's video surface has drawn a frame; ms, or -1. The time
+// is taken as the surface reports its frame: read at the next poll, it also counted what the
+// UI thread did first in the same pass of the event loop (the page's own work on its first
+// picture, up to 30 ms).
 double untilFirstDrawnFrame(QQuickItem *content, const QElapsedTimer &timer)
 {
-    QQuickItem *surface = nullptr;
+    QPointer<velmora::VideoSurface> surface;
     waitFor([&] {
-        surface = findItem(content, QStringLiteral("videoSurface"));
-        return surface && surface->property("renderedFrames").toInt() > 0;
+        surface = qobject_cast<velmora::VideoSurface *>(findItem(content, QStringLiteral("videoSurface")));
+        return !surface.isNull();
     }, 60000);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    return surface && surface->property("renderedFrames").toInt() > 0 ? ms : -1;
+    if (!surface)
+        return -1;
+    double ms = surface->renderedFrames() > 0 ? timer.nsecsElapsed() / 1e6 : -1;
+    const QMetaObject::Connection noted =
+        QObject::connect(surface, &velmora::VideoSurface::renderedFramesChanged, surface, [&ms, &timer] {
+            if (ms < 0)
+                ms = timer.nsecsElapsed() / 1e6;
+        });
+    waitFor([&] { return ms >= 0 || !surface; }, 60000);
+    QObject::disconnect(noted);
+    return ms;
 }
 
 // Back from the player page: until it has gone, and a short settling pause after.
@@ -631,8 +646,13 @@ void FirstPlay(benchmark::State &state)
     const int player = int(state.range(0));
     const auto start = Start(state.range(1));
     holdBackSecondScraperServer(true);
-    timeBesideMpvCommandLine(state, [player, start] {
-        const std::optional<QByteArray> out = runChild("--first-play", {QString::number(player), QString::number(int(start))}, 120000, "play ");
+    const QStringList arguments{QString::number(player), QString::number(int(start))};
+    // A play the row does not count: it saves the row's preference, as a user who plays with
+    // a preferred player saved it in an earlier session (start-up loads the preferred
+    // player's screen ahead only when the setting names it at start).
+    runChild("--first-play", arguments, 120000, "play ");
+    timeBesideMpvCommandLine(state, [arguments] {
+        const std::optional<QByteArray> out = runChild("--first-play", arguments, 120000, "play ");
         const double ms = out ? out->toDouble() : -1;
         return ms > 0 ? ms : -1.0;
     }, std::string("first play after launch, ") + playerNames[player] + ", " + startNames[int(start)], 0.6);
