@@ -176,7 +176,8 @@ struct Series {
     int shownPictures = 0;
 };
 
-void report(const char *surface, const Series &series)
+// The aims are the display's: offscreen the bare window draws without loading GL at all.
+void report(const char *surface, const Series &series, bool aimed)
 {
     const auto bare = spread(series.bare);
     const auto decoded = spread(series.decoded);
@@ -184,9 +185,9 @@ void report(const char *surface, const Series &series)
     std::printf("%s\n", surface);
     std::printf("  bare Qt Quick window:         %7.1f ms to first frame (quartiles %.0f-%.0f), %6.1f MB resident\n",
                 bare.median, bare.low, bare.high, spread(series.bareRss).median);
-    std::printf("  pictures decoded, fades begun: %6.1f ms = %.2fx the bare window (quartiles %.0f-%.0f), aim <= 3x: %s\n",
+    std::printf("  pictures decoded, fades begun: %6.1f ms = %.2fx the bare window (quartiles %.0f-%.0f)%s\n",
                 decoded.median, decoded.median / bare.median, decoded.low, decoded.high,
-                decoded.median <= 3 * bare.median ? "met" : "NOT MET");
+                !aimed ? "" : decoded.median <= 3 * bare.median ? ", aim <= 3x: met" : ", aim <= 3x: NOT MET");
     std::printf("  home fully drawn (fades ended): %5.1f ms = %.2fx the bare window (quartiles %.0f-%.0f), %6.1f MB resident\n",
                 shown.median, shown.median / bare.median, shown.low, shown.high, spread(series.shownRss).median);
     const double failedMost = series.failed.empty() ? 0 : *std::max_element(series.failed.begin(), series.failed.end());
@@ -237,7 +238,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("runs %d, interleaved (medians)\n", runs);
-    report("on a display with OpenGL (Xvfb, Mesa):", series[0]);
-    report("offscreen (software scene graph):", series[1]);
+    report("on a display with OpenGL (Xvfb, Mesa):", series[0], true);
+    report("offscreen (software scene graph; reported beside it):", series[1], false);
     return 0;
 }

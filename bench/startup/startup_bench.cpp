@@ -68,7 +68,8 @@ struct Series {
     std::vector<double> bare, shell, bareRss, shellRss;
 };
 
-void report(const char *surface, const Series &series)
+// The aim is the display's: offscreen the bare window draws without loading GL at all.
+void report(const char *surface, const Series &series, bool aimed)
 {
     const auto bare = spread(series.bare);
     const auto shell = spread(series.shell);
@@ -78,8 +79,8 @@ void report(const char *surface, const Series &series)
     std::printf("  Velmora shell:        %7.1f ms to first frame (quartiles %.0f-%.0f), %6.1f MB resident\n",
                 shell.median, shell.low, shell.high, spread(series.shellRss).median);
     const double ratio = shell.median / bare.median;
-    std::printf("  ratio %.2fx beside the bare window of the same rounds (aim <= 1.75x: %s)\n", ratio,
-                ratio <= 1.75 ? "met" : "NOT MET");
+    std::printf("  ratio %.2fx beside the bare window of the same rounds%s\n", ratio,
+                !aimed ? "" : ratio <= 1.75 ? " (aim <= 1.75x: met)" : " (aim <= 1.75x: NOT MET)");
 }
 
 } // namespace
@@ -118,7 +119,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("runs %d, interleaved (medians)\n", runs);
-    report("on a display with OpenGL (Xvfb, Mesa):", series[0]);
-    report("offscreen (software scene graph):", series[1]);
+    report("on a display with OpenGL (Xvfb, Mesa):", series[0], true);
+    report("offscreen (software scene graph; reported beside it):", series[1], false);
     return 0;
 }
