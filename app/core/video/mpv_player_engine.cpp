@@ -514,8 +514,8 @@ void MpvPlayerEngine::selectVideoTrack(int id)
 
 void MpvPlayerEngine::noteFrameRendered()
 {
-    // The play's start (its decoders, the GL driver compiling the renderer's shaders) ran with
-    // glibc's fast lists; what the play frees from now on merges.
+    // The first play's start (its decoders, the GL driver compiling the renderer's shaders) ran
+    // with glibc's fast lists; what is freed from now on merges.
     if (++m_renderedFrames == 1)
         ProcessHeap::mergeSmallBlocksWhenFreed();
     Q_EMIT renderedFramesChanged();

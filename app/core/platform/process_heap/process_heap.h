@@ -35,8 +35,9 @@ constexpr int threadHeaps = 2;
 // waiting in glibc's per-size lists (fastbins). A thread heap's free end goes back to the system
 // only when a free merges into it; the later merge of those lists (by the trim below, or by a
 // large request) puts the blocks there without giving them back, and after a play up to 5 MB a
-// heap stayed resident. Called once a play has drawn its first frame: start-up and the play's
-// start keep the lists, which make them faster (the GL driver's shader compiler most of all).
+// heap stayed resident. It holds for the rest of the process; called when a play has drawn its
+// first frame, so start-up and the first play's start keep the lists, which make them faster
+// (the GL driver's shader compiler most of all).
 void mergeSmallBlocksWhenFreed();
 
 // Hands the free pages of every heap back to the system, on a worker thread: once a player's
